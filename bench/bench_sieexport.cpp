@@ -30,6 +30,7 @@ public:
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int PickAccount() override { return 0; }
     void Beep() override {}
 };
 

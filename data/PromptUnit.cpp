@@ -52,6 +52,11 @@ QString TConsolePrompt::OpenFileName(const QString&, const QString&, const QStri
     return {};
 }
 
+int TConsolePrompt::PickAccount()
+{
+    return 0;
+}
+
 void TConsolePrompt::Beep()
 {
     std::fputc('\a', stderr);

@@ -20,6 +20,9 @@ public:
     virtual QString SaveFileName(const QString& caption, const QString& folder,
                                  const QString& proposedName, const QString& filter) = 0;
     virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // Lets the user pick an account from the chart; returns its key
+    // (ChartOfAccount_ID), or 0 when the user closes the picker without a choice.
+    virtual int PickAccount() = 0;
     virtual void Beep() = 0;
 };
 
@@ -37,6 +40,7 @@ public:
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    int PickAccount() override;
     void Beep() override;
 };
 

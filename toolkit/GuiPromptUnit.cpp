@@ -131,6 +131,11 @@ QString TGuiPrompt::OpenFileName(const QString& caption, const QString& folder, 
     return QFileDialog::getOpenFileName(DialogParent(), caption, folder, filter);
 }
 
+int TGuiPrompt::PickAccount()
+{
+    return m_accountPicker ? m_accountPicker() : 0;
+}
+
 void TGuiPrompt::Beep()
 {
     QApplication::beep();

@@ -2,6 +2,8 @@
 
 #include "PromptUnit.h"
 
+#include <functional>
+
 class QWidget;
 
 // The prompt of the GUI: modal message boxes, the input dialog and the file
@@ -18,7 +20,15 @@ public:
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    int PickAccount() override;
     void Beep() override;
+
+    // The account picker is a screen of the administration; the shell hands it
+    // in here, since the toolkit sits beneath the screens.
+    void SetAccountPicker(std::function<int()> picker) { m_accountPicker = std::move(picker); }
+
+private:
+    std::function<int()> m_accountPicker;
 };
 
 // Messages are joined with CR LF; a label wants plain line feeds.

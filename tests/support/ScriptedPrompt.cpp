@@ -26,6 +26,8 @@ void TScriptedPrompt::Reset()
     m_answers.clear();
     m_inputs.clear();
     m_fileNames.clear();
+    m_accounts.clear();
+    m_accountPicks = 0;
     m_beeps = 0;
 }
 
@@ -72,4 +74,14 @@ QString TScriptedPrompt::OpenFileName(const QString&, const QString&, const QStr
     const QString path = m_fileNames.front();
     m_fileNames.pop_front();
     return path;
+}
+
+int TScriptedPrompt::PickAccount()
+{
+    ++m_accountPicks;
+    if (m_accounts.empty())
+        return 0;
+    const int accountId = m_accounts.front();
+    m_accounts.pop_front();
+    return accountId;
 }

@@ -25,6 +25,9 @@ public:
     void Answer(TAnswer answer) { m_answers.push_back(answer); }
     void AnswerInput(const QString& text) { m_inputs.push_back(text); }
     void AnswerFileName(const QString& path) { m_fileNames.push_back(path); }
+    // The key the account picker returns next; 0 (closed without a choice) when none is scripted.
+    void AnswerAccount(int accountId) { m_accounts.push_back(accountId); }
+    int AccountPicks() const { return m_accountPicks; }
 
     const QList<TAsked>& Asked() const { return m_asked; }
     QStringList Texts() const;
@@ -36,6 +39,7 @@ public:
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    int PickAccount() override;
     void Beep() override { ++m_beeps; }
 
     QString LastProposedName;
@@ -45,5 +49,7 @@ private:
     std::deque<TAnswer> m_answers;
     std::deque<QString> m_inputs;
     std::deque<QString> m_fileNames;
+    std::deque<int> m_accounts;
+    int m_accountPicks = 0;
     int m_beeps = 0;
 };
