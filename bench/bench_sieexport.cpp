@@ -7,7 +7,7 @@
 #include "Invoice_Class.h"
 #include "SIECompanyFixture.h"
 #include "SIEExportProcedureUnit.h"
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 #include "SettingsUnit.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DatabaseEngineUnit.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 // The one process-wide database connection.
-enum TDatabaseType : quint8 { dtMSSQL = 0, dtSQLite = 1 };
 
 // Opens the connection to folder + fileName: an SQLite file, or the SQL Server
 // catalogue that the server description file names. Raises on every failure
@@ -15,6 +16,8 @@ QSqlDatabase GetConnection();
 bool IsConnected();
 void Disconnect();
 quint8 GetDatabaseType();
+// The engine of the connected database type.
+const TDatabaseEngine& GetDatabaseEngine();
 QString GetDatabaseName();
 
 // A transaction on the connection that rolls back unless committed.

@@ -44,15 +44,6 @@ bool IsNullValue(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
-bool IsAscii(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7f)
-            return false;
-    }
-    return true;
-}
-
 TDateTime VariantAsDate(const QVariant& value)
 {
     if (value.userType() == qMetaTypeId<TDateValue>())
@@ -71,17 +62,6 @@ TDateTime VariantAsDate(const QVariant& value)
     if (moment.isValid())
         return DateTimeFromQDateTime(moment);
     return TextToDate(text.left(10));
-}
-
-bool IsUniqueViolation(const QSqlError& error)
-{
-    const QString native = error.nativeErrorCode();
-    const QString text = error.databaseText();
-    return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("PRIMARY KEY constraint"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive)
-        || native == QLatin1String("2067") || native == QLatin1String("1555")
-        || native.contains(QLatin1String("2627")) || native.contains(QLatin1String("2601"));
 }
 
 } // namespace
@@ -321,7 +301,7 @@ void TValdrona_ADOQuery::ExecuteSQL(bool fetchRows, int* rowsAffected)
     query.setForwardOnly(true);
     if (!query.exec(m_sql)) {
         const QSqlError error = query.lastError();
-        throw EDatabaseError(error.text(), IsUniqueViolation(error));
+        throw EDatabaseError(error.text(), GetDatabaseEngine().IsUniqueViolation(error));
     }
     if (rowsAffected)
         *rowsAffected = query.numRowsAffected();
@@ -527,9 +507,7 @@ QString TValdrona_ADOQuery::FormatValue(const QVariant& value, bool raw)
     const QString text = QuoteSQLText(value.toString());
     if (raw)
         return text;
-    // SQL Server keeps letters outside ASCII only in a national literal.
-    const bool national = GetDatabaseType() == dtMSSQL && !IsAscii(text);
-    return (national ? QStringLiteral("N'") : QStringLiteral("'")) + text + u'\'';
+    return GetDatabaseEngine().TextLiteral(text);
 }
 
 QString TValdrona_ADOQuery::ComparisonOperator(const QVariant& value)

@@ -51,12 +51,7 @@ QStringList ReadLines(const QString& path)
 
 QString GetSQLPath()
 {
-    const QString base = GetSQLFilePath();
-    switch (GetDatabaseType()) {
-    case dtMSSQL: return base + QStringLiteral("MSSQL") + PathSeparator;
-    case dtSQLite: return base + QStringLiteral("SQLite") + PathSeparator;
-    default: throw EError(QStringLiteral("Unknown DatabaseType"));
-    }
+    return GetSQLFilePath() + GetDatabaseEngine().TemplateFolderName() + PathSeparator;
 }
 
 const QStringList& GetSQL(const QString& name)

@@ -6,7 +6,7 @@
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "VoucherSourceUnit.h"

@@ -1,7 +1,7 @@
 // The three builders on small companies: what the summarised voucher, the
 // detailed voucher and the SIE voucher make of the same coding.
 #include "SIECompanyFixture.h"
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 #include "SettingsUnit.h"
 
 #include "Invoice_Class.h"

@@ -18,11 +18,6 @@ QString& ProgramPathOverride()
     return folder;
 }
 
-QString WithTrailingSeparator(const QString& folder)
-{
-    return folder.endsWith(PathSeparator) ? folder : folder + PathSeparator;
-}
-
 // One physical line of an INI file, kept as its bytes so that a write gives back
 // every line it does not change exactly as it was read.
 struct TIniLine {
@@ -170,6 +165,11 @@ void CheckEntry(const QString& fileName, const QString& section, const QString& 
 }
 
 } // namespace
+
+QString WithTrailingSeparator(const QString& folder)
+{
+    return folder.endsWith(PathSeparator) ? folder : folder + PathSeparator;
+}
 
 QString GetProgramPath()
 {

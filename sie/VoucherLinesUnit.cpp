@@ -1,4 +1,4 @@
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 
 #include "AccountCode_Class.h"
 #include "Invoice_Class.h"

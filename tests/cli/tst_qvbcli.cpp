@@ -24,7 +24,8 @@ private slots:
     void init();
     void cleanup();
     void exportsAndMarks();
-    void helpListsTheCommands();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void badCommandLines_data();
     void badCommandLines();
     void refusesAnotherDatabaseVersion();
@@ -84,39 +85,71 @@ void TestQvbCli::exportsAndMarks()
     QCOMPARE(GetSetting("SIEEXPORTTO", {}), QStringLiteral("2024-12-31"));
 }
 
-void TestQvbCli::helpListsTheCommands()
+void TestQvbCli::helpAndVersion_data()
 {
-    const TRun run = Run({"--help"});
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << QStringList{"--help"} << QStringLiteral("  export-sie ");
+    QTest::newRow("command help") << QStringList{"export-sie", "--help"} << QStringLiteral("  --output FIL ");
+    QTest::newRow("command help beside other options")
+        << QStringList{"export-sie", "--database", "company", "--help"} << QStringLiteral("  --from DATUM ");
+    QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("qvb-cli 4.0.6 (2012-02-09)\n");
+}
+
+void TestQvbCli::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const TRun run = Run(arguments);
     QCOMPARE(run.ExitCode, 0);
-    QVERIFY(run.Output.contains(QStringLiteral("export-sie")));
-    QVERIFY(run.Output.contains(QStringLiteral("--help")));
+    QVERIFY2(run.Output.contains(expected), qPrintable(run.Output));
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(m_company->InvoiceState(m_invoice), 10);
 }
 
 void TestQvbCli::badCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("nothing") << QStringList{};
-    QTest::newRow("unknown command") << QStringList{"import-sie"};
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing") << QStringList{} << QString();
+    QTest::newRow("unknown command") << QStringList{"import-sie"} << QStringLiteral("Okänt kommando: import-sie");
     QTest::newRow("unknown option") << QStringList{"export-sie", "--database", "company", "--from", "240101", "--to",
-                                                   "241231", "--output", "x.si", "--series", "A"};
+                                                   "241231", "--output", "x.si", "--series", "A"}
+                                    << QStringLiteral("Okänd flagga: --series");
     QTest::newRow("missing output") << QStringList{"export-sie", "--database", "company", "--from", "240101", "--to",
-                                                   "241231"};
+                                                   "241231"}
+                                    << QStringLiteral("Flaggan --output saknas");
     QTest::newRow("missing value") << QStringList{"export-sie", "--database", "company", "--from", "240101", "--to",
-                                                  "241231", "--output"};
+                                                  "241231", "--output"}
+                                   << QStringLiteral("Värde saknas för --output");
+    QTest::newRow("option twice") << QStringList{"export-sie", "--database", "company", "--from", "240101", "--to",
+                                                 "241231", "--output", "x.si", "--to", "241130"}
+                                  << QStringLiteral("Flaggan --to är angiven flera gånger");
+    QTest::newRow("stray argument") << QStringList{"export-sie", "--database", "company", "--from", "240101", "--to",
+                                                   "241231", "--output", "x.si", "extra"}
+                                    << QStringLiteral("Okänt argument: extra");
     QTest::newRow("user without password") << QStringList{"export-sie", "--database", "company", "--from", "240101",
-                                                          "--to", "241231", "--output", "x.si", "--user", "admin"};
+                                                          "--to", "241231", "--output", "x.si", "--user", "admin"}
+                                           << QStringLiteral("--user och --password anges tillsammans");
     QTest::newRow("no date") << QStringList{"export-sie", "--database", "company", "--from", "1309", "--to", "241231",
-                                            "--output", "x.si"};
+                                            "--output", "x.si"}
+                             << QStringLiteral("Ogiltigt datum för --from: 1309");
     QTest::newRow("impossible date") << QStringList{"export-sie", "--database", "company", "--from", "240230",
-                                                    "--to", "241231", "--output", "x.si"};
+                                                    "--to", "241231", "--output", "x.si"}
+                                     << QStringLiteral("Ogiltigt datum för --from: 240230");
 }
 
 void TestQvbCli::badCommandLines()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
     const TRun run = Run(arguments);
     QCOMPARE(run.ExitCode, 2);
-    QVERIFY2(run.Errors.contains(QStringLiteral("Användning: qvb-cli export-sie --database NAMN")), qPrintable(run.Errors));
+    QVERIFY2(run.Errors.startsWith(reason), qPrintable(run.Errors));
+    const bool knownCommand = arguments.value(0) == QLatin1String("export-sie");
+    const QString usage = knownCommand ? QStringLiteral("Användning: qvb-cli export-sie --database NAMN --from DATUM")
+                                       : QStringLiteral("Användning: qvb-cli KOMMANDO");
+    QVERIFY2(run.Errors.contains(usage), qPrintable(run.Errors));
     QCOMPARE(m_company->InvoiceState(m_invoice), 10);
 }
 

@@ -6,6 +6,7 @@
 // server description files. Every read and write opens the file anew.
 
 inline constexpr QChar PathSeparator = u'/';
+QString WithTrailingSeparator(const QString& folder);
 
 QString GetProgramPath();                 // the program's folder with a trailing separator
 // Tests and tools run from another folder than the installation: an empty path restores the real one.

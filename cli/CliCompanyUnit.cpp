@@ -1,0 +1,83 @@
+#include "CliCompanyUnit.h"
+
+#include "CliCommandUnit.h"
+
+#include "ConfigFileUnit.h"
+#include "ConnectionUnit.h"
+#include "DatabaseOpenUnit.h"
+#include "ErrorUnit.h"
+#include "Person_Class.h"
+#include "PromptUnit.h"
+#include "SQLCacheUnit.h"
+
+#include <QCommandLineParser>
+#include <optional>
+
+namespace {
+
+// The entry of the database folder whose display name (file name without its
+// extension) is the name; an exact match first, then one without regard to case.
+std::optional<TDatabaseRecord> FindDatabase(const QString& displayName)
+{
+    std::optional<TDatabaseRecord> caseInsensitive;
+    for (const TDatabaseRecord& database : ListDatabases(GetDatabasePath())) {
+        if (database.DisplayName() == displayName)
+            return database;
+        if (!caseInsensitive && database.DisplayName().compare(displayName, Qt::CaseInsensitive) == 0)
+            caseInsensitive = database;
+    }
+    return caseInsensitive;
+}
+
+// As at start-up: the one person of a company logs in by itself; otherwise the
+// given user name and password are checked.
+bool LogIn(const QCommandLineParser& parser)
+{
+    if (AutoLogin())
+        return true;
+    if (!parser.isSet(QStringLiteral("user"))) {
+        ShowError(QStringLiteral("Databasen har flera användare: ange --user och --password."));
+        return false;
+    }
+    const QString user = parser.value(QStringLiteral("user"));
+    if (Login(user, parser.value(QStringLiteral("password"))) > 0)
+        return true;
+    ShowError(QStringLiteral("Inloggningen misslyckades för användaren ") + user + u'.');
+    return false;
+}
+
+} // namespace
+
+TCliCompany::TCliCompany(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("user")) != parser.isSet(QStringLiteral("password")))
+        RefuseUsage(QStringLiteral("--user och --password anges tillsammans"));
+    const QString name = parser.value(QStringLiteral("database"));
+    const std::optional<TDatabaseRecord> database = FindDatabase(name);
+    if (!database) {
+        ShowError(QStringLiteral("Det finns ingen databas med namnet ") + name + QStringLiteral(" i databasmappen."));
+        return;
+    }
+    try {
+        Connect(database->Folder, database->FileName, database->DatabaseType);
+    } catch (const EError& error) {
+        ShowError(QStringLiteral("Följande fel uppstod när databasen skulle öppnas: ") + error.Message()
+                  + QStringLiteral("\r\nKontrollera databasinställningar i ini-filen."));
+        return;
+    }
+    m_connected = true;
+    try {
+        m_loggedIn = CheckDatabaseVersion() && LogIn(parser);
+    } catch (const EError& error) {
+        ShowError(error.Message());
+    }
+}
+
+TCliCompany::~TCliCompany()
+{
+    if (m_loggedIn)
+        Logout();
+    if (m_connected)
+        Disconnect();
+    FreeSQLCache();
+}

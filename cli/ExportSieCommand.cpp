@@ -1,0 +1,76 @@
+#include "ExportSieCommand.h"
+
+#include "CliCompanyUnit.h"
+#include "ErrorUnit.h"
+#include "PromptUnit.h"
+#include "SIEExportProcedureUnit.h"
+#include "SettingsUnit.h"
+#include "ValueConversionUnit.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+// A date as typed in the program; an empty text is no date (an open end of the period).
+TDateTime DateOption(const QCommandLineParser& parser, const QString& name)
+{
+    const QString text = parser.value(name);
+    if (text.trimmed().isEmpty())
+        return 0;
+    TDateTime date = 0;
+    try {
+        date = ParseDateEntry(text);
+    } catch (const EConvertError&) {
+    }
+    if (date == 0)
+        RefuseUsage(QStringLiteral("Ogiltigt datum för --") + name + QStringLiteral(": ") + text);
+    return date;
+}
+
+int ExportSIE(const QCommandLineParser& parser)
+{
+    TSIEExportRequest request;
+    request.FromDate = DateOption(parser, QStringLiteral("from"));
+    request.ToDate = DateOption(parser, QStringLiteral("to"));
+    request.FileName = QFileInfo(parser.value(QStringLiteral("output"))).absoluteFilePath();
+
+    const TCliCompany company(parser);
+    if (!company.IsOpen())
+        return ecFailed;
+    // The period of the last export, as the export window keeps it.
+    request.StoreDates = [&request] {
+        SetSetting(QStringLiteral("SIEEXPORTFROM"), DateToText(request.FromDate));
+        SetSetting(QStringLiteral("SIEEXPORTTO"), DateToText(request.ToDate));
+    };
+    try {
+        return RunSIEExport(request) == TSIEExportResult::Exported ? ecSuccess : ecFailed;
+    } catch (const EError& error) {
+        ShowError(error.Message());
+        return ecFailed;
+    }
+}
+
+} // namespace
+
+TCliCommand ExportSieCommand()
+{
+    TCliCommand command;
+    command.Name = QStringLiteral("export-sie");
+    command.Description = QStringLiteral("Exporterar periodens ej exporterade fakturor till en SIE-fil.");
+    command.Details = QStringLiteral(
+        "Exporterar de ej exporterade fakturorna vars bokföringsdatum ligger i perioden till en\n"
+        "SIE-fil och markerar dem som exporterade. Datum skrivs som i programmet (240101,\n"
+        "2024-01-01 ...); ett tomt datum lämnar perioden öppen åt det hållet.\n"
+        "Slutkod 0 när filen är skriven och fakturorna markerade, 1 när exporten inte gjordes,\n"
+        "2 vid fel i kommandoraden.");
+    command.Options = CompanyOptions();
+    command.Options.append({QCommandLineOption(QStringLiteral("from"), QStringLiteral("Första bokföringsdatum."),
+                                               QStringLiteral("DATUM")), true});
+    command.Options.append({QCommandLineOption(QStringLiteral("to"), QStringLiteral("Sista bokföringsdatum."),
+                                               QStringLiteral("DATUM")), true});
+    command.Options.append({QCommandLineOption(QStringLiteral("output"), QStringLiteral("SIE-filen som skrivs."),
+                                               QStringLiteral("FIL")), true});
+    command.Run = ExportSIE;
+    return command;
+}

@@ -1,0 +1,148 @@
+// qvb-cli: the program's work without the windows, for scripts. It uses the
+// installation's qvb.ini, database folder and templates like the program.
+#include "CliCommandUnit.h"
+#include "ExportSieCommand.h"
+#include "ValdronaConstantUnit.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("qvb-cli");
+
+QList<TCliCommand> Commands()
+{
+    return {ExportSieCommand()};
+}
+
+void Print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+QString UsageLine(const TCliCommand& command)
+{
+    QString line = QStringLiteral("Användning: ") + ProgramName + u' ' + command.Name;
+    QStringList optional;
+    for (const TCliOption& option : command.Options) {
+        const QString text = QStringLiteral("--") + option.Option.names().constFirst() + u' ' + option.Option.valueName();
+        if (option.Required)
+            line += u' ' + text;
+        else
+            optional.append(text);
+    }
+    if (!optional.isEmpty())
+        line += QStringLiteral(" [") + optional.join(u' ') + u']';
+    return line + u'\n';
+}
+
+QString OptionLines(const QList<TCliOption>& options)
+{
+    QString text;
+    for (const TCliOption& option : options) {
+        QString name = QStringLiteral("--") + option.Option.names().constFirst();
+        if (!option.Option.valueName().isEmpty())
+            name += u' ' + option.Option.valueName();
+        text += QStringLiteral("  ") + name.leftJustified(24) + u' ' + option.Option.description() + u'\n';
+    }
+    return text;
+}
+
+QString ProgramHelp(const QList<TCliCommand>& commands)
+{
+    QString text = QStringLiteral("Användning: ") + ProgramName + QStringLiteral(" KOMMANDO [FLAGGOR]\n\nKommandon:\n");
+    for (const TCliCommand& command : commands)
+        text += QStringLiteral("  ") + command.Name.leftJustified(18) + u' ' + command.Description + u'\n';
+    text += QStringLiteral("\nFlaggor:\n  --help                   Visar den här hjälpen; efter ett kommando dess flaggor.\n"
+                           "  --version                Visar programmets version.\n");
+    return text;
+}
+
+QString CommandHelp(const TCliCommand& command)
+{
+    return UsageLine(command) + u'\n' + command.Details + QStringLiteral("\n\nFlaggor:\n") + OptionLines(command.Options)
+        + QStringLiteral("  --help                   Visar den här hjälpen.\n");
+}
+
+QString VersionLine()
+{
+    return ProgramName + u' ' + QLatin1String(VersionText) + QStringLiteral(" (") + QLatin1String(BuildDate) + QStringLiteral(")\n");
+}
+
+int Usage(const TCliCommand* command, const QString& reason)
+{
+    if (!reason.isEmpty())
+        Print(stderr, reason + u'\n');
+    Print(stderr, command ? UsageLine(*command)
+                          : QStringLiteral("Användning: ") + ProgramName + QStringLiteral(" KOMMANDO [FLAGGOR]; se ")
+                                + ProgramName + QStringLiteral(" --help\n"));
+    return ecUsage;
+}
+
+// Parses the command's options; raises EUsage for anything the command does not take.
+void ParseCommandLine(QCommandLineParser& parser, const TCliCommand& command, const QStringList& arguments)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(QStringLiteral("help")));
+    for (const TCliOption& option : command.Options)
+        parser.addOption(option.Option);
+    if (!parser.parse(arguments)) {
+        // The parser's own texts are English; the two faults it finds are told in Swedish.
+        if (!parser.unknownOptionNames().isEmpty())
+            RefuseUsage(QStringLiteral("Okänd flagga: --") + parser.unknownOptionNames().constFirst());
+        const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+        RefuseUsage(QStringLiteral("Värde saknas för ") + quoted.match(parser.errorText()).captured(1));
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        return;
+    if (!parser.positionalArguments().isEmpty())
+        RefuseUsage(QStringLiteral("Okänt argument: ") + parser.positionalArguments().constFirst());
+    for (const TCliOption& option : command.Options) {
+        const QString name = option.Option.names().constFirst();
+        if (option.Required && !parser.isSet(name))
+            RefuseUsage(QStringLiteral("Flaggan --") + name + QStringLiteral(" saknas"));
+        if (parser.values(name).size() > 1)
+            RefuseUsage(QStringLiteral("Flaggan --") + name + QStringLiteral(" är angiven flera gånger"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QList<TCliCommand> commands = Commands();
+    const QStringList arguments = app.arguments();
+    if (arguments.size() < 2)
+        return Usage(nullptr, {});
+    const QString first = arguments.at(1);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        Print(stdout, ProgramHelp(commands));
+        return ecSuccess;
+    }
+    if (first == QLatin1String("--version")) {
+        Print(stdout, VersionLine());
+        return ecSuccess;
+    }
+    const auto command = std::find_if(commands.cbegin(), commands.cend(),
+                                      [&first](const TCliCommand& c) { return c.Name == first; });
+    if (command == commands.cend())
+        return Usage(nullptr, QStringLiteral("Okänt kommando: ") + first);
+
+    QCommandLineParser parser;
+    try {
+        // The parser skips the program name; the command name stands in for it.
+        ParseCommandLine(parser, *command, arguments.mid(1));
+        if (parser.isSet(QStringLiteral("help"))) {
+            Print(stdout, CommandHelp(*command));
+            return ecSuccess;
+        }
+        return command->Run(parser);
+    } catch (const EUsage& error) {
+        return Usage(&*command, error.Message());
+    }
+}

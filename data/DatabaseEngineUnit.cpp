@@ -1,0 +1,166 @@
+#include "DatabaseEngineUnit.h"
+
+#include "ConfigFileUnit.h"
+#include "ErrorUnit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// The FreeTDS ODBC driver: by the name under which unixODBC registered it, or,
+// on a machine whose odbcinst.ini lacks the entry, the library itself from one
+// of the folders where distributions install it.
+QString FreeTdsDriver()
+{
+    for (const QString& registry : {QStringLiteral("/etc/odbcinst.ini"), QStringLiteral("/usr/local/etc/odbcinst.ini")}) {
+        if (QFileInfo::exists(registry)
+            && !ReadIniString(registry, QStringLiteral("FreeTDS"), QStringLiteral("Driver")).isEmpty())
+            return QStringLiteral("{FreeTDS}");
+    }
+    const QStringList folders = {QStringLiteral("/usr/lib"), QStringLiteral("/usr/lib64"), QStringLiteral("/usr/local/lib")};
+    for (const QString& folder : folders) {
+        for (const QString& sub : {QString(), QStringLiteral("/odbc")}) {
+            const QString direct = folder + sub + QStringLiteral("/libtdsodbc.so");
+            if (QFileInfo::exists(direct))
+                return direct;
+        }
+        // Multi-arch folders such as /usr/lib/x86_64-linux-gnu or /usr/lib/aarch64-linux-gnu.
+        const QStringList arches = QDir(folder).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
+        for (const QString& arch : arches) {
+            const QString library = folder + u'/' + arch + QStringLiteral("/odbc/libtdsodbc.so");
+            if (QFileInfo::exists(library))
+                return library;
+        }
+    }
+    return QStringLiteral("{FreeTDS}");
+}
+
+QString OdbcValue(const QString& value)
+{
+    // Braces keep ';' and '=' inside a value from ending it.
+    QString escaped = value;
+    escaped.replace(u'}', QLatin1String("}}"));
+    return u'{' + escaped + u'}';
+}
+
+class TMSSQLEngine final : public TDatabaseEngine {
+public:
+    TDatabaseType Type() const override { return dtMSSQL; }
+    QString DriverName() const override { return QStringLiteral("QODBC"); }
+
+    void Describe(QSqlDatabase& db, const QString& descriptionFile) const override
+    {
+        const QString section = QStringLiteral("MSSQL");
+        const QString password = ReadIniString(descriptionFile, section, QStringLiteral("PASSWORD"));
+        const QString userId = ReadIniString(descriptionFile, section, QStringLiteral("USERID"));
+        const QString database = ReadIniString(descriptionFile, section, QStringLiteral("DATABASE"));
+        const QString server = ReadIniString(descriptionFile, section, QStringLiteral("DBSERVER"));
+        if (password.isEmpty())
+            throw EError(QStringLiteral("No DB PASSWORD specified."));
+        if (userId.isEmpty())
+            throw EError(QStringLiteral("No DB USERID specified."));
+        if (database.isEmpty())
+            throw EError(QStringLiteral("No DATABASE specified."));
+        if (server.isEmpty())
+            throw EError(QStringLiteral("No DBSERVER specified."));
+
+        // "host,port" is the SQL Server way of naming a port; FreeTDS wants it apart.
+        QString host = server;
+        QString port = QStringLiteral("1433");
+        if (const qsizetype comma = server.indexOf(u','); comma >= 0) {
+            host = server.left(comma).trimmed();
+            port = server.mid(comma + 1).trimmed();
+        }
+        db.setDatabaseName(QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=7.3;ClientCharset=UTF-8")
+                               .arg(FreeTdsDriver(), OdbcValue(host), port, OdbcValue(database),
+                                    OdbcValue(userId), OdbcValue(password)));
+        // An unreachable server must fail within seconds instead of hanging start-up.
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+    }
+
+    // SQL Server keeps letters outside ASCII only in a national literal.
+    QString TextLiteral(const QString& quotedText) const override
+    {
+        return (IsAscii(quotedText) ? QStringLiteral("'") : QStringLiteral("N'")) + quotedText + u'\'';
+    }
+
+    bool IsUniqueViolation(const QSqlError& error) const override
+    {
+        // 2627: PRIMARY KEY or UNIQUE constraint; 2601: unique index.
+        const QString native = error.nativeErrorCode();
+        const QString text = error.databaseText();
+        return native.contains(QLatin1String("2627")) || native.contains(QLatin1String("2601"))
+            || text.contains(QLatin1String("PRIMARY KEY constraint"), Qt::CaseInsensitive)
+            || text.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
+    }
+
+    QString TemplateFolderName() const override { return QStringLiteral("MSSQL"); }
+};
+
+class TSQLiteEngine final : public TDatabaseEngine {
+public:
+    TDatabaseType Type() const override { return dtSQLite; }
+    QString DriverName() const override { return QStringLiteral("QSQLITE"); }
+
+    void Describe(QSqlDatabase& db, const QString& path) const override
+    {
+        // The driver would create a missing file; a missing company is an error.
+        if (!QFileInfo(path).isFile())
+            throw EError(QStringLiteral("Database file: ") + path + QStringLiteral(" does not exist!"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    }
+
+    // The driver opens any file; the first read tells whether it is a database.
+    void CheckOpened(QSqlDatabase& db, const QString& path) const override
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+            throw EError(QStringLiteral("Database file: ") + path + QStringLiteral(" is not a database: ")
+                         + probe.lastError().text());
+    }
+
+    bool IsUniqueViolation(const QSqlError& error) const override
+    {
+        // 2067: SQLITE_CONSTRAINT_UNIQUE; 1555: SQLITE_CONSTRAINT_PRIMARYKEY.
+        const QString native = error.nativeErrorCode();
+        return native == QLatin1String("2067") || native == QLatin1String("1555")
+            || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+    }
+
+    QString TemplateFolderName() const override { return QStringLiteral("SQLite"); }
+};
+
+} // namespace
+
+void TDatabaseEngine::CheckOpened(QSqlDatabase&, const QString&) const {}
+
+QString TDatabaseEngine::TextLiteral(const QString& quotedText) const
+{
+    return u'\'' + quotedText + u'\'';
+}
+
+const TDatabaseEngine& DatabaseEngine(quint8 databaseType)
+{
+    static const TMSSQLEngine mssql;
+    static const TSQLiteEngine sqlite;
+    switch (databaseType) {
+    case dtMSSQL: return mssql;
+    case dtSQLite: return sqlite;
+    default: throw EError(QStringLiteral("Unknown DatabaseType"));
+    }
+}
