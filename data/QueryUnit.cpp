@@ -3,6 +3,7 @@
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "SQLCacheUnit.h"
+#include "ValueConversionUnit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 
 QString JoinLines(const QStringList& lines)
 {
@@ -449,11 +449,6 @@ TDateTime TValdrona_ADOQuery::FieldAsDate(const QString& column) const
 {
     const QVariant value = FieldByName(column);
     return IsNullValue(value) ? 0 : VariantAsDate(value);
-}
-
-bool TValdrona_ADOQuery::FieldIsNull(const QString& column) const
-{
-    return IsNullValue(FieldByName(column));
 }
 
 // ---- Literals ----

@@ -77,7 +77,6 @@ public:
     double FieldAsRoundedFloat(const QString& column, int decimals) const;
     QString FieldAsText(const QString& column) const;
     TDateTime FieldAsDate(const QString& column) const;
-    bool FieldIsNull(const QString& column) const;
 
     static QString FormatValue(const QVariant& value, bool raw);
     static QString FormatFloat(double value);

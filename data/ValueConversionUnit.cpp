@@ -152,12 +152,6 @@ const TFormatSettings& FormatSettings()
     return formats;
 }
 
-void SetProcessFormats()
-{
-    // Every conversion here is written against FormatSettings(), whose values are
-    // fixed; this platform has no regional settings that could override them.
-}
-
 TDateTime EncodeDate(int year, int month, int day)
 {
     const QDate date(year, month, day);

@@ -24,8 +24,11 @@ struct TFormatSettings {
     QString ShortDateFormat = QStringLiteral("yyyy-mm-dd");
     QString LongDateFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 };
+// The formats are fixed for the whole process; no regional setting overrides them.
 const TFormatSettings& FormatSettings();
-void SetProcessFormats();
+
+// Lines of messages and of the files the program writes are joined with CR LF.
+inline const QString CRLF = QStringLiteral("\r\n");
 
 // Dates
 TDateTime EncodeDate(int year, int month, int day);          // raises EConvertError for an impossible day

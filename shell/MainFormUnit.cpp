@@ -210,7 +210,6 @@ bool TMainForm::CloseAllChildren()
 void TMainForm::StartUp()
 {
     setWindowTitle(QString::fromUtf8(ProductName));
-    SetProcessFormats();
     if (!OpenDatabase(this)) {
         close();
         return;

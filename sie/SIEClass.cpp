@@ -3,6 +3,7 @@
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
+#include "ValueConversionUnit.h"
 
 #include <QStringList>
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QChar Tab = u'\t';
 
 EError ListIndexError(int index)
@@ -125,7 +125,12 @@ TTrans& TVer::AddTransaction()
     return *m_transactions.emplace_back(std::make_unique<TTrans>());
 }
 
-TTrans& TVer::Transaction(int index) const
+TTrans& TVer::Transaction(int index)
+{
+    return ItemAt(m_transactions, index);
+}
+
+const TTrans& TVer::Transaction(int index) const
 {
     return ItemAt(m_transactions, index);
 }
@@ -233,7 +238,12 @@ TVer& TSIE::AddVoucher()
     return *m_vouchers.emplace_back(std::make_unique<TVer>());
 }
 
-TVer& TSIE::Voucher(int index) const
+TVer& TSIE::Voucher(int index)
+{
+    return ItemAt(m_vouchers, index);
+}
+
+const TVer& TSIE::Voucher(int index) const
 {
     return ItemAt(m_vouchers, index);
 }

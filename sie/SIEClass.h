@@ -45,7 +45,9 @@ public:
 
     TTrans& AddTransaction();
     int TransactionCount() const { return static_cast<int>(m_transactions.size()); }
-    TTrans& Transaction(int index) const;   // raises "List index out of bounds (%d)"
+    // Both raise "List index out of bounds (%d)".
+    TTrans& Transaction(int index);
+    const TTrans& Transaction(int index) const;
 
     // Whole kronor, the fractions summed into one transaction on the rounding
     // account; then zero transactions are dropped.
@@ -105,7 +107,9 @@ public:
 
     TVer& AddVoucher();
     int VoucherCount() const { return static_cast<int>(m_vouchers.size()); }
-    TVer& Voucher(int index) const;          // raises "List index out of bounds (%d)"
+    // Both raise "List index out of bounds (%d)".
+    TVer& Voucher(int index);
+    const TVer& Voucher(int index) const;
     void RoundVouchers(const QString& roundingAccountNumber);
 
     // The complete file in PC8; #GEN carries today's date from the clock.

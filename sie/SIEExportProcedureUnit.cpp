@@ -7,6 +7,7 @@
 #include "QueryUnit.h"
 #include "SIEClass.h"
 #include "VoucherLinesUnit.h"
+#include "ValueConversionUnit.h"
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "VoucherSourceUnit.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 constexpr int ExportedStateKind = 5;
 
 const QString NoIncomingVatAccount = QStringLiteral("Du måste ställa in ingående momskonto.");

@@ -44,7 +44,7 @@ struct TCodeLine {
 
 TCodeLine CodeLine(TAccountCode& code, TVoucherSource& source)
 {
-    const TVoucherSource::TAccount& account = source.Account(code.fkAccountNumber);
+    const TVoucherSource::TAccount account = source.Account(code.fkAccountNumber);
     TCodeLine line{{account.AccountNumber, account.AccountName}, {}};
     for (size_t i = 0; i < line.InternalAccounts.size(); ++i)
         line.InternalAccounts[i] = code.InternalAccountValue(source.InternalAccountIds()[i]);
@@ -119,11 +119,6 @@ void BuildSummarisedVoucherLines(int invoiceId, TAccountCodeList& list, TVoucher
                        invoiceDifference);
     if (vatTotal != 0)
         AddAccountLine(list, source.LineAccount(source.IncomingVatKey(), IncomingVatFallback), vatTotal);
-}
-
-TVoucherLineAccount RoundingLineAccount(TVoucherSource& source)
-{
-    return source.LineAccount(source.RoundingKey(), RoundingFallback);
 }
 
 void BuildDetailedInvoiceLines(int invoiceId, TAccountCodeList& list, TVoucherSource& source)

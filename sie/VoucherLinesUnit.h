@@ -22,10 +22,8 @@ inline const QString RoundingFallback = QStringLiteral("Öresavrundning");
 
 // Appends the merged lines of the invoice's non-private purchases, its
 // differences, credit and incoming VAT. Rounding and sorting are the caller's
-// (RoundingLineAccount, RoundVoucherLines, RemoveZeroVoucherLines, SortVoucherLines).
+// (RoundVoucherLines with the RoundingKey account, RemoveZeroVoucherLines, SortVoucherLines).
 void BuildSummarisedVoucherLines(int invoiceId, TAccountCodeList& list, TVoucherSource& source);
-// The account of the whole-krona rounding line of the printed vouchers.
-TVoucherLineAccount RoundingLineAccount(TVoucherSource& source);
 
 // Appends the invoice group of the detailed voucher: the credit line, always,
 // and the invoice difference.

@@ -16,7 +16,7 @@ TVoucherSource::TVoucherSource()
 {
 }
 
-const TVoucherSource::TAccount& TVoucherSource::Account(int key)
+TVoucherSource::TAccount TVoucherSource::Account(int key)
 {
     auto cached = m_accounts.constFind(key);
     if (cached == m_accounts.cend()) {
@@ -29,7 +29,7 @@ const TVoucherSource::TAccount& TVoucherSource::Account(int key)
 
 TVoucherLineAccount TVoucherSource::LineAccount(int key, const QString& fallbackLabel)
 {
-    const TAccount& account = Account(key);
+    const TAccount account = Account(key);
     if (!account.Found())
         return {fallbackLabel, {}};
     return {account.AccountNumber, account.AccountName};

@@ -23,8 +23,8 @@ public:
         bool Found() const { return Id > 0; }
     };
 
-    // The account with the key ChartOfAccount_ID.
-    const TAccount& Account(int key);
+    // The account with the key ChartOfAccount_ID; a copy, since a later look-up may grow the cache.
+    TAccount Account(int key);
     // The account's number and name, or the fallback label and no name when it does not exist.
     TVoucherLineAccount LineAccount(int key, const QString& fallbackLabel);
 

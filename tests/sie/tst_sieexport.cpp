@@ -2,6 +2,7 @@
 // marks, its refusals, and what a failure leaves behind.
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
+#include "GoldenFile.h"
 #include "QueryUnit.h"
 #include "SIECompanyFixture.h"
 #include "SIEExportProcedureUnit.h"
@@ -109,8 +110,7 @@ void TestSIEExport::writesTheWorkedExample()
 
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
 
-    const QString golden = TTestCompany::SourceDir() + QStringLiteral("/tests/sie/golden/worked_example.si");
-    QCOMPARE(ReadFile(OutputFile()), ReadFile(golden));
+    QVB_COMPARE_GOLDEN(ReadFile(OutputFile()), QStringLiteral("tests/sie/golden/worked_example.si"));
     QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Exporterat till:\r\n") + OutputFile()});
     QCOMPARE(company.InvoiceState(invoice), 50);
 }
