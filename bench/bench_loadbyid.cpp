@@ -1,8 +1,11 @@
-// Loading by key must stay a single indexed SELECT: no template read, no reconnect.
+// Loading by key must stay a single prepared SELECT: no template read, no
+// reconnect, no statement parsed twice. Saving many purchases in one transaction
+// must stay cheap too.
 // Usage: bench_loadbyid <installation folder> [calls]
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
+#include "PurchaseRegistration_Class.h"
 #include "SQLCacheUnit.h"
 #include "Valdrona_Class.h"
 
@@ -28,6 +31,32 @@ public:
     void AddFieldValues() override {}
     QString GetDisplayText() override { return Username; }
 };
+
+const char* Verdict(double figure, double limit)
+{
+    return figure <= limit ? "ok" : "over";
+}
+
+// Saves purchases on one invoice, all in one transaction; returns the milliseconds.
+double SavePurchases(int count)
+{
+    QSqlQuery invoice(GetConnection());
+    invoice.exec(QStringLiteral("insert into expense_Invoices (InvoiceNumber, State, fkPersonID) values ('bench', 10, 1)"));
+    const int invoiceId = invoice.lastInsertId().toInt();
+    QElapsedTimer timer;
+    timer.start();
+    TTransaction transaction;
+    for (int i = 0; i < count; ++i) {
+        TPurchaseRegistration purchase;
+        purchase.fkInvoiceID = invoiceId;
+        purchase.Amount = 100 + i;
+        purchase.fkPersonID = 1;
+        purchase.Currency = QStringLiteral("SEK");
+        purchase.Save();
+    }
+    transaction.Commit();
+    return timer.nsecsElapsed() / 1e6;
+}
 
 } // namespace
 
@@ -71,10 +100,15 @@ int main(int argc, char* argv[])
         }
         const double rawMs = timer.nsecsElapsed() / 1e6;
 
-        std::printf("LoadById x %d: %.1f ms (%.2f us per call)\n", calls, entityMs, entityMs * 1000 / calls);
+        const double loadLimitMs = 200.0 * calls / 10000;
+        std::printf("LoadById x %d: %.1f ms (%.2f us per call), limit %.0f ms: %s\n", calls, entityMs,
+                    entityMs * 1000 / calls, loadLimitMs, Verdict(entityMs, loadLimitMs));
         std::printf("raw SELECT x %d: %.1f ms (%.2f us per call)\n", calls, rawMs, rawMs * 1000 / calls);
         std::printf("ratio LoadById / raw: %.2f\n", entityMs / rawMs);
         std::printf("template files read during the loop: %d\n", SQLFileReadCount() - readsBefore);
+
+        const double saveMs = SavePurchases(1000);
+        std::printf("1000 purchase saves in one transaction: %.1f ms, limit 500 ms: %s\n", saveMs, Verdict(saveMs, 500));
         Disconnect();
     } catch (const EError& error) {
         std::fprintf(stderr, "%s\n", error.what());

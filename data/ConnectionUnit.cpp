@@ -4,6 +4,7 @@
 #include "ErrorUnit.h"
 
 #include <QSqlError>
+#include <unordered_map>
 
 namespace {
 
@@ -13,6 +14,7 @@ struct TConnectionState {
     bool Exists = false;
     quint8 DatabaseType = dtMSSQL;
     QString DatabaseName;
+    std::unordered_map<QString, TPreparedStatement> Statements;
 };
 
 TConnectionState& State()
@@ -72,8 +74,22 @@ void Disconnect()
     if (!state.Exists)
         return;
     state.Exists = false;
+    // Prepared statements hold the connection; they go before it closes.
+    state.Statements.clear();
     QSqlDatabase::database(ConnectionName, false).close();
     QSqlDatabase::removeDatabase(ConnectionName);
+}
+
+TPreparedStatement& PreparedStatement(const QString& sql)
+{
+    TConnectionState& state = State();
+    if (auto found = state.Statements.find(sql); found != state.Statements.end())
+        return found->second;
+    QSqlQuery query(GetConnection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw EError(query.lastError().text());
+    return state.Statements.emplace(sql, TPreparedStatement{std::move(query), {}, {}, false}).first->second;
 }
 
 quint8 GetDatabaseType()

@@ -3,6 +3,9 @@
 #include "DatabaseEngineUnit.h"
 
 #include <QSqlDatabase>
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QString>
 
 // The one process-wide database connection.
@@ -16,6 +19,16 @@ QSqlDatabase GetConnection();
 bool IsConnected();
 void Disconnect();
 quint8 GetDatabaseType();
+// A statement prepared once per connection and kept until the connection
+// closes; the caller binds its values, runs it and finishes it. The columns of
+// its result are the same on every run, so a reader may keep them here.
+struct TPreparedStatement {
+    QSqlQuery Query;
+    QStringList Columns;
+    QHash<QString, int> ColumnIndex;   // as the query object keeps it
+    bool ColumnsKnown = false;
+};
+TPreparedStatement& PreparedStatement(const QString& sql);
 // The engine of the connected database type.
 const TDatabaseEngine& GetDatabaseEngine();
 QString GetDatabaseName();

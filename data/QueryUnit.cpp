@@ -295,27 +295,76 @@ bool TValdrona_ADOQuery::AnyRowExists()
 
 // ---- The dataset ----
 
+namespace {
+
+[[noreturn]] void RaiseStatementError(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    throw EDatabaseError(error.text(), GetDatabaseEngine().IsUniqueViolation(error));
+}
+
+} // namespace
+
 void TValdrona_ADOQuery::ExecuteSQL(bool fetchRows, int* rowsAffected)
 {
     QSqlQuery query(m_connection);
     query.setForwardOnly(true);
-    if (!query.exec(m_sql)) {
-        const QSqlError error = query.lastError();
-        throw EDatabaseError(error.text(), GetDatabaseEngine().IsUniqueViolation(error));
-    }
+    if (!query.exec(m_sql))
+        RaiseStatementError(query);
     if (rowsAffected)
         *rowsAffected = query.numRowsAffected();
-    if (!fetchRows)
-        return;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        m_columns.append(record.fieldName(i));
-        m_columnIndex.insert(record.fieldName(i).toLower(), i);
+    if (fetchRows)
+        ReadRows(query);
+}
+
+void TValdrona_ADOQuery::OpenPrepared(const QString& text, const QVariantList& values)
+{
+    Close();
+    m_sql = text;
+    TPreparedStatement& statement = PreparedStatement(text);
+    QSqlQuery& query = statement.Query;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i), values.at(i));
+    if (!query.exec()) {
+        query.finish();
+        RaiseStatementError(query);
     }
+    if (!statement.ColumnsKnown) {
+        ReadColumns(query.record(), statement.Columns, statement.ColumnIndex);
+        statement.ColumnsKnown = true;
+    }
+    m_columns = statement.Columns;
+    m_columnIndex = statement.ColumnIndex;
+    ReadValues(query);
+    // A kept statement that is not finished would hold its read lock on the file.
+    query.finish();
+}
+
+void TValdrona_ADOQuery::ReadRows(QSqlQuery& query)
+{
+    ReadColumns(query.record(), m_columns, m_columnIndex);
+    ReadValues(query);
+}
+
+void TValdrona_ADOQuery::ReadColumns(const QSqlRecord& record, QStringList& columns, QHash<QString, int>& index)
+{
+    // Of two columns of the same name the last one is found. The exact name
+    // finds the same column without building a lower-case copy on every read.
+    for (int i = 0; i < record.count(); ++i) {
+        columns.append(record.fieldName(i));
+        index.insert(record.fieldName(i).toLower(), i);
+    }
+    for (const QString& name : std::as_const(columns))
+        index.insert(name, index.value(name.toLower()));
+}
+
+void TValdrona_ADOQuery::ReadValues(QSqlQuery& query)
+{
+    const int columnCount = static_cast<int>(m_columns.size());
     while (query.next()) {
         std::vector<QVariant> row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
             row.push_back(query.value(i));
         m_rows.push_back(std::move(row));
     }
@@ -389,7 +438,9 @@ QVariant TValdrona_ADOQuery::Field(int index) const
 
 QVariant TValdrona_ADOQuery::FieldByName(const QString& column) const
 {
-    const auto found = m_columnIndex.constFind(column.toLower());
+    auto found = m_columnIndex.constFind(column);
+    if (found == m_columnIndex.constEnd())
+        found = m_columnIndex.constFind(column.toLower());
     if (found == m_columnIndex.constEnd())
         throw EError(QStringLiteral("Field '") + column + QStringLiteral("' not found"));
     return Field(found.value());

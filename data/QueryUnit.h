@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,6 +49,8 @@ public:
 
     // Running text
     void OpenSQL(const QString& text);
+    // Opens a statement with "?" markers, prepared once per connection, with these values bound.
+    void OpenPrepared(const QString& text, const QVariantList& values);
     std::optional<QVariant> OpenScalar(const QString& text);
     int ExecText(const QString& text);
 
@@ -91,13 +95,16 @@ private:
     QString Condition(const TSQLParams& param) const;
     QStringList ConditionLines(const QString& table) const;
     void ExecuteSQL(bool fetchRows, int* rowsAffected);
+    void ReadRows(QSqlQuery& query);
+    static void ReadColumns(const QSqlRecord& record, QStringList& columns, QHash<QString, int>& index);
+    void ReadValues(QSqlQuery& query);
 
     QSqlDatabase m_connection;
     std::vector<TSQLParams> m_params;
     QString m_sql;
     bool m_active = false;
     QStringList m_columns;
-    QHash<QString, int> m_columnIndex;   // lower-case names: columns are found without regard to case
+    QHash<QString, int> m_columnIndex;   // exact and lower-case names: columns are found without regard to case
     std::vector<std::vector<QVariant>> m_rows;
     int m_row = 0;
 };

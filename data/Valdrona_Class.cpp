@@ -35,8 +35,9 @@ int TValdrona::LoadById(int key)
     Query().CloseAndClear();
     Id = 0;
     if (key > 0) {
-        Query().OpenSQL(QStringLiteral("select * from ") + PrefixedTableName() + QStringLiteral(" where ")
-                        + KeyColumn + QStringLiteral(" = ") + QString::number(key));
+        Query().OpenPrepared(QStringLiteral("select * from ") + PrefixedTableName() + QStringLiteral(" where ")
+                                 + KeyColumn + QStringLiteral(" = ?"),
+                             {key});
         LoadFromQuery(Query());
     }
     const int result = Id;
