@@ -108,6 +108,10 @@ public:
             || text.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
     }
 
+    // A NULL bound without a type, as in "{FromDateOfPosting} IS NULL", is not
+    // accepted by every SQL Server driver; literals are what the server was tested with.
+    bool BindsTemplateValues() const override { return false; }
+
     QString TemplateFolderName() const override { return QStringLiteral("MSSQL"); }
 };
 
@@ -141,6 +145,8 @@ public:
         return native == QLatin1String("2067") || native == QLatin1String("1555")
             || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
     }
+
+    bool BindsTemplateValues() const override { return true; }
 
     QString TemplateFolderName() const override { return QStringLiteral("SQLite"); }
 };

@@ -28,6 +28,9 @@ public:
     // The SQL literal of a text whose quotes are already doubled.
     virtual QString TextLiteral(const QString& quotedText) const;
     virtual bool IsUniqueViolation(const QSqlError& error) const = 0;
+    // Whether the values of a template may be bound to a prepared statement
+    // instead of written into its text.
+    virtual bool BindsTemplateValues() const = 0;
     // The folder below the template path that holds this type's SQL templates.
     virtual QString TemplateFolderName() const = 0;
 };

@@ -114,23 +114,33 @@ void TValdrona_ADOQuery::LoadTemplate(const QString& name)
     m_sql = JoinLines(GetSQL(name));
 }
 
+namespace {
+
+bool IsWordOrQuote(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'\'' || c == u'"' || c == u'[' || c == u']';
+}
+
+} // namespace
+
 // Every placeholder of the template text is replaced in one pass, so a value
 // that happens to hold a placeholder's name (an invoice number "{State}")
 // is never filled in again and cannot break its own quoting. Where several
 // names match at one place, the one set first wins, as if they were replaced
 // one after the other in list order.
-void TValdrona_ADOQuery::ApplyPlaceholders(bool raw)
+template <typename Replacement>
+QString TValdrona_ADOQuery::ReplacePlaceholders(Replacement replacementFor) const
 {
-    std::vector<std::pair<QString, QString>> replacements;
+    std::vector<const TSQLParams*> placeholders;
     for (const TSQLParams& param : m_params) {
         if (param.Kind == pkPlaceholder && !param.Name.isEmpty())
-            replacements.emplace_back(param.Name, FormatValue(param.Value, raw));
+            placeholders.push_back(&param);
     }
-    if (replacements.empty())
-        return;
+    if (placeholders.empty())
+        return m_sql;
     QString firstLetters;
-    for (const auto& replacement : replacements)
-        firstLetters += replacement.first.front();
+    for (const TSQLParams* param : placeholders)
+        firstLetters += param->Name.front();
     QString filled;
     filled.reserve(m_sql.size());
     qsizetype position = 0;
@@ -139,29 +149,79 @@ void TValdrona_ADOQuery::ApplyPlaceholders(bool raw)
             filled += m_sql[position++];
             continue;
         }
-        const auto match = std::find_if(replacements.cbegin(), replacements.cend(), [&](const auto& replacement) {
-            return QStringView(m_sql).mid(position).startsWith(replacement.first);
+        const auto match = std::find_if(placeholders.cbegin(), placeholders.cend(), [&](const TSQLParams* param) {
+            return QStringView(m_sql).mid(position).startsWith(param->Name);
         });
-        if (match == replacements.cend()) {
+        if (match == placeholders.cend()) {
             filled += m_sql[position++];
             continue;
         }
-        filled += match->second;
-        position += match->first.size();
+        filled += replacementFor(**match, position);
+        position += (*match)->Name.size();
     }
-    m_sql = filled;
+    return filled;
+}
+
+void TValdrona_ADOQuery::ApplyPlaceholders(bool raw)
+{
+    m_sql = ReplacePlaceholders([raw](const TSQLParams& param, qsizetype) { return FormatValue(param.Value, raw); });
+}
+
+// Parsing a statement costs more than running it, so where the engine allows it
+// the placeholders become bound values of a statement prepared once per text.
+// A placeholder inside a word or a quoted text cannot be bound; such a template
+// is filled with literals.
+bool TValdrona_ADOQuery::OpenBoundTemplate()
+{
+    if (!GetDatabaseEngine().BindsTemplateValues())
+        return false;
+    bool bindable = true;
+    QVariantList values;
+    const QString text = ReplacePlaceholders([&](const TSQLParams& param, qsizetype position) {
+        const qsizetype end = position + param.Name.size();
+        if ((position > 0 && IsWordOrQuote(m_sql[position - 1])) || (end < m_sql.size() && IsWordOrQuote(m_sql[end])))
+            bindable = false;
+        values.append(BoundValue(param.Value));
+        return QStringLiteral("?");
+    });
+    if (!bindable || values.isEmpty())
+        return false;
+    CloseAndClear();   // as an opened text leaves no parameters behind
+    OpenPrepared(text, values);
+    return true;
+}
+
+// The value that binds like FormatValue's literal: the same checks, the same
+// 15 significant digits of a float, a date as its text.
+QVariant TValdrona_ADOQuery::BoundValue(const QVariant& value)
+{
+    const QString literal = FormatValue(value, true);
+    if (IsNullValue(value) || literal == QLatin1String("NULL"))
+        return QVariant();
+    const int type = value.userType();
+    if (type == qMetaTypeId<TDateValue>() || type == QMetaType::QDate || type == QMetaType::QDateTime)
+        return DateToText(VariantAsDate(value));
+    if (type == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (IsIntegerType(type))
+        return value.toLongLong();
+    if (IsFloatType(type))
+        return literal.toDouble();
+    return QString(literal).replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
 void TValdrona_ADOQuery::OpenTemplate()
 {
-    ApplyPlaceholders(false);
-    OpenSQL(m_sql);
+    if (!OpenBoundTemplate()) {
+        ApplyPlaceholders(false);
+        OpenSQL(m_sql);
+    }
 }
 
 std::optional<QVariant> TValdrona_ADOQuery::OpenTemplateScalar()
 {
-    ApplyPlaceholders(false);
-    return OpenScalar(m_sql);
+    OpenTemplate();
+    return FirstValue();
 }
 
 // ---- Running text ----
@@ -177,6 +237,11 @@ void TValdrona_ADOQuery::OpenSQL(const QString& text)
 std::optional<QVariant> TValdrona_ADOQuery::OpenScalar(const QString& text)
 {
     OpenSQL(text);
+    return FirstValue();
+}
+
+std::optional<QVariant> TValdrona_ADOQuery::FirstValue() const
+{
     if (IsEmpty() || FieldCount() == 0)
         return std::nullopt;
     return m_rows.front().front();

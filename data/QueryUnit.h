@@ -95,6 +95,11 @@ private:
     QString Condition(const TSQLParams& param) const;
     QStringList ConditionLines(const QString& table) const;
     void ExecuteSQL(bool fetchRows, int* rowsAffected);
+    template <typename Replacement>
+    QString ReplacePlaceholders(Replacement replacementFor) const;
+    bool OpenBoundTemplate();
+    std::optional<QVariant> FirstValue() const;
+    static QVariant BoundValue(const QVariant& value);
     void ReadRows(QSqlQuery& query);
     static void ReadColumns(const QSqlRecord& record, QStringList& columns, QHash<QString, int>& index);
     void ReadValues(QSqlQuery& query);
