@@ -5,8 +5,10 @@
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -18,21 +20,36 @@ void OpenRows(TValdrona_ADOQuery& query, const QString& templateName, const QStr
     query.OpenTemplate();
 }
 
-void OpenNonPrivatePurchases(TValdrona_ADOQuery& query, int invoiceId)
-{
-    OpenRows(query, QStringLiteral("getPurchaseRegistrationsNoPrivate.sql"), QStringLiteral("{fkInvoiceID}"),
-             invoiceId);
-}
+// The internal-account values of a set of account codes, read in one statement
+// instead of one per code and dimension.
+class TCodeValues {
+public:
+    TCodeValues(const QString& templateName, const QString& placeholder, int key)
+    {
+        TValdrona_ADOQuery query;
+        OpenRows(query, templateName, placeholder, key);
+        for (; !query.Eof(); query.Next()) {
+            const QVariant data = query.Field(2);
+            m_values.insert({query.FieldAsInteger(QStringLiteral("fkAccountCode_ID")),
+                             query.FieldAsInteger(QStringLiteral("fkInternalAccount_ID"))},
+                            data.isNull() ? QString() : data.toString());
+        }
+    }
 
-void OpenAccountCodes(TValdrona_ADOQuery& query, int purchaseId)
-{
-    OpenRows(query, QStringLiteral("getAccountCodes.sql"), QStringLiteral("{fkPurchaseRegistrationID}"), purchaseId);
-}
+    // The value of the code's dimension; empty when there is none.
+    QString Value(int accountCodeId, int internalAccountId) const
+    {
+        return m_values.value({accountCodeId, internalAccountId});
+    }
+
+private:
+    QHash<std::pair<int, int>, QString> m_values;
+};
 
 // The purchase amount that its codes leave uncoded; 0 when it is fully coded.
-double PurchaseDifference(TPurchaseRegistration& purchase)
+double PurchaseDifference(const TPurchaseRegistration& purchase, double codedAmount)
 {
-    return purchase.Amount - purchase.CodedAmount();
+    return purchase.Amount - codedAmount;
 }
 
 // The code's part of a voucher line: its account and the values of the three
@@ -42,12 +59,12 @@ struct TCodeLine {
     std::array<QString, 3> InternalAccounts;
 };
 
-TCodeLine CodeLine(TAccountCode& code, TVoucherSource& source)
+TCodeLine CodeLine(const TAccountCode& code, const TCodeValues& values, TVoucherSource& source)
 {
     const TVoucherSource::TAccount account = source.Account(code.fkAccountNumber);
     TCodeLine line{{account.AccountNumber, account.AccountName}, {}};
     for (size_t i = 0; i < line.InternalAccounts.size(); ++i)
-        line.InternalAccounts[i] = code.InternalAccountValue(source.InternalAccountIds()[i]);
+        line.InternalAccounts[i] = values.Value(code.Id, source.InternalAccountIds()[i]);
     return line;
 }
 
@@ -68,24 +85,52 @@ void AppendAccountLine(TAccountCodeList& list, const TVoucherLineAccount& accoun
 }
 
 // Walks the invoice's purchases that the company books (private ones are left
-// out) and their account codes; onPurchaseDone follows each purchase's codes.
+// out) and their account codes; onPurchaseDone follows each purchase's codes
+// with the sum they code. Three statements read it all: the purchases with
+// their coded sums, the codes in the same purchase order, and the codes'
+// internal-account values.
 template <typename OnCode, typename OnPurchaseDone>
 void ForEachBookedCode(int invoiceId, OnCode onCode, OnPurchaseDone onPurchaseDone)
 {
+    const QString placeholder = QStringLiteral("{fkInvoiceID}");
     TValdrona_ADOQuery purchases;
-    OpenNonPrivatePurchases(purchases, invoiceId);
+    OpenRows(purchases, QStringLiteral("getBookedPurchases.sql"), placeholder, invoiceId);
+    TValdrona_ADOQuery codes;
+    OpenRows(codes, QStringLiteral("getBookedAccountCodes.sql"), placeholder, invoiceId);
+    const TCodeValues values(QStringLiteral("getBookedInternalAccountValues.sql"), placeholder, invoiceId);
     TPurchaseRegistration purchase;
     TAccountCode code;
-    TValdrona_ADOQuery codes;
     for (; !purchases.Eof(); purchases.Next()) {
         purchase.LoadFromQuery(purchases);
-        OpenAccountCodes(codes, purchase.Id);
-        for (; !codes.Eof(); codes.Next()) {
+        for (; !codes.Eof() && codes.FieldAsInteger(QStringLiteral("fkPurchaseRegistrationID")) == purchase.Id;
+             codes.Next()) {
             code.LoadFromQuery(codes);
-            onCode(code);
+            onCode(code, values);
         }
-        onPurchaseDone(purchase);
+        onPurchaseDone(purchase, purchases.FieldAsRoundedFloat(QStringLiteral("KonteratAmount"), AmountDecimals));
     }
+}
+
+// Posts one code to the transaction of the same account, dimension values and
+// text (compared without regard to ASCII case), or to a new one.
+TTrans& AddCodeTransaction(TVer& voucher, const TAccountCode& code, const TCodeValues& values, const TSIE& document,
+                           TVoucherSource& source)
+{
+    const QString accountText = source.Account(code.fkAccountNumber).AccountNumber;
+    const TDimensionList& dimensions = document.Dimensions();
+    QStringList dimensionValues;
+    for (int i = 0; i < dimensions.Count(); ++i)
+        dimensionValues.append(values.Value(code.Id, dimensions.Item(i).InternalAccountId));
+
+    TTrans& transaction = FindOrAddTransaction(voucher, dimensionValues, code.ExtraText, document, accountText);
+    transaction.Account = accountText;
+    transaction.Text = code.ExtraText;
+    transaction.Amount += NetAmount(code);
+    for (int i = 0; i < dimensions.Count(); ++i) {
+        if (!dimensionValues[i].isEmpty())
+            transaction.AddObject(dimensions.Item(i).DimensionNumber, dimensionValues[i]);
+    }
+    return transaction;
 }
 
 } // namespace
@@ -98,14 +143,14 @@ void BuildSummarisedVoucherLines(int invoiceId, TAccountCodeList& list, TVoucher
     double vatTotal = 0;
     ForEachBookedCode(
         invoice.Id,
-        [&](TAccountCode& code) {
-            const TCodeLine line = CodeLine(code, source);
+        [&](const TAccountCode& code, const TCodeValues& values) {
+            const TCodeLine line = CodeLine(code, values, source);
             AddVoucherLine(list, line.Account.AccountNumber, line.Account.AccountName, line.InternalAccounts[0],
                            line.InternalAccounts[1], line.InternalAccounts[2], code.ExtraText, NetAmount(code));
             vatTotal += code.VatAmount;
         },
-        [&](TPurchaseRegistration& purchase) {
-            const double difference = PurchaseDifference(purchase);
+        [&](const TPurchaseRegistration& purchase, double codedAmount) {
+            const double difference = PurchaseDifference(purchase, codedAmount);
             if (difference != 0)
                 AddAccountLine(list, source.LineAccount(source.PurchaseDifferenceKey(), PurchaseDifferenceFallback),
                                difference);
@@ -140,19 +185,21 @@ void BuildDetailedPurchaseLines(int purchaseId, TAccountCodeList& list, TVoucher
 
     double vatTotal = 0;
     TValdrona_ADOQuery codes;
-    OpenAccountCodes(codes, purchase.Id);
+    OpenRows(codes, QStringLiteral("getAccountCodes.sql"), QStringLiteral("{fkPurchaseRegistrationID}"), purchase.Id);
+    const TCodeValues values(QStringLiteral("getPurchaseInternalAccountValues.sql"),
+                             QStringLiteral("{fkPurchaseRegistrationID}"), purchase.Id);
     const bool hasCodes = !codes.IsEmpty();
     TAccountCode code;
     for (; !codes.Eof(); codes.Next()) {
         code.LoadFromQuery(codes);
-        const TCodeLine line = CodeLine(code, source);
+        const TCodeLine line = CodeLine(code, values, source);
         list.push_back({line.Account.AccountNumber, line.Account.AccountName, line.InternalAccounts[0],
                         line.InternalAccounts[1], line.InternalAccounts[2], NetAmount(code), code.ExtraText});
         vatTotal += code.VatAmount;
     }
     if (hasCodes && vatTotal != 0)
         AppendAccountLine(list, source.LineAccount(source.IncomingVatKey(), IncomingVatFallback), vatTotal);
-    const double difference = PurchaseDifference(purchase);
+    const double difference = PurchaseDifference(purchase, purchase.CodedAmount());
     if (difference != 0)
         AppendAccountLine(list, source.LineAccount(source.PurchaseDifferenceKey(), PurchaseDifferenceFallback),
                           difference);
@@ -163,11 +210,11 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
     double vatTotal = 0;
     ForEachBookedCode(
         invoice.Id,
-        [&](TAccountCode& code) {
-            AddCodeTransaction(voucher, code, document, source);
+        [&](const TAccountCode& code, const TCodeValues& values) {
+            AddCodeTransaction(voucher, code, values, document, source);
             vatTotal += code.VatAmount;
         },
-        [](TPurchaseRegistration&) {});
+        [](const TPurchaseRegistration&, double) {});
 
     const double vat = RoundTo2(vatTotal);
     if (vat != 0) {
@@ -183,25 +230,6 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
         transaction.Account = source.Account(invoice.fkCreditAccount).AccountNumber;
         transaction.Amount = credit;
     }
-}
-
-TTrans& AddCodeTransaction(TVer& voucher, TAccountCode& code, const TSIE& document, TVoucherSource& source)
-{
-    const QString accountText = source.Account(code.fkAccountNumber).AccountNumber;
-    const TDimensionList& dimensions = document.Dimensions();
-    QStringList values;
-    for (int i = 0; i < dimensions.Count(); ++i)
-        values.append(code.InternalAccountValue(dimensions.Item(i).InternalAccountId));
-
-    TTrans& transaction = FindOrAddTransaction(voucher, values, code.ExtraText, document, accountText);
-    transaction.Account = accountText;
-    transaction.Text = code.ExtraText;
-    transaction.Amount += NetAmount(code);
-    for (int i = 0; i < dimensions.Count(); ++i) {
-        if (!values[i].isEmpty())
-            transaction.AddObject(dimensions.Item(i).DimensionNumber, values[i]);
-    }
-    return transaction;
 }
 
 TTrans& FindOrAddTransaction(TVer& voucher, const QStringList& dimensionValues, const QString& extraText,

@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-class TAccountCode;
 class TInvoice;
 
 // How coded invoices become voucher lines: the summarised and the detailed
@@ -34,9 +33,6 @@ void BuildDetailedPurchaseLines(int purchaseId, TAccountCodeList& list, TVoucher
 // Appends the transactions of the invoice's non-private purchases, the incoming
 // VAT and the credit to the voucher; no difference transactions.
 void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& document, TVoucherSource& source);
-// Posts one code to the transaction of the same account, dimension values and
-// text (compared without regard to ASCII case), or to a new one.
-TTrans& AddCodeTransaction(TVer& voucher, TAccountCode& code, const TSIE& document, TVoucherSource& source);
 // The one transaction of the account whose value of every dimension of the
 // document (index as in its dimension list) and whose text equal the given
 // ones; a new transaction when none or several do.
