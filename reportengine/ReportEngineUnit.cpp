@@ -40,8 +40,16 @@ double ToPixels(double mm)
     return mm * MeasureDpi / MmPerInch;
 }
 
+double MeasuredWidth(const QString& text, const TReportFont& font)
+{
+    return ToMm(Metrics(font).horizontalAdvance(text));
+}
+
+// The text itself when it fits by the same measure that sized its rectangle.
 QString Elided(const QString& text, const TReportFont& font, double width)
 {
+    if (MeasuredWidth(text, font) <= width)
+        return text;
     return Metrics(font).elidedText(text, Qt::ElideRight, ToPixels(width));
 }
 
@@ -69,7 +77,7 @@ QRectF TBandCanvas::OnPage(const QRectF& rect) const
 
 double TBandCanvas::TextWidth(const QString& text, const TReportFont& font) const
 {
-    return ToMm(Metrics(Designed(font)).horizontalAdvance(text));
+    return MeasuredWidth(text, Designed(font));
 }
 
 double TBandCanvas::LineHeight(const TReportFont& font) const
@@ -84,7 +92,7 @@ void TBandCanvas::Text(double x, double y, double width, const QString& text, co
         return;
     TReportFont used = Designed(font);
     if (fit == TTextFit::Shrink) {
-        while (used.PointSize > SmallestShrunkSize && ToMm(Metrics(used).horizontalAdvance(text)) > width)
+        while (used.PointSize > SmallestShrunkSize && MeasuredWidth(text, used) > width)
             used.PointSize = std::max(SmallestShrunkSize, used.PointSize - 0.5);
     }
     const QString shown = Elided(text, used, width);

@@ -48,14 +48,14 @@ QString PageTable(const TReportDocument& document)
                                        Mm(box.Rect.width()), Mm(box.Rect.height())}
                                .join(u' ');
             if (box.PenWidth > 0)
-                line += QStringLiteral(" pen ") + Mm(box.PenWidth);
+                line += QStringLiteral(" pen ") + QString::number(box.PenWidth);
             if (box.Fill.isValid())
                 line += QStringLiteral(" fill ") + box.Fill.name();
             lines.append(line);
         }
         for (const TReportRule& rule : page.Rules)
             lines.append(QStringList{QStringLiteral("rule"), Mm(rule.Line.x1()), Mm(rule.Line.y1()),
-                                     Mm(rule.Line.x2()), Mm(rule.Line.y2()), QStringLiteral("pen"), Mm(rule.Width)}
+                                     Mm(rule.Line.x2()), Mm(rule.Line.y2()), QStringLiteral("pen"), QString::number(rule.Width)}
                              .join(u' '));
         for (const TReportText& text : page.Texts)
             lines.append(QStringList{QStringLiteral("text"), Mm(text.Rect.left()), Mm(text.Rect.top()),
