@@ -2,10 +2,11 @@
 // installation's qvb.ini, database folder and templates like the program.
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
+#include "PrintCommand.h"
 #include "ValdronaConstantUnit.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -16,7 +17,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 
 QList<TCliCommand> Commands()
 {
-    return {ExportSieCommand()};
+    return {ExportSieCommand(), PrintCommand()};
 }
 
 void Print(FILE* stream, const QString& text)
@@ -114,7 +115,11 @@ void ParseCommandLine(QCommandLineParser& parser, const TCliCommand& command, co
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The reports measure and draw text, which needs the fonts of a GUI
+    // application; without a display it runs on the offscreen platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QList<TCliCommand> commands = Commands();
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2)

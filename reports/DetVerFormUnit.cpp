@@ -3,7 +3,7 @@
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
 #include "RepresentationType_Class.h"
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 #include "ValueConversionUnit.h"
 #include "VoucherSourceUnit.h"
 

@@ -1,6 +1,6 @@
 #include "SumVerPrintFormUnit.h"
 
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 #include "ValueConversionUnit.h"
 #include "VoucherSourceUnit.h"
 
