@@ -139,8 +139,8 @@ void TstMainForm::menuEntries_data()
     QTest::newRow("Klistra in") << "Klistrain1" << "Kl&istra in" << QKeySequence(Qt::CTRL | Qt::Key_V) << true;
     QTest::newRow("Radera") << "Radera1" << "&Radera" << QKeySequence(Qt::Key_Delete) << true;
     QTest::newRow("Sök") << "Sk1" << "&Sök..." << none << false;
-    QTest::newRow("Verifikation1") << "Verifikation1" << "&Verifikation..." << none << false;
-    QTest::newRow("Exporteradever1") << "Exporteradever1" << "&Exporterade ver" << none << false;
+    QTest::newRow("Verifikation1") << "Verifikation1" << "&Verifikation..." << none << true;
+    QTest::newRow("Exporteradever1") << "Exporteradever1" << "&Exporterade ver" << none << true;
     QTest::newRow("Instllningar1") << "Instllningar1" << "&Inställningar..." << none << true;
     QTest::newRow("Radaupp1") << "Radaupp1" << "&Rada upp" << none << true;
     QTest::newRow("Stngalla1") << "Stngalla1" << "Stäng alla" << none << true;
