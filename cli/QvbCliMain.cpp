@@ -6,10 +6,12 @@
 #include "ValdronaConstantUnit.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -111,17 +113,35 @@ void ParseCommandLine(QCommandLineParser& parser, const TCliCommand& command, co
     }
 }
 
+// Told by a GUI application started without a desktop session; of no use to a script.
+void DropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        qt_message_output(type, context, message);
+}
+
+// The reports measure and draw text, which needs the fonts of a GUI application;
+// it runs on the offscreen platform, without a display. The other commands need
+// no more than the core.
+std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[])
+{
+    if (argc < 2 || qstrcmp(argv[1], "print") != 0)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QtMessageHandler previous = qInstallMessageHandler(DropRuntimeFolderWarning);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // The reports measure and draw text, which needs the fonts of a GUI
-    // application; without a display it runs on the offscreen platform.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = CreateApplication(argc, argv);
     const QList<TCliCommand> commands = Commands();
-    const QStringList arguments = app.arguments();
+    const QStringList arguments = app->arguments();
     if (arguments.size() < 2)
         return Usage(nullptr, {});
     const QString first = arguments.at(1);
