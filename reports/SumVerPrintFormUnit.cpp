@@ -21,7 +21,7 @@ void TSumVerPrintForm::ReadData()
     for (const int invoiceId : ReadMasterInvoices(m_invoiceId)) {
         BuildSummarisedVoucherLines(invoiceId, m_lines, source);
         if (source.RoundAmounts()) {
-            RoundVoucherLines(m_lines, RoundingLineAccount(source));
+            RoundVoucherLines(m_lines, source.LineAccount(source.RoundingKey(), RoundingFallback));
             RemoveZeroVoucherLines(m_lines);
         }
         SortVoucherLines(m_lines);

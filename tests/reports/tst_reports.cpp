@@ -1,6 +1,6 @@
 // The five reports on small companies: their pages as golden tables, the
 // frame's rules (font, shading, page label) and texts that must fit.
-#include "GoldenTable.h"
+#include "GoldenFile.h"
 #include "ReportFixture.h"
 
 #include "AvsVerPrintFormUnit.h"
@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "TestFiles.h"
 
 namespace {
 
@@ -82,7 +84,6 @@ double TopOf(const TReportPage& page, const QString& text)
 class TestReports : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void summarisedVoucherWithDifferenceAndRounding();
     void summarisedVoucherOfAnEmptyInvoice();
     void detailedVoucherOverTwoPages();
@@ -97,11 +98,6 @@ private slots:
     void pdfHoldsRealTextAndMetadata();
     void pdfIntoAFolderThatCannotBeWrittenLeavesNoFile();
 };
-
-void TestReports::initTestCase()
-{
-    SetProcessFormats();
-}
 
 void TestReports::summarisedVoucherWithDifferenceAndRounding()
 {
@@ -123,7 +119,7 @@ void TestReports::summarisedVoucherWithDifferenceAndRounding()
 
     TSumVerPrintForm report(invoice);
     QCOMPARE(report.JobTitle(), QStringLiteral("SUMVER") + QString::number(invoice));
-    QVB_COMPARE_GOLDEN(PageTable(report.Run()), QStringLiteral("sumver.txt"));
+    QVB_COMPARE_GOLDEN(PageTable(report.Run()).toUtf8(), QStringLiteral("tests/reports/golden/sumver.txt"));
 }
 
 void TestReports::summarisedVoucherOfAnEmptyInvoice()
@@ -170,7 +166,7 @@ void TestReports::detailedVoucherOverTwoPages()
     QCOMPARE(report.JobTitle(), QStringLiteral("DETVER") + QString::number(invoice));
     const TReportDocument document = report.Run();
     QCOMPARE(document.Pages.size(), size_t(2));
-    QVB_COMPARE_GOLDEN(PageTable(document), QStringLiteral("detver.txt"));
+    QVB_COMPARE_GOLDEN(PageTable(document).toUtf8(), QStringLiteral("tests/reports/golden/detver.txt"));
 }
 
 void TestReports::reconciliationList()
@@ -184,7 +180,7 @@ void TestReports::reconciliationList()
 
     TAvsVerPrintForm report(invoice);
     QCOMPARE(report.JobTitle(), QStringLiteral("AVSTVER"));
-    QVB_COMPARE_GOLDEN(PageTable(report.Run()), QStringLiteral("avsver.txt"));
+    QVB_COMPARE_GOLDEN(PageTable(report.Run()).toUtf8(), QStringLiteral("tests/reports/golden/avsver.txt"));
 }
 
 void TestReports::exportSelectionList()
@@ -209,7 +205,7 @@ void TestReports::exportSelectionList()
 
     TExportSelectionPrintForm report(EncodeDate(2026, 4, 1), EncodeDate(2026, 4, 30));
     QCOMPARE(report.JobTitle(), QStringLiteral("KNTRSIE"));
-    QVB_COMPARE_GOLDEN(PageTable(report.Run()), QStringLiteral("kntrsie.txt"));
+    QVB_COMPARE_GOLDEN(PageTable(report.Run()).toUtf8(), QStringLiteral("tests/reports/golden/kntrsie.txt"));
 }
 
 void TestReports::exportedList()
