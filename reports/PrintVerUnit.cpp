@@ -119,6 +119,10 @@ void TPrintVerForm::BuildControls()
     auto* down = new QToolButton(m_upDown1);
     down->setObjectName(QStringLiteral("UpDown1Down"));
     down->setArrowType(Qt::DownArrow);
+    // The two arrows together are as high as the field beside them.
+    const QSize arrowSize(m_noOfCopiesEdit->sizeHint().height(), m_noOfCopiesEdit->sizeHint().height() / 2);
+    up->setFixedSize(arrowSize);
+    down->setFixedSize(arrowSize);
     auto* arrows = new QVBoxLayout(m_upDown1);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);

@@ -237,7 +237,19 @@ void TMainForm::ChangeDatabase()
 void TMainForm::OpenPrintVerForm()
 {
     const int invoiceId = m_currentInvoice ? m_currentInvoice() : 0;
-    OpenChildWindow(QStringLiteral("PrintVerForm"), [invoiceId] { return new TPrintVerForm(invoiceId); });
+    bool created = false;
+    QWidget* form = OpenChildWindow(QStringLiteral("PrintVerForm"), [invoiceId, &created] {
+        created = true;
+        return new TPrintVerForm(invoiceId);
+    });
+    // A small fixed dialog in the middle of the window, with only its close button.
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!created || !frame)
+        return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    frame->adjustSize();
+    frame->move(QRect(QPoint(), m_area->viewport()->size()).center() - frame->rect().center());
+    frame->show();
 }
 
 void TMainForm::ShowPageSetup()
