@@ -1,5 +1,9 @@
 #include "CliCommandUnit.h"
 
+#include "ErrorUnit.h"
+
+#include <QCommandLineParser>
+
 QList<TCliOption> CompanyOptions()
 {
     return {
@@ -17,4 +21,19 @@ QList<TCliOption> CompanyOptions()
 void RefuseUsage(const QString& message)
 {
     throw EUsage(message);
+}
+
+TDateTime DateOption(const QCommandLineParser& parser, const QString& name)
+{
+    const QString text = parser.value(name);
+    if (text.trimmed().isEmpty())
+        return 0;
+    TDateTime date = 0;
+    try {
+        date = ParseDateEntry(text);
+    } catch (const EConvertError&) {
+    }
+    if (date == 0)
+        RefuseUsage(QStringLiteral("Ogiltigt datum för --") + name + QStringLiteral(": ") + text);
+    return date;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueConversionUnit.h"
+
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
@@ -37,6 +39,10 @@ struct TCliCommand {
 
 // The options every command that opens a company takes.
 QList<TCliOption> CompanyOptions();
+
+// The date option as typed in the program (240101, 2024-01-01 ...); an empty text
+// is no date (0, an open end of a period). Raises EUsage for anything else.
+TDateTime DateOption(const QCommandLineParser& parser, const QString& name);
 
 // Raised by a command when its options do not go together.
 [[noreturn]] void RefuseUsage(const QString& message);

@@ -12,22 +12,6 @@
 
 namespace {
 
-// A date as typed in the program; an empty text is no date (an open end of the period).
-TDateTime DateOption(const QCommandLineParser& parser, const QString& name)
-{
-    const QString text = parser.value(name);
-    if (text.trimmed().isEmpty())
-        return 0;
-    TDateTime date = 0;
-    try {
-        date = ParseDateEntry(text);
-    } catch (const EConvertError&) {
-    }
-    if (date == 0)
-        RefuseUsage(QStringLiteral("Ogiltigt datum för --") + name + QStringLiteral(": ") + text);
-    return date;
-}
-
 int ExportSIE(const QCommandLineParser& parser)
 {
     TSIEExportRequest request;

@@ -2,13 +2,16 @@
 // installation's qvb.ini, database folder and templates like the program.
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
+#include "PrintCommand.h"
 #include "ValdronaConstantUnit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -16,7 +19,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 
 QList<TCliCommand> Commands()
 {
-    return {ExportSieCommand()};
+    return {ExportSieCommand(), PrintCommand()};
 }
 
 void Print(FILE* stream, const QString& text)
@@ -110,13 +113,35 @@ void ParseCommandLine(QCommandLineParser& parser, const TCliCommand& command, co
     }
 }
 
+// Told by a GUI application started without a desktop session; of no use to a script.
+void DropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        qt_message_output(type, context, message);
+}
+
+// The reports measure and draw text, which needs the fonts of a GUI application;
+// it runs on the offscreen platform, without a display. The other commands need
+// no more than the core.
+std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[])
+{
+    if (argc < 2 || qstrcmp(argv[1], "print") != 0)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QtMessageHandler previous = qInstallMessageHandler(DropRuntimeFolderWarning);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = CreateApplication(argc, argv);
     const QList<TCliCommand> commands = Commands();
-    const QStringList arguments = app.arguments();
+    const QStringList arguments = app->arguments();
     if (arguments.size() < 2)
         return Usage(nullptr, {});
     const QString first = arguments.at(1);

@@ -6,7 +6,10 @@
 #include "ErrorUnit.h"
 #include "HelpUnit.h"
 #include "MenuUnit.h"
+#include "PrintUtils.h"
+#include "PrintVerUnit.h"
 #include "PromptUnit.h"
+#include "ReportCommandsUnit.h"
 #include "StartupUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
@@ -15,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -122,8 +124,10 @@ void TMainForm::BuildMenus()
     disabled(AddEntry(edit, "Sk1", QStringLiteral("&Sök...")));
 
     QMenu* print = AddMenu(nullptr, "Utskrifter1", QStringLiteral("&Utskrifter"));
-    disabled(AddEntry(print, "Verifikation1", QStringLiteral("&Verifikation...")));
-    disabled(AddEntry(print, "Exporteradever1", QStringLiteral("&Exporterade ver")));
+    connect(AddEntry(print, "Verifikation1", QStringLiteral("&Verifikation...")), &QAction::triggered, this,
+            [this] { RunGuarded([this] { OpenPrintVerForm(); }); });
+    connect(AddEntry(print, "Exporteradever1", QStringLiteral("&Exporterade ver")), &QAction::triggered, this,
+            [] { RunGuarded(PreviewExportedInvoices); });
     separator(print, "N5");
     connect(AddEntry(print, "Instllningar1", QStringLiteral("&Inställningar...")), &QAction::triggered, this,
             [this] { RunGuarded([this] { ShowPageSetup(); }); });
@@ -230,10 +234,28 @@ void TMainForm::ChangeDatabase()
     setWindowTitle(MainCaption());
 }
 
+void TMainForm::OpenPrintVerForm()
+{
+    const int invoiceId = m_currentInvoice ? m_currentInvoice() : 0;
+    bool created = false;
+    QWidget* form = OpenChildWindow(QStringLiteral("PrintVerForm"), [invoiceId, &created] {
+        created = true;
+        return new TPrintVerForm(invoiceId);
+    });
+    // A small fixed dialog in the middle of the window, with only its close button.
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!created || !frame)
+        return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    frame->adjustSize();
+    frame->move(QRect(QPoint(), m_area->viewport()->size()).center() - frame->rect().center());
+    frame->show();
+}
+
 void TMainForm::ShowPageSetup()
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
+    // The reports print on the printer chosen here.
+    QPageSetupDialog dialog(&ProcessPrinter(), this);
     dialog.setObjectName(QStringLiteral("PageSetupDialog"));
     DisablePaperAndMargins(dialog);
     dialog.exec();

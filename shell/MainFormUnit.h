@@ -36,6 +36,9 @@ public:
     // The window menu ("&Fönster"), rebuilt whenever it opens.
     QMenu* WindowMenu() const { return m_windowMenu; }
     void RebuildWindowMenu();
+    // The invoice open in the invoice window (0 for none): the print-voucher
+    // dialog selects it. Set by whoever opens the invoice window.
+    void SetCurrentInvoiceSource(std::function<int()> source) { m_currentInvoice = std::move(source); }
 
 private:
     void BuildMenus();
@@ -43,7 +46,9 @@ private:
                       const QKeySequence& shortcut = {});
     QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);
     void ShowPageSetup();
+    void OpenPrintVerForm();
 
     TChildWindowArea* m_area;
     QMenu* m_windowMenu = nullptr;
+    std::function<int()> m_currentInvoice;
 };

@@ -3,7 +3,9 @@
 #include "QueryUnit.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
+#include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -32,11 +34,16 @@ private slots:
     void logsInWhenThereAreSeveralPersons_data();
     void logsInWhenThereAreSeveralPersons();
     void failsWhenNothingIsExported();
+    void printsVoucherReportsToPdf_data();
+    void printsVoucherReportsToPdf();
+    void printRefusesBadInputAndLeavesNoFile_data();
+    void printRefusesBadInputAndLeavesNoFile();
 
 private:
     TRun Run(const QStringList& arguments) const;
     QStringList ExportArguments(const QString& database = QStringLiteral("company")) const;
     QString OutputFile() const { return m_company->Company().Folder() + QStringLiteral("out.si"); }
+    QString PdfFile() const { return m_company->Company().Folder() + QStringLiteral("arkiv/ver.pdf"); }
 
     std::unique_ptr<TSIECompany> m_company;
     int m_invoice = 0;
@@ -195,6 +202,77 @@ void TestQvbCli::failsWhenNothingIsExported()
     run = Run(ExportArguments("COMPANY"));   // display names match without regard to case
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Errors, QStringLiteral("Finns inget att exportera på vald period!\n"));
+}
+
+void TestQvbCli::printsVoucherReportsToPdf_data()
+{
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("one invoice, three reports")
+        << QStringList{"--invoice", "1", "--report", "sumver,detver,avsver"} << 3;
+    QTest::newRow("every invoice of the period, exported ones too")
+        << QStringList{"--from", "2024-02-01", "--to", "240229", "--report", "sumver"} << 2;
+}
+
+void TestQvbCli::printsVoucherReportsToPdf()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(int, pages);
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Testbolaget AB"));
+    m_company->AddInvoice("2", "2024-02-10", "2024-02-15", 0, m_company->Credit, 0, 50);
+    m_company->AddInvoice("3", "2024-03-10", "2024-03-01", 0, m_company->Credit);
+    QDir().mkpath(QFileInfo(PdfFile()).path());
+
+    const TRun run = Run(QStringList{"print", "--database", "company", "--pdf", PdfFile()} + selection);
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.ExitCode, 0);
+    const QByteArray pdf = ReadFile(PdfFile());
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(pdf.count("/Type /Page\n"), pages);
+    QVERIFY(pdf.contains("Testbolaget AB"));
+}
+
+void TestQvbCli::printRefusesBadInputAndLeavesNoFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("invoice that does not exist")
+        << QStringList{"--invoice", "99", "--report", "sumver"} << 1
+        << "Det finns ingen verifikation med nummer 99.";
+    QTest::newRow("empty period")
+        << QStringList{"--from", "2023-01-01", "--to", "2023-12-31", "--report", "sumver"} << 1
+        << "Finns inget att skriva ut på vald period!";
+    QTest::newRow("folder that cannot be written")
+        << QStringList{"--invoice", "1", "--report", "sumver", "--pdf", "{file}/ver.pdf"} << 1
+        << "Kan inte skriva filen";
+    QTest::newRow("unknown report") << QStringList{"--invoice", "1", "--report", "sumver,kvitto"} << 2
+                                    << "Okänd rapport: kvitto";
+    QTest::newRow("both an invoice and a period")
+        << QStringList{"--invoice", "1", "--from", "2024-01-01", "--to", "2024-12-31", "--report", "sumver"} << 2
+        << "Ange antingen --invoice eller --from och --to";
+    QTest::newRow("period without its end") << QStringList{"--from", "2024-01-01", "--report", "sumver"} << 2
+                                            << "--from och --to anges tillsammans";
+}
+
+void TestQvbCli::printRefusesBadInputAndLeavesNoFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    // A file stands where the unwritable case wants a folder.
+    const QString blocker = m_company->Company().Folder() + QStringLiteral("arkiv/blocker");
+    WriteFile(blocker, "not a folder");
+    arguments.replaceInStrings(QStringLiteral("{file}"), blocker);
+    if (!arguments.contains(QStringLiteral("--pdf")))
+        arguments << QStringLiteral("--pdf") << PdfFile();
+
+    const TRun run = Run(QStringList{"print", "--database", "company"} + arguments);
+    QCOMPARE(run.ExitCode, exitCode);
+    QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
+    QCOMPARE(QDir(QFileInfo(blocker).path()).entryList(QDir::Files), QStringList{QStringLiteral("blocker")});
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)

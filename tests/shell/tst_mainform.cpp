@@ -5,9 +5,12 @@
 #include "ErrorUnit.h"
 #include "HelpUnit.h"
 #include "ModalDriver.h"
+#include "Person_Class.h"
 #include "ScriptedPrompt.h"
+#include "TestCompany.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -110,6 +113,7 @@ private slots:
     void helpOpensTheContents();
     void errorInMenuCommandIsShownAndProgramGoesOn();
     void busyCursorRestoredWhenCreationFails();
+    void printMenuOpensOneCentredVoucherDialog();
 };
 
 void TstMainForm::windowLooksAsItShould()
@@ -139,8 +143,8 @@ void TstMainForm::menuEntries_data()
     QTest::newRow("Klistra in") << "Klistrain1" << "Kl&istra in" << QKeySequence(Qt::CTRL | Qt::Key_V) << true;
     QTest::newRow("Radera") << "Radera1" << "&Radera" << QKeySequence(Qt::Key_Delete) << true;
     QTest::newRow("Sök") << "Sk1" << "&Sök..." << none << false;
-    QTest::newRow("Verifikation1") << "Verifikation1" << "&Verifikation..." << none << false;
-    QTest::newRow("Exporteradever1") << "Exporteradever1" << "&Exporterade ver" << none << false;
+    QTest::newRow("Verifikation1") << "Verifikation1" << "&Verifikation..." << none << true;
+    QTest::newRow("Exporteradever1") << "Exporteradever1" << "&Exporterade ver" << none << true;
     QTest::newRow("Instllningar1") << "Instllningar1" << "&Inställningar..." << none << true;
     QTest::newRow("Radaupp1") << "Radaupp1" << "&Rada upp" << none << true;
     QTest::newRow("Stngalla1") << "Stngalla1" << "Stäng alla" << none << true;
@@ -390,6 +394,27 @@ void TstMainForm::busyCursorRestoredWhenCreationFails()
     QCOMPARE(during, Qt::BusyCursor);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(m_form->ChildWindows().ChildCount(), 0);
+}
+
+void TstMainForm::printMenuOpensOneCentredVoucherDialog()
+{
+    const TTestCompany company;
+    Login(QStringLiteral("admin"), QStringLiteral("admin"));
+    m_form->SetCurrentInvoiceSource([] { return 3; });
+    m_form->MenuEntry(QStringLiteral("Verifikation1"))->trigger();
+    m_form->MenuEntry(QStringLiteral("Verifikation1"))->trigger();
+
+    QCOMPARE(m_form->ChildWindows().ChildCount(), 1);
+    QWidget* dialog = m_form->ChildWindows().FindChild(QStringLiteral("PrintVerForm"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Skriv verifikation"));
+    QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("VerComboBox"))->currentText(), QStringLiteral("2603"));
+    const QWidget* frame = dialog->parentWidget();
+    const QPoint centre = m_form->ChildWindows().viewport()->rect().center();
+    QVERIFY2((frame->geometry().center() - centre).manhattanLength() <= 2, "the dialog is not centred");
+    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+    m_form->ChildWindows().FreeVisibleChildren();
+    Logout();
 }
 
 QTEST_MAIN(TstMainForm)

@@ -1,0 +1,43 @@
+#include "ReportViewUnit.h"
+
+#include <QHeaderView>
+#include <QPalette>
+#include <QTreeWidget>
+
+void SetUpReportView(QTreeWidget* list, const QStringList& headers, const QList<int>& widths)
+{
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths[column] == RestOfWidth) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, widths[column]);
+        }
+    }
+    // The chosen row stays marked while another control has the focus.
+    QPalette palette = list->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.brush(QPalette::Active, QPalette::HighlightedText));
+    list->setPalette(palette);
+}
+
+QTreeWidgetItem* FocusedItem(const QTreeWidget* list)
+{
+    // Qt makes the first row current when the list gets the focus, without
+    // selecting it; only a row the user selected counts as chosen.
+    QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}

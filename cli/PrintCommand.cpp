@@ -1,0 +1,110 @@
+#include "PrintCommand.h"
+
+#include "CliCompanyUnit.h"
+#include "ErrorUnit.h"
+#include "Invoice_Class.h"
+#include "Person_Class.h"
+#include "PromptUnit.h"
+#include "VoucherReportsUnit.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+// "sumver,detver": the reports in the order given, each once.
+std::vector<TVoucherReportKind> ReportKinds(const QString& text)
+{
+    std::vector<TVoucherReportKind> kinds;
+    for (const QString& name : text.split(u',', Qt::SkipEmptyParts)) {
+        const std::optional<TVoucherReportKind> kind = VoucherReportKindByName(name.trimmed());
+        if (!kind)
+            RefuseUsage(QStringLiteral("Okänd rapport: ") + name.trimmed() + QStringLiteral(" (")
+                        + VoucherReportNames().join(QStringLiteral(", ")) + u')');
+        if (std::find(kinds.cbegin(), kinds.cend(), *kind) == kinds.cend())
+            kinds.push_back(*kind);
+    }
+    if (kinds.empty())
+        RefuseUsage(QStringLiteral("Ange minst en rapport med --report"));
+    return kinds;
+}
+
+void CheckSelection(const QCommandLineParser& parser)
+{
+    const bool byInvoice = parser.isSet(QStringLiteral("invoice"));
+    const bool byPeriod = parser.isSet(QStringLiteral("from")) || parser.isSet(QStringLiteral("to"));
+    if (byInvoice == byPeriod)
+        RefuseUsage(QStringLiteral("Ange antingen --invoice eller --from och --to"));
+    if (byPeriod && !(parser.isSet(QStringLiteral("from")) && parser.isSet(QStringLiteral("to"))))
+        RefuseUsage(QStringLiteral("--from och --to anges tillsammans"));
+}
+
+int Print(const QCommandLineParser& parser)
+{
+    CheckSelection(parser);
+    const std::vector<TVoucherReportKind> kinds = ReportKinds(parser.value(QStringLiteral("report")));
+    const bool byInvoice = parser.isSet(QStringLiteral("invoice"));
+    const TDateTime fromDate = byInvoice ? 0 : DateOption(parser, QStringLiteral("from"));
+    const TDateTime toDate = byInvoice ? 0 : DateOption(parser, QStringLiteral("to"));
+    const QString fileName = QFileInfo(parser.value(QStringLiteral("pdf"))).absoluteFilePath();
+
+    const TCliCompany company(parser);
+    if (!company.IsOpen())
+        return ecFailed;
+    try {
+        std::vector<int> invoiceIds;
+        QString title;
+        if (byInvoice) {
+            const QString number = parser.value(QStringLiteral("invoice"));
+            TInvoice invoice;
+            if (invoice.FindByNumber(number, GetLoginPerson().Id) <= 0) {
+                ShowError(QStringLiteral("Det finns ingen verifikation med nummer ") + number + u'.');
+                return ecFailed;
+            }
+            invoiceIds.push_back(invoice.Id);
+            title = QStringLiteral("Verifikation ") + number;
+        } else {
+            invoiceIds = InvoicesOfPeriod(fromDate, toDate);
+            if (invoiceIds.empty()) {
+                ShowError(QStringLiteral("Finns inget att skriva ut på vald period!"));
+                return ecFailed;
+            }
+            title = QStringLiteral("Verifikationer ") + DateToText(fromDate) + QStringLiteral(" – ") + DateToText(toDate);
+        }
+        WriteVoucherReportsPdf(fileName, invoiceIds, kinds, title);
+        return ecSuccess;
+    } catch (const EError& error) {
+        ShowError(error.Message());
+        return ecFailed;
+    }
+}
+
+} // namespace
+
+TCliCommand PrintCommand()
+{
+    TCliCommand command;
+    command.Name = QStringLiteral("print");
+    command.Description = QStringLiteral("Skriver verifikationer till en PDF-fil.");
+    command.Details = QStringLiteral(
+        "Skriver de valda rapporterna för en verifikation (--invoice, den inloggades\n"
+        "verifikationsnummer) eller för varje verifikation vars bokföringsdatum ligger i\n"
+        "perioden (--from och --to, exporterade eller inte) till en PDF-fil. Rapporter:\n"
+        "sumver (summerad), detver (detaljerad), avsver (avstämningslista), kommaseparerade.\n"
+        "Filen skrivs först när den är hel. Ingen skrivare behövs.\n"
+        "Slutkod 0 när filen är skriven, 1 när den inte skrevs, 2 vid fel i kommandoraden.");
+    command.Options = CompanyOptions();
+    command.Options.append({QCommandLineOption(QStringLiteral("invoice"), QStringLiteral("Verifikationsnummer."),
+                                               QStringLiteral("NUMMER")), false});
+    command.Options.append({QCommandLineOption(QStringLiteral("from"), QStringLiteral("Första bokföringsdatum."),
+                                               QStringLiteral("DATUM")), false});
+    command.Options.append({QCommandLineOption(QStringLiteral("to"), QStringLiteral("Sista bokföringsdatum."),
+                                               QStringLiteral("DATUM")), false});
+    command.Options.append({QCommandLineOption(QStringLiteral("report"),
+                                               QStringLiteral("sumver, detver och/eller avsver, kommaseparerade."),
+                                               QStringLiteral("RAPPORTER")), true});
+    command.Options.append({QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("PDF-filen som skrivs."),
+                                               QStringLiteral("FIL")), true});
+    command.Run = Print;
+    return command;
+}

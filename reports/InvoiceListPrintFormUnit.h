@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ValdronaReportUnit.h"
+#include "ValueConversionUnit.h"
+
+#include <vector>
+
+class TValdrona_ADOQuery;
+
+// One invoice of a list.
+struct TInvoiceRecord {
+    int Invoice_ID = 0;
+    QString InvoiceNumber;
+    TDateTime InvoiceDate = 0;
+    TDateTime DateOfPosting = 0;
+    double TotalAmount = 0;    // rounded to 2 decimals
+};
+// An invoice of the export selection, with the mark of differences that would block the export.
+struct TSIEInvoiceRecord : TInvoiceRecord {
+    bool HasDifferences = false;
+};
+
+// Opens "getInvoicesByState.sql" for the exported invoices.
+void OpenExportedInvoices(TValdrona_ADOQuery& query);
+
+// The layout the two invoice lists share: one row per invoice with its number,
+// dates and total.
+class TInvoiceListPrintForm : public TValdronaReport {
+protected:
+    TInvoiceListPrintForm(QString jobTitle, QString title);
+
+    TReportDefinition Define() override;
+    // The rows, in the template's order.
+    std::vector<TSIEInvoiceRecord> m_rows;
+    bool m_marksDifferences = false;
+
+private:
+    QString m_title;
+    int m_row = 0;
+};
+
+// "Kontrollutskrift för SIE-export": the invoices an SIE export of the period
+// would take, "Diff" on those whose differences block it.
+class TExportSelectionPrintForm : public TInvoiceListPrintForm {
+public:
+    TExportSelectionPrintForm(TDateTime fromDateOfPosting, TDateTime toDateOfPosting);
+
+protected:
+    void ReadData() override;
+
+private:
+    TDateTime m_from;
+    TDateTime m_to;
+};
+
+// "Exporterade verifikationer": every invoice already exported.
+class TExportedVerPrintForm : public TInvoiceListPrintForm {
+public:
+    TExportedVerPrintForm();
+
+protected:
+    void ReadData() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ValueConversionUnit.h"
+
+// The report commands the screens and the main menu call.
+
+// The detailed voucher of the invoice on screen ("Förhandsgranska" of the invoice
+// and coding windows): shows "Du har ingen skrivare installerad!" when no printer exists.
+void PreviewDetailedVoucher(int invoiceId);
+
+// "&Utskrifter" → "&Exporterade ver": the exported invoices, or "Finns inget att
+// skriva ut!" when there are none.
+void PreviewExportedInvoices();
+
+// The control print of the SIE export window ("&Kontrollutskr."): the invoices an
+// export of the period would take. Raises ENoPrinterInstalled; the caller checks
+// beforehand that the period holds invoices.
+void PreviewExportSelection(TDateTime fromDateOfPosting, TDateTime toDateOfPosting);

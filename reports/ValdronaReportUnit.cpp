@@ -1,0 +1,12 @@
+#include "ValdronaReportUnit.h"
+
+TReportDocument TValdronaReport::Run()
+{
+    m_frame = ReadReportFrame();
+    ReadData();
+    TReportDefinition definition = Define();
+    definition.Format = ReportPageFormat();
+    definition.FontFamily = m_frame.FontFamily;
+    definition.ShadingOn = m_frame.ShadingOn;
+    return LayoutReport(definition);
+}

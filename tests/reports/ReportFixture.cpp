@@ -1,0 +1,48 @@
+#include "ReportFixture.h"
+
+#include "ClockUnit.h"
+#include "Person_Class.h"
+#include "QueryUnit.h"
+#include "SettingsUnit.h"
+
+TReportCompany::TReportCompany() : m_clock(std::make_unique<TFixedClock>(QDateTime({2026, 5, 2}, {14, 30})))
+{
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Testbolaget AB"));
+    Login(QStringLiteral("admin"), QStringLiteral("admin"));
+}
+
+TReportCompany::~TReportCompany()
+{
+    Logout();
+}
+
+void TReportCompany::UpdatePurchase(int purchase, const QString& assignments)
+{
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("update expense_PurchaseRegistrations set %1 where PurchaseRegistration_ID = %2")
+                       .arg(assignments)
+                       .arg(purchase));
+}
+
+int TReportCompany::AddRepresentationType(const QString& name)
+{
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("insert into expense_RepresentationTypes (RepresentationTypeName, "
+                                  "RepresentationTypeShortName, fkVatID, DeductionAmount) values ('%1', 'R', 2, 300)")
+                       .arg(name));
+    return TValdrona_ADOQuery::VariantAsInteger(
+        *query.OpenScalar(QStringLiteral("select max(RepresentationType_ID) from expense_RepresentationTypes")));
+}
+
+QRectF InkRect(const TReportText& text)
+{
+    TReportPage scratch;
+    const TBandCanvas canvas(scratch, {}, 200, 10, 1, {});
+    const double width = canvas.TextWidth(text.Text, text.Font);
+    QRectF ink(text.Rect.left(), text.Rect.top(), width, text.Rect.height());
+    if (text.Alignment & Qt::AlignRight)
+        ink.moveRight(text.Rect.right());
+    else if (text.Alignment & Qt::AlignHCenter)
+        ink.moveLeft(text.Rect.center().x() - width / 2);
+    return ink;
+}
