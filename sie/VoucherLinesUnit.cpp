@@ -51,6 +51,14 @@ TCodeLine CodeLine(TAccountCode& code, TVoucherSource& source)
     return line;
 }
 
+// The account number an SIE transaction names; empty when the account does not
+// exist, which the export refuses rather than book money on account "0".
+QString SIEAccountText(TVoucherSource& source, int key)
+{
+    const TVoucherSource::TAccount& account = source.Account(key);
+    return account.Found() ? account.AccountNumber : QString();
+}
+
 double NetAmount(const TAccountCode& code)
 {
     return code.Amount - code.VatAmount;
@@ -172,7 +180,7 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
     const double vat = RoundTo2(vatTotal);
     if (vat != 0) {
         TTrans& transaction = voucher.AddTransaction();
-        transaction.Account = source.Account(source.IncomingVatKey()).AccountNumber;
+        transaction.Account = SIEAccountText(source, source.IncomingVatKey());
         transaction.Amount = vat;
     }
     // A private card is paid by the person, so the company owes only what it books.
@@ -180,18 +188,19 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
     const double credit = RoundTo2(-creditBase);
     if (credit != 0) {
         TTrans& transaction = voucher.AddTransaction();
-        transaction.Account = source.Account(invoice.fkCreditAccount).AccountNumber;
+        transaction.Account = SIEAccountText(source, invoice.fkCreditAccount);
         transaction.Amount = credit;
     }
 }
 
 TTrans& AddCodeTransaction(TVer& voucher, TAccountCode& code, const TSIE& document, TVoucherSource& source)
 {
-    const QString accountText = source.Account(code.fkAccountNumber).AccountNumber;
+    const QString accountText = SIEAccountText(source, code.fkAccountNumber);
     const TDimensionList& dimensions = document.Dimensions();
     QStringList values;
     for (int i = 0; i < dimensions.Count(); ++i)
-        values.append(code.InternalAccountValue(dimensions.Item(i).InternalAccountId));
+        // Trimmed as the file holds it, so a value of blanks is no object at all.
+        values.append(TrimSIEText(code.InternalAccountValue(dimensions.Item(i).InternalAccountId)));
 
     TTrans& transaction = FindOrAddTransaction(voucher, values, code.ExtraText, document, accountText);
     transaction.Account = accountText;

@@ -32,7 +32,8 @@ void BuildDetailedInvoiceLines(int invoiceId, TAccountCodeList& list, TVoucherSo
 void BuildDetailedPurchaseLines(int purchaseId, TAccountCodeList& list, TVoucherSource& source);
 
 // Appends the transactions of the invoice's non-private purchases, the incoming
-// VAT and the credit to the voucher; no difference transactions.
+// VAT and the credit to the voucher; no difference transactions. A transaction
+// whose account does not exist in the chart has an empty account.
 void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& document, TVoucherSource& source);
 // Posts one code to the transaction of the same account, dimension values and
 // text (compared without regard to ASCII case), or to a new one.

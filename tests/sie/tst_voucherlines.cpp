@@ -75,6 +75,8 @@ class TestVoucherLines : public QObject {
 private slots:
     void textInOtherCaseIsTwoLinesButOneTransaction();
     void objectValuesInOtherCaseAreOneTransaction();
+    void blankObjectValueIsNoObject();
+    void missingAccountIsLeftEmptyInSIE();
     void privatePurchaseIsOnlyOnTheDetailedVoucher();
     void invoiceWithTotalZero();
     void missingAccountsGetFallbackLabels_data();
@@ -113,6 +115,30 @@ void TestVoucherLines::objectValuesInOtherCaseAreOneTransaction()
 
     QCOMPARE(SIEVoucher(invoice), (QStringList{R"(5800|"1" "ab" "6" "p1"||30.00)", R"(5800|"1" "AB"||30.00)",
                                                "2890|||-60.00"}));
+}
+
+void TestVoucherLines::blankObjectValueIsNoObject()
+{
+    TSIECompany company;
+    const int cc = company.AddInternalAccount("Kostnadsställe");
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    const int invoice = company.AddInvoice("1", "2024-03-31", "2024-03-31", 60, company.Credit);
+    const int purchase = company.AddPurchase(invoice, 60);
+    company.AddCode(purchase, travel, 10, 0, "", {{cc, "   "}});
+    company.AddCode(purchase, travel, 20, 0, "", {});
+    company.AddCode(purchase, travel, 30, 0, "", {{cc, " 100 "}});
+    company.AddCode(purchase, travel, 0, 0, "", {{cc, "100"}});
+
+    QCOMPARE(SIEVoucher(invoice), (QStringList{"5800|||30.00", R"(5800|"1" "100"||30.00)", "2890|||-60.00"}));
+}
+
+void TestVoucherLines::missingAccountIsLeftEmptyInSIE()
+{
+    TSIECompany company;
+    const int invoice = company.AddInvoice("1", "2024-03-31", "2024-03-31", 125, 999);
+    company.AddCode(company.AddPurchase(invoice, 125), 998, 125, 25);
+
+    QCOMPARE(SIEVoucher(invoice), (QStringList{"|||100.00", "2640|||25.00", "|||-125.00"}));
 }
 
 void TestVoucherLines::privatePurchaseIsOnlyOnTheDetailedVoucher()
