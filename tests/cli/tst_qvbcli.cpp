@@ -1,5 +1,6 @@
 // qvb-cli from outside: a copy of the program beside a test company's qvb.ini,
 // run as a bookkeeper's script would run it.
+#include "ConnectionUnit.h"
 #include "QueryUnit.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -15,6 +20,20 @@ struct TRun {
     QString Output;
     QString Errors;
 };
+
+// The voucher numbers of an SIE file, in file order.
+QStringList VoucherNumbers(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList numbers;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("#VER"))
+            numbers.append(QString::fromLatin1(line.split('\t').value(2)).remove(u'"'));
+    }
+    return numbers;
+}
 
 } // namespace
 
@@ -32,11 +51,16 @@ private slots:
     void logsInWhenThereAreSeveralPersons_data();
     void logsInWhenThereAreSeveralPersons();
     void failsWhenNothingIsExported();
+    void twoExportsAtOnceBookEachInvoiceOnce_data();
+    void twoExportsAtOnceBookEachInvoiceOnce();
 
 private:
     TRun Run(const QStringList& arguments) const;
     QStringList ExportArguments(const QString& database = QStringLiteral("company")) const;
-    QString OutputFile() const { return m_company->Company().Folder() + QStringLiteral("out.si"); }
+    QString OutputFile(const QString& name = QStringLiteral("out.si")) const
+    {
+        return m_company->Company().Folder() + name;
+    }
 
     std::unique_ptr<TSIECompany> m_company;
     int m_invoice = 0;
@@ -195,6 +219,56 @@ void TestQvbCli::failsWhenNothingIsExported()
     run = Run(ExportArguments("COMPANY"));   // display names match without regard to case
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Errors, QStringLiteral("Finns inget att exportera på vald period!\n"));
+}
+
+void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce_data()
+{
+    QTest::addColumn<int>("delay");   // ms between the two starts
+    QTest::newRow("started together") << 0;
+    QTest::newRow("second started later") << 150;
+}
+
+void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce()
+{
+    QFETCH(int, delay);
+    const int travel = m_company->AddAccount(5810, "Biljetter");
+    QStringList expected{"1"};
+    {
+        TTransaction transaction;
+        for (int i = 2; i <= 300; ++i) {
+            const int invoice = m_company->AddInvoice(QString::number(i), "2024-03-01", "2024-03-01", 250,
+                                                      m_company->Credit);
+            m_company->AddCode(m_company->AddPurchase(invoice, 250), travel, 250, 50);
+            expected.append(QString::number(i));
+        }
+        transaction.Commit();
+    }
+    const QString program = m_company->Company().Folder() + QStringLiteral("qvb-cli");
+    const QStringList outputs{OutputFile("first.si"), OutputFile("second.si")};
+    std::array<QProcess, 2> processes;
+    for (int i = 0; i < 2; ++i) {
+        QStringList arguments = ExportArguments();
+        arguments.last() = outputs[i];
+        processes[i].start(program, arguments);
+        QVERIFY(processes[i].waitForStarted());
+        if (i == 0 && delay > 0)
+            QThread::msleep(delay);
+    }
+
+    QStringList written;
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(processes[i].waitForFinished(120000));
+        const int exitCode = processes[i].exitCode();
+        const QString errors = QString::fromUtf8(processes[i].readAllStandardError());
+        QVERIFY2(exitCode == 0 || errors.startsWith("Finns inget att exportera på vald period!")
+                     || errors.startsWith("En annan export pågår"),
+                 qPrintable(errors));
+        QCOMPARE(QFile::exists(outputs[i]), exitCode == 0);
+        written += VoucherNumbers(outputs[i]);
+    }
+    std::sort(written.begin(), written.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    QCOMPARE(written, expected);   // each invoice in one file, once
+    QCOMPARE(m_company->InvoiceStates(), QList<int>(expected.size(), 50));
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)
