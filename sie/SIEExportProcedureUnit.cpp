@@ -6,6 +6,7 @@
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
+#include "SIESelectionUnit.h"
 #include "VoucherLinesUnit.h"
 #include "ValueConversionUnit.h"
 #include "SettingsUnit.h"
@@ -63,18 +64,38 @@ void Reach(const TSIEExportRequest& request, TSIEExportStep step)
         request.BeforeStep(step);
 }
 
+// The invoices of the period and the rows of their vouchers, read together.
+struct TSelection {
+    TSelection(const TSIEExportRequest& request, TSIERowsDepth depth)
+        : Rows(ReadSIESelectionRows(request.FromDate, request.ToDate, depth))
+    {
+        OpenSIESelection(Invoices, request.FromDate, request.ToDate);
+    }
+    const TInvoiceRows& RowsOf(int invoiceId) const
+    {
+        static const TInvoiceRows none;
+        const auto found = Rows.constFind(invoiceId);
+        return found == Rows.cend() ? none : *found;
+    }
+
+    TValdrona_ADOQuery Invoices;
+    QHash<int, TInvoiceRows> Rows;
+};
+
 // The checks of the settings and of the invoices in the selection; the empty
 // text when the export may go on.
-QString SelectionRefusal(TValdrona_ADOQuery& selection, TVoucherSource& source)
+QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
 {
     if (!source.Account(source.IncomingVatKey()).Found())
         return NoIncomingVatAccount;
-    if (selection.IsEmpty())
+    TValdrona_ADOQuery& invoices = selection.Invoices;
+    if (invoices.IsEmpty())
         return NothingToExport;
     TInvoice invoice;
-    for (selection.First(); !selection.Eof(); selection.Next()) {
-        invoice.LoadFromQuery(selection);
-        if (invoice.HasDifferences())
+    for (invoices.First(); !invoices.Eof(); invoices.Next()) {
+        invoice.LoadFromQuery(invoices);
+        if (InvoiceHasDifferences(invoice.TotalAmount, source.IsPrivateCard(invoice),
+                                  PurchaseAmounts(selection.RowsOf(invoice.Id))))
             return DifferencesInSelection;
     }
     if (source.RoundAmounts() && !source.Account(source.RoundingKey()).Found())
@@ -86,8 +107,7 @@ QString SelectionRefusal(TValdrona_ADOQuery& selection, TVoucherSource& source)
 QString PreCheckRefusal(const TSIEExportRequest& request)
 {
     TVoucherSource source;
-    TValdrona_ADOQuery selection;
-    OpenSIESelection(selection, request.FromDate, request.ToDate);
+    TSelection selection(request, TSIERowsDepth::Purchases);
     return SelectionRefusal(selection, source);
 }
 
@@ -123,16 +143,17 @@ bool NamesMissingAccount(const TVer& voucher)
 
 // One voucher per invoice of the selection, the keys of the invoices in order;
 // the refusal when a voucher would name an account that does not exist.
-QString BuildVouchers(TSIE& document, TValdrona_ADOQuery& selection, TVoucherSource& source, std::vector<int>& keys)
+QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys)
 {
+    TValdrona_ADOQuery& invoices = selection.Invoices;
     TInvoice invoice;
-    for (selection.First(); !selection.Eof(); selection.Next()) {
-        invoice.LoadFromQuery(selection);
+    for (invoices.First(); !invoices.Eof(); invoices.Next()) {
+        invoice.LoadFromQuery(invoices);
         TVer& voucher = document.AddVoucher();
-        voucher.Number = selection.FieldAsText(QStringLiteral("InvoiceNumber"));
-        voucher.Date = selection.FieldAsDate(QStringLiteral("InvoiceDate"));
+        voucher.Number = invoices.FieldAsText(QStringLiteral("InvoiceNumber"));
+        voucher.Date = invoices.FieldAsDate(QStringLiteral("InvoiceDate"));
         voucher.Text = QStringLiteral("Valdrona faktura ") + invoice.InvoiceNumber + u' ' + source.OwnerName(invoice);
-        BuildVoucherTransactions(voucher, invoice, document, source);
+        BuildVoucherTransactions(voucher, invoice, selection.RowsOf(invoice.Id), document, source);
         if (NamesMissingAccount(voucher))
             return MissingAccount(invoice.InvoiceNumber);
         keys.push_back(invoice.Id);
@@ -237,8 +258,7 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
         return {ExportInProgress};
     // Read again: settings, accounts and invoices may have changed while the dialog was open.
     TVoucherSource source;
-    TValdrona_ADOQuery selection;
-    OpenSIESelection(selection, request.FromDate, request.ToDate);
+    TSelection selection(request, TSIERowsDepth::Codes);
     if (QString refusal = SelectionRefusal(selection, source); !refusal.isEmpty())
         return {refusal};
 
@@ -296,13 +316,4 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
 QString ProposedSIEFileName()
 {
     return QStringLiteral("export") + CurrentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".si");
-}
-
-void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate)
-{
-    query.LoadTemplate(QStringLiteral("getInvoicesByDateOfPostingLessThanState.sql"));
-    query.SetPlaceholder(QStringLiteral("{State}"), static_cast<int>(isExported));
-    query.SetPlaceholder(QStringLiteral("{FromDateOfPosting}"), DateParam(fromDate));
-    query.SetPlaceholder(QStringLiteral("{ToDateOfPosting}"), DateParam(toDate));
-    query.OpenTemplate();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "PromptUnit.h"
+#include "SIESelectionUnit.h"
 #include "ValueConversionUnit.h"
 
 #include <QString>
 #include <chrono>
 #include <functional>
-
-class TValdrona_ADOQuery;
 
 // The SIE export of one period, without its window: the pre-checks with their
 // messages, the vouchers, the file, and the marking of the exported invoices.
@@ -52,5 +51,3 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt 
 
 // "export" + yymmdd + ".si" for today.
 QString ProposedSIEFileName();
-// The invoices of the period not yet exported, in voucher order.
-void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate);

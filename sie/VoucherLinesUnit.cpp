@@ -64,6 +64,11 @@ double NetAmount(const TAccountCode& code)
     return code.Amount - code.VatAmount;
 }
 
+double NetAmount(const TCodeRow& code)
+{
+    return code.Amount - code.VatAmount;
+}
+
 // A line of the voucher's own (VAT, difference, credit): no internal accounts, no text.
 void AddAccountLine(TAccountCodeList& list, const TVoucherLineAccount& account, double amount)
 {
@@ -166,16 +171,72 @@ void BuildDetailedPurchaseLines(int purchaseId, TAccountCodeList& list, TVoucher
                           difference);
 }
 
-void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& document, TVoucherSource& source)
+QString TCodeRow::InternalAccountValue(int internalAccountId) const
 {
-    double vatTotal = 0;
+    for (const auto& [id, value] : InternalAccountValues) {
+        if (id == internalAccountId)
+            return value;
+    }
+    return {};
+}
+
+void TCodeRow::AddInternalAccountValue(int internalAccountId, const QString& value)
+{
+    const bool present = std::any_of(InternalAccountValues.cbegin(), InternalAccountValues.cend(),
+                                     [internalAccountId](const auto& entry) { return entry.first == internalAccountId; });
+    if (!present)
+        InternalAccountValues.emplace_back(internalAccountId, value);
+}
+
+TCodeRow CodeRow(const TAccountCode& code)
+{
+    return {code.Id, code.fkAccountNumber, code.Amount, code.VatAmount, code.ExtraText, {}};
+}
+
+TInvoiceRows ReadInvoiceRows(TInvoice& invoice, const TSIE& document)
+{
+    TInvoiceRows rows;
+    rows.PurchaseTotal = invoice.PurchaseTotal();
+    const TDimensionList& dimensions = document.Dimensions();
     ForEachBookedCode(
         invoice.Id,
         [&](TAccountCode& code) {
+            if (rows.Purchases.empty() || rows.Purchases.back().Id != code.fkPurchaseRegistrationID)
+                rows.Purchases.push_back({code.fkPurchaseRegistrationID, 0, 0, {}});
+            TCodeRow& row = rows.Purchases.back().Codes.emplace_back(CodeRow(code));
+            for (int i = 0; i < dimensions.Count(); ++i) {
+                const int internalAccount = dimensions.Item(i).InternalAccountId;
+                row.AddInternalAccountValue(internalAccount, code.InternalAccountValue(internalAccount));
+            }
+        },
+        [&](TPurchaseRegistration& purchase) {
+            if (rows.Purchases.empty() || rows.Purchases.back().Id != purchase.Id)
+                rows.Purchases.push_back({purchase.Id, 0, 0, {}});
+            rows.Purchases.back().Amount = purchase.Amount;
+            rows.Purchases.back().CodedAmount = purchase.CodedAmount();
+        });
+    return rows;
+}
+
+std::vector<TPurchaseAmounts> PurchaseAmounts(const TInvoiceRows& rows)
+{
+    std::vector<TPurchaseAmounts> amounts;
+    amounts.reserve(rows.Purchases.size());
+    for (const TPurchaseRow& purchase : rows.Purchases)
+        amounts.push_back({purchase.Amount, purchase.CodedAmount});
+    return amounts;
+}
+
+void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TInvoiceRows& rows, const TSIE& document,
+                              TVoucherSource& source)
+{
+    double vatTotal = 0;
+    for (const TPurchaseRow& purchase : rows.Purchases) {
+        for (const TCodeRow& code : purchase.Codes) {
             AddCodeTransaction(voucher, code, document, source);
             vatTotal += code.VatAmount;
-        },
-        [](TPurchaseRegistration&) {});
+        }
+    }
 
     const double vat = RoundTo2(vatTotal);
     if (vat != 0) {
@@ -184,7 +245,7 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
         transaction.Amount = vat;
     }
     // A private card is paid by the person, so the company owes only what it books.
-    const double creditBase = source.IsPrivateCard(invoice) ? invoice.PurchaseTotal() : invoice.TotalAmount;
+    const double creditBase = source.IsPrivateCard(invoice) ? rows.PurchaseTotal : invoice.TotalAmount;
     const double credit = RoundTo2(-creditBase);
     if (credit != 0) {
         TTrans& transaction = voucher.AddTransaction();
@@ -193,9 +254,14 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
     }
 }
 
-TTrans& AddCodeTransaction(TVer& voucher, TAccountCode& code, const TSIE& document, TVoucherSource& source)
+void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& document, TVoucherSource& source)
 {
-    const QString accountText = SIEAccountText(source, code.fkAccountNumber);
+    BuildVoucherTransactions(voucher, invoice, ReadInvoiceRows(invoice, document), document, source);
+}
+
+TTrans& AddCodeTransaction(TVer& voucher, const TCodeRow& code, const TSIE& document, TVoucherSource& source)
+{
+    const QString accountText = SIEAccountText(source, code.AccountKey);
     const TDimensionList& dimensions = document.Dimensions();
     QStringList values;
     for (int i = 0; i < dimensions.Count(); ++i)
