@@ -65,11 +65,12 @@ void Reach(const TSIEExportRequest& request, TSIEExportStep step)
 }
 
 // The invoices of the period and the rows of their vouchers, read together.
+// The invoices come first: on SQL Server their selection locks them.
 struct TSelection {
     TSelection(const TSIEExportRequest& request, TSIERowsDepth depth)
-        : Rows(ReadSIESelectionRows(request.FromDate, request.ToDate, depth))
     {
         OpenSIESelection(Invoices, request.FromDate, request.ToDate);
+        Rows = ReadSIESelectionRows(request.FromDate, request.ToDate, depth);
     }
     const TInvoiceRows& RowsOf(int invoiceId) const
     {
