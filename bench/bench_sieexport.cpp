@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -163,63 +166,156 @@ double Milliseconds(const QElapsedTimer& timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// Wall time and this process's CPU time. On a loaded machine the wall time
+// says as much about the other programs as about this one, so the verdicts
+// compare CPU times; the database runs inside the process, so they hold its work.
+struct TTimes {
+    double Wall = 0;   // ms
+    double Cpu = 0;    // ms
+};
+
+class TStopwatch {
+public:
+    TStopwatch() : m_cpu(std::clock()) { m_wall.start(); }
+    TTimes Elapsed() const
+    {
+        return {Milliseconds(m_wall), 1000.0 * static_cast<double>(std::clock() - m_cpu) / CLOCKS_PER_SEC};
+    }
+
+private:
+    QElapsedTimer m_wall;
+    std::clock_t m_cpu;
+};
+
+// The export of a whole period, as qvb-cli runs it.
+TTimes TimedExport(TSilentPrompt& prompt, qint64* bytes = nullptr)
+{
+    const QTemporaryDir output;
+    TSIEExportRequest request;
+    request.FileName = output.filePath(QStringLiteral("bench.si"));
+    const TStopwatch stopwatch;
+    const TSIEExportResult result = RunSIEExport(request, prompt);
+    const TTimes times = stopwatch.Elapsed();
+    if (result != TSIEExportResult::Exported)
+        throw EError(QStringLiteral("the export did not run"));
+    if (bytes)
+        *bytes = QFileInfo(request.FileName).size();
+    return times;
+}
+
+// The process's peak resident memory in MB (Linux).
+double PeakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+void Verdict(const QString& what, double figure, double limit, const char* unit)
+{
+    std::printf("%-48s %8.1f%s  limit %6.1f%s  %s\n", qPrintable(what), figure, unit, limit, unit,
+                figure <= limit ? "ok" : "over");
+}
+
+const char* const LargeExportMode = "--large-export";
+
+// The large export runs in a process of its own, so that its peak memory is its own.
+int RunLargeExport(int invoiceCount, TSilentPrompt& prompt)
+{
+    TSIECompany company;
+    Generate(company, invoiceCount);
+    const TTimes times = TimedExport(prompt);
+    std::printf("%f %f %f\n", times.Wall, times.Cpu, PeakMemoryMB());
+    return 0;
+}
+
+TTimes LargeExport(const char* program, const char* installation, int invoiceCount, double& peakMB)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(program), {QString::fromLocal8Bit(installation),
+                                                   QString::fromLatin1(LargeExportMode), QString::number(invoiceCount)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw EError(QStringLiteral("the large export failed: ") + QString::fromLocal8Bit(child.readAllStandardError()));
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    peakMB = figures.value(2).toDouble();
+    return {figures.value(0).toDouble(), figures.value(1).toDouble()};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_sieexport <installation folder> [invoices]\n");
+        std::fprintf(stderr, "usage: bench_sieexport <installation folder> [invoices [large invoices, 0 = none]]\n");
         return 2;
     }
     qputenv("QVB_DIST_DIR", QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toLocal8Bit());
-    const int invoiceCount = argc > 2 ? std::atoi(argv[2]) : 2000;
     TSilentPrompt prompt;
     SetPrompt(&prompt);
     try {
-        TSIECompany company;
-        QElapsedTimer timer;
-        timer.start();
-        const TGenerated generated = Generate(company, invoiceCount);
-        std::printf("company of %d invoices, %d codes generated in %.0f ms\n", invoiceCount, invoiceCount * 15,
-                    Milliseconds(timer));
+        if (argc > 3 && qstrcmp(argv[2], LargeExportMode) == 0)
+            return RunLargeExport(std::atoi(argv[3]), prompt);
 
-        timer.start();
-        const int rawRows = RawLowerBound(generated);
-        const double raw = Milliseconds(timer);
+        const int invoiceCount = argc > 2 ? std::atoi(argv[2]) : 2000;
+        const int largeCount = argc > 3 ? std::atoi(argv[3]) : 5 * invoiceCount;
+        TTimes raw;
+        TTimes exported;
+        {
+            TSIECompany company;
+            QElapsedTimer timer;
+            timer.start();
+            const TGenerated generated = Generate(company, invoiceCount);
+            std::printf("company of %d invoices, %d codes generated in %.0f ms\n", invoiceCount, invoiceCount * 15,
+                        Milliseconds(timer));
 
-        timer.start();
-        const int lines = SummarisedLines(generated);
-        const double summarised = Milliseconds(timer);
+            TStopwatch stopwatch;
+            const int rawRows = RawLowerBound(generated);
+            raw = stopwatch.Elapsed();
 
-        timer.start();
-        const int differences = InvoicesWithDifferences(generated);
-        const double preCheck = Milliseconds(timer);
+            timer.start();
+            const int lines = SummarisedLines(generated);
+            const double summarised = Milliseconds(timer);
 
-        timer.start();
-        const int transactions = SIETransactions(generated);
-        const double vouchers = Milliseconds(timer);
+            timer.start();
+            const int differences = InvoicesWithDifferences(generated);
+            const double preCheck = Milliseconds(timer);
 
-        const QTemporaryDir output;
-        TSIEExportRequest request;
-        request.FileName = output.filePath(QStringLiteral("bench.si"));
-        timer.start();
-        const TSIEExportResult result = RunSIEExport(request, prompt);
-        const double exported = Milliseconds(timer);
-        if (result != TSIEExportResult::Exported)
-            throw EError(QStringLiteral("the export did not run"));
+            timer.start();
+            const int transactions = SIETransactions(generated);
+            const double vouchers = Milliseconds(timer);
 
-        std::printf("raw lower bound (one joined query): %9.1f ms  %6d rows\n", raw, rawRows);
-        std::printf("summarised voucher lines:           %9.1f ms  %6d lines  %7.3f ms/invoice  x%.1f raw\n",
-                    summarised, lines, summarised / invoiceCount, summarised / raw);
-        std::printf("difference pre-check:               %9.1f ms  %6d with differences           x%.1f raw\n",
-                    preCheck, differences, preCheck / raw);
-        std::printf("SIE vouchers only:                  %9.1f ms  %6d transactions          x%.1f raw\n", vouchers,
-                    transactions, vouchers / raw);
-        std::printf("whole SIE export:                   %9.1f ms  %6lld bytes %7.3f ms/invoice  x%.1f raw\n",
-                    exported, static_cast<long long>(QFileInfo(request.FileName).size()), exported / invoiceCount,
-                    exported / raw);
-        std::printf("export of %d invoices: %.2f s (target for 2000: under 5 s)\n", invoiceCount, exported / 1000);
+            qint64 bytes = 0;
+            exported = TimedExport(prompt, &bytes);
+
+            std::printf("raw lower bound (one joined query):   %9.1f ms  %6d rows  (CPU %.1f ms)\n", raw.Wall, rawRows,
+                        raw.Cpu);
+            std::printf("summarised voucher lines:             %9.1f ms  %6d lines  %7.3f ms/invoice  x%.1f raw\n",
+                        summarised, lines, summarised / invoiceCount, summarised / raw.Wall);
+            std::printf("difference check, one invoice a time: %9.1f ms  %6d with differences           x%.1f raw\n",
+                        preCheck, differences, preCheck / raw.Wall);
+            std::printf("SIE vouchers, one invoice a time:     %9.1f ms  %6d transactions          x%.1f raw\n",
+                        vouchers, transactions, vouchers / raw.Wall);
+            std::printf("whole SIE export:                     %9.1f ms  %6lld bytes  (CPU %.1f ms)\n", exported.Wall,
+                        static_cast<long long>(bytes), exported.Cpu);
+        }
+        Verdict(QStringLiteral("export of %1 invoices / raw query, CPU").arg(invoiceCount), exported.Cpu / raw.Cpu, 3.0,
+                "x");
+        if (largeCount > 0) {
+            double peak = 0;
+            const TTimes large = LargeExport(argv[0], argv[1], largeCount, peak);
+            std::printf("whole SIE export of %d invoices:   %9.1f ms  (CPU %.1f ms)\n", largeCount, large.Wall,
+                        large.Cpu);
+            // Linear growth allows 5 times the time; the limit leaves 10 % for the larger indexes.
+            Verdict(QStringLiteral("export of %1 / export of %2, CPU").arg(largeCount).arg(invoiceCount),
+                    large.Cpu / exported.Cpu, 5.5 * largeCount / (5.0 * invoiceCount), "x");
+            Verdict(QStringLiteral("peak resident memory, export of %1").arg(largeCount), peak, 300, " MB");
+        }
     } catch (const EError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.Message()));
         return 1;

@@ -4,6 +4,7 @@
 #include "ErrorUnit.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <unordered_map>
 
 namespace {
@@ -107,24 +108,52 @@ QString GetDatabaseName()
     return State().DatabaseName;
 }
 
-TTransaction::TTransaction()
+namespace {
+
+// A Write transaction is begun with the engine's own statement, which the
+// driver does not know of, so it also ends with plain statements.
+QSqlError RunStatement(const QString& statement)
+{
+    QSqlQuery query(GetConnection());
+    query.exec(statement);
+    return query.lastError();
+}
+
+} // namespace
+
+TTransaction::TTransaction(TTransactionKind kind) : m_kind(kind)
 {
     QSqlDatabase db = GetConnection();
-    if (!db.transaction())
+    if (kind == TTransactionKind::Write) {
+        const QSqlError error = RunStatement(GetDatabaseEngine().BeginWriteStatement());
+        if (GetDatabaseEngine().IsBusy(error))
+            throw EDatabaseBusy(error.text());
+        if (error.isValid())
+            throw EError(QStringLiteral("Could not begin a transaction: ") + error.text());
+    } else if (!db.transaction()) {
         throw EError(QStringLiteral("Could not begin a transaction: ") + db.lastError().text());
+    }
     m_open = true;
 }
 
 TTransaction::~TTransaction()
 {
-    if (m_open && IsConnected())
+    if (!m_open || !IsConnected())
+        return;
+    if (m_kind == TTransactionKind::Write)
+        RunStatement(QStringLiteral("ROLLBACK"));
+    else
         GetConnection().rollback();
 }
 
 void TTransaction::Commit()
 {
-    QSqlDatabase db = GetConnection();
-    if (!db.commit())
-        throw EError(QStringLiteral("Could not commit: ") + db.lastError().text());
+    const auto fail = [](const QSqlError& error) { return EError(QStringLiteral("Could not commit: ") + error.text()); };
+    if (m_kind == TTransactionKind::Write) {
+        if (const QSqlError error = RunStatement(QStringLiteral("COMMIT")); error.isValid())
+            throw fail(error);
+    } else if (QSqlDatabase db = GetConnection(); !db.commit()) {
+        throw fail(db.lastError());
+    }
     m_open = false;
 }

@@ -33,15 +33,23 @@ TPreparedStatement& PreparedStatement(const QString& sql);
 const TDatabaseEngine& GetDatabaseEngine();
 QString GetDatabaseName();
 
-// A transaction on the connection that rolls back unless committed.
+enum class TTransactionKind {
+    Deferred,   // takes its locks as its statements need them
+    Write,      // holds the database's write lock from its start
+};
+
+// A transaction on the connection that rolls back unless committed. A Write
+// transaction raises EDatabaseBusy when another connection keeps the write
+// lock for longer than the engine waits.
 class TTransaction {
 public:
-    TTransaction();
+    explicit TTransaction(TTransactionKind kind = TTransactionKind::Deferred);
     ~TTransaction();
     void Commit();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
 
 private:
+    TTransactionKind m_kind;
     bool m_open = false;
 };

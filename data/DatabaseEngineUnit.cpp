@@ -112,6 +112,16 @@ public:
     // accepted by every SQL Server driver; literals are what the server was tested with.
     bool BindsTemplateValues() const override { return false; }
 
+    bool IsBusy(const QSqlError& error) const override
+    {
+        // 1222: lock request time-out; 1205: chosen as the deadlock victim.
+        const QString native = error.nativeErrorCode();
+        return native.contains(QLatin1String("1222")) || native.contains(QLatin1String("1205"));
+    }
+
+    // The rows the transaction reads are locked by the selection itself (UPDLOCK).
+    QString BeginWriteStatement() const override { return QStringLiteral("BEGIN TRANSACTION"); }
+
     QString TemplateFolderName() const override { return QStringLiteral("MSSQL"); }
 };
 
@@ -147,6 +157,16 @@ public:
     }
 
     bool BindsTemplateValues() const override { return true; }
+
+    bool IsBusy(const QSqlError& error) const override
+    {
+        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes in the high byte.
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+        return ok && (code == 5 || code == 6);
+    }
+
+    QString BeginWriteStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     QString TemplateFolderName() const override { return QStringLiteral("SQLite"); }
 };

@@ -12,7 +12,8 @@ enum TDatabaseType : quint8 { dtMSSQL = 0, dtSQLite = 1 };
 
 // Everything that differs between the database types, in one place: how a
 // connection is described and checked, how a text literal is written, how a
-// refused duplicate key is recognised, and where the SQL templates live.
+// refused duplicate key and a lock held too long are recognised, how a writing
+// transaction begins, and where the SQL templates live.
 class TDatabaseEngine {
 public:
     virtual ~TDatabaseEngine() = default;
@@ -31,6 +32,11 @@ public:
     // Whether the values of a template may be bound to a prepared statement
     // instead of written into its text.
     virtual bool BindsTemplateValues() const = 0;
+    // The error says another connection held a lock for longer than the engine waits.
+    virtual bool IsBusy(const QSqlError& error) const = 0;
+    // Begins a transaction that holds the database's write lock from its start,
+    // so nobody can change what it reads before it ends.
+    virtual QString BeginWriteStatement() const = 0;
     // The folder below the template path that holds this type's SQL templates.
     virtual QString TemplateFolderName() const = 0;
 };

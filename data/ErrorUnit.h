@@ -34,3 +34,9 @@ public:
 private:
     bool m_uniqueViolation;
 };
+
+// The database stayed locked by another connection for longer than the engine waits.
+class EDatabaseBusy : public EDatabaseError {
+public:
+    explicit EDatabaseBusy(QString message) : EDatabaseError(std::move(message), false) {}
+};

@@ -80,9 +80,10 @@ void TValdrona_ADOQuery::AddValue(const QString& table, const QString& column, c
     AddParam(table, column, pkValue, value);
 }
 
-void TValdrona_ADOQuery::AddCondition(const QString& table, const QString& column, const QVariant& value)
+void TValdrona_ADOQuery::AddCondition(const QString& table, const QString& column, const QVariant& value,
+                                      TComparison comparison)
 {
-    AddParam(table, column, pkAnd, value);
+    m_params.push_back({table, column, value, pkAnd, comparison});
 }
 
 void TValdrona_ADOQuery::AddParam(const QString& table, const QString& column, quint8 kind, const QVariant& value)
@@ -273,7 +274,8 @@ int TValdrona_ADOQuery::Execute(const QString& table, int statementKind)
 
 QString TValdrona_ADOQuery::Condition(const TSQLParams& param) const
 {
-    return param.Name + u' ' + ComparisonOperator(param.Value) + u' ' + FormatValue(param.Value, false);
+    return param.Name + u' ' + ComparisonOperator(param.Value, param.Comparison) + u' '
+           + FormatValue(param.Value, false);
 }
 
 int TValdrona_ADOQuery::BuildInsert(const QString& table)
@@ -621,7 +623,9 @@ QString TValdrona_ADOQuery::FormatValue(const QVariant& value, bool raw)
     return GetDatabaseEngine().TextLiteral(text);
 }
 
-QString TValdrona_ADOQuery::ComparisonOperator(const QVariant& value)
+QString TValdrona_ADOQuery::ComparisonOperator(const QVariant& value, TComparison comparison)
 {
+    if (comparison == TComparison::Less)
+        return QStringLiteral("<");
     return IsNullValue(value) ? QStringLiteral("is") : QStringLiteral("=");
 }

@@ -15,12 +15,16 @@
 enum TParamKind : quint8 { pkValue = 1, pkAnd = 2, pkPlaceholder = 4, pkOr = 8 };
 enum TStatementKind : int { skInsert = 1, skUpdate = 2, skDelete = 4, skSelect = 8 };
 
+// How a condition compares its column with its value.
+enum class TComparison : quint8 { Equal, Less };
+
 // One parameter of a statement: a column value, a condition or a template placeholder.
 struct TSQLParams {
     QString Table;      // prefix included; empty for placeholders
     QString Name;       // column, or placeholder with its braces
     QVariant Value;     // invalid or null = NULL; wrap dates with DateParam
     quint8 Kind = pkValue;
+    TComparison Comparison = TComparison::Equal;   // conditions only
 };
 
 // A date for a parameter, so that it is written as a date literal.
@@ -34,7 +38,8 @@ public:
 
     // Parameters
     void AddValue(const QString& table, const QString& column, const QVariant& value);
-    void AddCondition(const QString& table, const QString& column, const QVariant& value);
+    void AddCondition(const QString& table, const QString& column, const QVariant& value,
+                      TComparison comparison = TComparison::Equal);
     void AddParam(const QString& table, const QString& column, quint8 kind, const QVariant& value);
     void SetPlaceholder(const QString& name, const QVariant& value);
     void ClearParams();
@@ -84,7 +89,7 @@ public:
 
     static QString FormatValue(const QVariant& value, bool raw);
     static QString FormatFloat(double value);
-    static QString ComparisonOperator(const QVariant& value);
+    static QString ComparisonOperator(const QVariant& value, TComparison comparison = TComparison::Equal);
     static int VariantAsInteger(const QVariant& value);
 
 private:

@@ -1,9 +1,25 @@
 #include "ChartOfAccount_Class.h"
 
+#include "SettingsUnit.h"
+
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 const QString GroupRelationTable = TablePrefix + QStringLiteral("AccountGroupChartOfAccountRelation");
 constexpr int OrdinaryChartGroup = 1;
+
+// The settings that hold the key of an account the vouchers book on.
+const QStringList AccountSettings = {QStringLiteral("CREDITACCOUNT"), QStringLiteral("INCOMINGVAT"),
+                                     QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), QStringLiteral("INVOICEDIFFERENCE"),
+                                     QStringLiteral("PURCHASEDIFFERENCE")};
+
+bool NamedBySetting(int accountKey)
+{
+    return std::any_of(AccountSettings.cbegin(), AccountSettings.cend(),
+                       [accountKey](const QString& name) { return GetSettingInt(name, 0) == accountKey; });
 }
+} // namespace
 
 TChartOfAccount::TChartOfAccount(QObject* owner)
     : TValdrona(QStringLiteral("ChartOfAccounts"), QStringLiteral("ChartOfAccount_ID"), owner)
@@ -25,9 +41,12 @@ bool TChartOfAccount::CanDelete()
     query.AddCondition(TablePrefix + QStringLiteral("AccountCodes"), QStringLiteral("fkAccountNumber"), Id);
     query.AddCondition(types, QStringLiteral("fkDeductionAccountNumber"), Id);
     query.AddParam(types, QStringLiteral("fkNonDeductionAccountNumber"), pkOr, Id);
+    // An invoice's credit account and the special accounts are booked by every
+    // export: without them a voucher would name an account that is gone.
+    query.AddCondition(TablePrefix + QStringLiteral("Invoices"), QStringLiteral("fkCreditAccount"), Id);
     const bool used = query.AnyRowExists();
     query.CloseAndClear();
-    return !used;
+    return !used && !NamedBySetting(Id);
 }
 
 void TChartOfAccount::LoadFromQuery(TValdrona_ADOQuery& query)

@@ -114,19 +114,13 @@ bool TInvoice::HasDifferences()
     query.LoadTemplate(QStringLiteral("getPurchaseRegistrationsNoPrivate.sql"));
     query.SetPlaceholder(QStringLiteral("{fkInvoiceID}"), Id);
     query.OpenTemplate();
-    double sum = 0;
+    std::vector<TPurchaseAmounts> purchases;
     TPurchaseRegistration purchase;
     for (; !query.Eof(); query.Next()) {
         purchase.LoadFromQuery(query);
-        sum += purchase.Amount;
-        if (purchase.IsNotFullyCoded())
-            return true;
+        purchases.push_back({purchase.Amount, purchase.CodedAmount()});
     }
-    if (IsPrivateCard())
-        return false;
-    // nearbyint rounds halves to even in the default rounding mode.
-    const long double difference = std::nearbyint((static_cast<long double>(TotalAmount) - sum) * 100);
-    return difference != 0 || TotalAmount == 0;
+    return InvoiceHasDifferences(TotalAmount, IsPrivateCard(), purchases);
 }
 
 double TInvoice::PurchaseTotal()
@@ -178,4 +172,19 @@ void TInvoice::DeletePurchases()
         purchase.LoadById(query.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID")));
         purchase.Delete();
     }
+}
+
+bool InvoiceHasDifferences(double totalAmount, bool privateCard, const std::vector<TPurchaseAmounts>& purchases)
+{
+    double sum = 0;
+    for (const TPurchaseAmounts& purchase : purchases) {
+        sum += purchase.Amount;
+        if (purchase.Amount - purchase.CodedAmount != 0)
+            return true;
+    }
+    if (privateCard)
+        return false;
+    // nearbyint rounds halves to even in the default rounding mode.
+    const long double difference = std::nearbyint((static_cast<long double>(totalAmount) - sum) * 100);
+    return difference != 0 || totalAmount == 0;
 }

@@ -2,8 +2,19 @@
 
 #include "Valdrona_Class.h"
 
+#include <vector>
+
 // Invoice states; every state below isExported counts as not exported.
 enum TInvoiceState : int { isRegistered = 10, isExported = 50 };
+
+// A non-private purchase as the difference rule sees it.
+struct TPurchaseAmounts {
+    double Amount = 0;
+    double CodedAmount = 0;   // the sum of its account codes
+};
+
+// The rule of TInvoice::HasDifferences on amounts already read.
+bool InvoiceHasDifferences(double totalAmount, bool privateCard, const std::vector<TPurchaseAmounts>& purchases);
 
 // One card invoice of one person: on screen and paper the accounting voucher.
 class TInvoice : public TValdrona {

@@ -31,21 +31,39 @@ T& ItemAt(const std::vector<std::unique_ptr<T>>& items, int index)
     return *items[static_cast<size_t>(index)];
 }
 
-// Blanks and control characters off both ends, as every text of the file is trimmed.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
+// A text as one quoted field. A quote inside is written as \", a control
+// character (tab, line break, anything below a space) as a space, and a run of
+// backslashes just before a quote, the text's own or the closing one, is
+// doubled; so no text can end its field early or start a record of its own.
 QString Quoted(const QString& text)
 {
-    return u'"' + text + u'"';
+    QString field(u'"');
+    qsizetype backslashes = 0;
+    for (const QChar c : text) {
+        if (c == u'\\') {
+            ++backslashes;
+            field += c;
+            continue;
+        }
+        if (c == u'"')
+            field += QString(backslashes + 1, u'\\') + u'"';
+        else
+            field += c.unicode() < u' ' ? QChar(u' ') : c;
+        backslashes = 0;
+    }
+    return field + QString(backslashes, u'\\') + u'"';
+}
+
+// A field written without quotes where the format allows it (organisation
+// number, account): blanks and control characters off its ends; quoted when
+// what is left would otherwise split into several fields.
+QString BareField(const QString& text)
+{
+    const QString trimmed = TrimSIEText(text);
+    const bool needsQuotes = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) {
+        return c.unicode() <= u' ' || c == u'"' || c == u'\\' || c == u'{' || c == u'}';
+    });
+    return needsQuotes ? Quoted(trimmed) : trimmed;
 }
 
 // Only 0 and 1901-01-01 itself are unset in the file; any earlier date is written.
@@ -114,8 +132,8 @@ QString TTrans::ObjectsText() const
 {
     QString text;
     for (const TObjectList& object : Objects)
-        text += u' ' + Quoted(QString::number(object.DimensionNumber)) + u' ' + Quoted(TrimBlanks(object.ObjectValue));
-    return TrimBlanks(text);
+        text += u' ' + Quoted(QString::number(object.DimensionNumber)) + u' ' + Quoted(TrimSIEText(object.ObjectValue));
+    return TrimSIEText(text);
 }
 
 // ---------------------------------------------------------------- TVer
@@ -254,6 +272,12 @@ void TSIE::RoundVouchers(const QString& roundingAccountNumber)
         voucher->RoundTransactions(roundingAccountNumber);
 }
 
+int TSIE::RemoveEmptyVouchers()
+{
+    return static_cast<int>(
+        std::erase_if(m_vouchers, [](const auto& voucher) { return voucher->TransactionCount() == 0; }));
+}
+
 QByteArray TSIE::DocumentBytes() const
 {
     QString text;
@@ -264,11 +288,18 @@ QByteArray TSIE::DocumentBytes() const
     line({QStringLiteral("#FORMAT"), QStringLiteral("PC8")});
     line({QStringLiteral("#GEN"), FormatSIEDate(Today())});
     line({QStringLiteral("#SIETYP"), QStringLiteral("4")});
-    line({QStringLiteral("#ORGNR"), OrganizationNumber});
+    // A new company has set neither its organisation number nor its fiscal
+    // years; the format lets these records be missing, while an empty value
+    // makes importers refuse the whole file.
+    if (const QString organizationNumber = BareField(OrganizationNumber); !organizationNumber.isEmpty())
+        line({QStringLiteral("#ORGNR"), organizationNumber});
     line({QStringLiteral("#FNAMN"), Quoted(CompanyName)});
-    line({QStringLiteral("#RAR"), QStringLiteral("0"), FormatSIEDate(FiscalYearBegin), FormatSIEDate(FiscalYearEnd)});
-    line({QStringLiteral("#RAR"), QStringLiteral("-1"), FormatSIEDate(PreviousFiscalYearBegin),
-          FormatSIEDate(PreviousFiscalYearEnd)});
+    const auto fiscalYear = [&line](const QString& index, TDateTime begin, TDateTime end) {
+        if (!IsUnsetDate(begin) && !IsUnsetDate(end))
+            line({QStringLiteral("#RAR"), index, FormatSIEDate(begin), FormatSIEDate(end)});
+    };
+    fiscalYear(QStringLiteral("0"), FiscalYearBegin, FiscalYearEnd);
+    fiscalYear(QStringLiteral("-1"), PreviousFiscalYearBegin, PreviousFiscalYearEnd);
 
     for (int i = 0; i < m_dimensions.Count(); ++i) {
         const TDimensionRecord& dimension = m_dimensions.Item(i);
@@ -280,7 +311,7 @@ QByteArray TSIE::DocumentBytes() const
     }
 
     for (const auto& voucher : m_vouchers) {
-        text += QStringLiteral("#VER\t") + Quoted(TrimBlanks(QString(voucher->Series))) + Tab + Quoted(voucher->Number)
+        text += QStringLiteral("#VER\t") + Quoted(TrimSIEText(QString(voucher->Series))) + Tab + Quoted(voucher->Number)
                 + Tab + FormatSIEDate(voucher->Date) + Tab;
         const bool hasRegistrationDate = !IsUnsetDate(voucher->RegistrationDate);
         if (!voucher->Text.isEmpty() || hasRegistrationDate)
@@ -292,7 +323,7 @@ QByteArray TSIE::DocumentBytes() const
         text += u'{' + CRLF;
         for (int i = 0; i < voucher->TransactionCount(); ++i) {
             const TTrans& transaction = voucher->Transaction(i);
-            text += QStringLiteral("\t#TRANS\t") + transaction.Account + QStringLiteral("\t{") + transaction.ObjectsText()
+            text += QStringLiteral("\t#TRANS\t") + BareField(transaction.Account) + QStringLiteral("\t{") + transaction.ObjectsText()
                     + QStringLiteral("}\t") + FormatSIEAmount(transaction.Amount) + Tab;
             if (!transaction.Text.isEmpty() || transaction.Quantity != 0) {
                 const TDateTime date =
@@ -351,6 +382,17 @@ QByteArray ToPC8(const QString& text)
     }
     pc8.truncate(out - pc8.data());
     return pc8;
+}
+
+QString TrimSIEText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 bool SameTextASCII(const QString& a, const QString& b)

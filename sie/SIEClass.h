@@ -111,6 +111,8 @@ public:
     TVer& Voucher(int index);
     const TVer& Voucher(int index) const;
     void RoundVouchers(const QString& roundingAccountNumber);
+    // Drops the vouchers without transactions, which importers refuse; how many.
+    int RemoveEmptyVouchers();
 
     // The complete file in PC8; #GEN carries today's date from the clock.
     QByteArray DocumentBytes() const;
@@ -128,5 +130,7 @@ QString FormatSIEAmount(double amount);
 QString FormatSIEDate(TDateTime date);
 // IBM code page 437, one byte per character; a character it lacks becomes "?".
 QByteArray ToPC8(const QString& text);
+// Blanks and control characters off both ends, as object values are written.
+QString TrimSIEText(const QString& text);
 // Case-insensitive on the ASCII letters only: "Ä" and "ä" stay different.
 bool SameTextASCII(const QString& a, const QString& b);

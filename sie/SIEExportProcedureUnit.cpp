@@ -6,21 +6,24 @@
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
+#include "SIESelectionUnit.h"
 #include "VoucherLinesUnit.h"
 #include "ValueConversionUnit.h"
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "VoucherSourceUnit.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
-
-constexpr int ExportedStateKind = 5;
 
 const QString NoIncomingVatAccount = QStringLiteral("Du måste ställa in ingående momskonto.");
 const QString NothingToExport = QStringLiteral("Finns inget att exportera på vald period!");
@@ -32,24 +35,81 @@ const QString NoRoundingAccount = QStringLiteral("Du har valt att avrunda belopp
                                   + CRLF + QStringLiteral("Men du måste även ställa in konto för öresutjämning!");
 const QString SIEFilter = QStringLiteral("SIE (*.si);;Alla filer (*.*)");
 
-// The pre-checks that can refuse the export; the empty text when it may go on.
-QString RefusalReason(const TSIEExportRequest& request, TVoucherSource& source)
+const QString ExportInProgress =
+    QStringLiteral("En annan export pågår, eller så sparar någon annan just nu.") + CRLF
+    + QStringLiteral("Försök igen om en stund.");
+const QString ChangedDuringExport = QStringLiteral("Fakturorna ändrades av någon annan under exporten.") + CRLF
+                                    + QStringLiteral("Inget exporterades; gör om exporten.");
+
+QString MissingAccount(const QString& invoiceNumber)
+{
+    return QStringLiteral("Faktura %1 bokförs på ett konto som inte finns i kontoplanen.").arg(invoiceNumber) + CRLF
+           + QStringLiteral("Rätta kreditkontot eller konteringen och gör om exporten.");
+}
+
+QString ExportedNote(const QString& fileName, int withoutVoucher)
+{
+    QString note = QStringLiteral("Exporterat till:") + CRLF + fileName;
+    if (withoutVoucher == 1)
+        note += CRLF + QStringLiteral("1 faktura hade inget att bokföra och markerades som exporterad utan verifikation.");
+    else if (withoutVoucher > 1)
+        note += CRLF + QStringLiteral("%1 fakturor hade inget att bokföra och markerades som exporterade utan "
+                                      "verifikationer.").arg(withoutVoucher);
+    return note;
+}
+
+void Reach(const TSIEExportRequest& request, TSIEExportStep step)
+{
+    if (request.BeforeStep)
+        request.BeforeStep(step);
+}
+
+// The invoices of the period and the rows of their vouchers, read together.
+// The invoices come first: on SQL Server their selection locks them.
+struct TSelection {
+    TSelection(const TSIEExportRequest& request, TSIERowsDepth depth)
+    {
+        OpenSIESelection(Invoices, request.FromDate, request.ToDate);
+        Rows = ReadSIESelectionRows(request.FromDate, request.ToDate, depth);
+    }
+    const TInvoiceRows& RowsOf(int invoiceId) const
+    {
+        static const TInvoiceRows none;
+        const auto found = Rows.constFind(invoiceId);
+        return found == Rows.cend() ? none : *found;
+    }
+
+    TValdrona_ADOQuery Invoices;
+    QHash<int, TInvoiceRows> Rows;
+};
+
+// The checks of the settings and of the invoices in the selection; the empty
+// text when the export may go on.
+QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
 {
     if (!source.Account(source.IncomingVatKey()).Found())
         return NoIncomingVatAccount;
-    TValdrona_ADOQuery selection;
-    OpenSIESelection(selection, request.FromDate, request.ToDate);
-    if (selection.IsEmpty())
+    TValdrona_ADOQuery& invoices = selection.Invoices;
+    if (invoices.IsEmpty())
         return NothingToExport;
     TInvoice invoice;
-    for (; !selection.Eof(); selection.Next()) {
-        invoice.LoadFromQuery(selection);
-        if (invoice.HasDifferences())
+    for (invoices.First(); !invoices.Eof(); invoices.Next()) {
+        invoice.LoadFromQuery(invoices);
+        if (InvoiceHasDifferences(invoice.TotalAmount, source.IsPrivateCard(invoice),
+                                  PurchaseAmounts(selection.RowsOf(invoice.Id))))
             return DifferencesInSelection;
     }
     if (source.RoundAmounts() && !source.Account(source.RoundingKey()).Found())
         return NoRoundingAccount;
     return {};
+}
+
+// The checks before the save dialog, so that nobody picks a file in vain.
+QString PreCheckRefusal(const TSIEExportRequest& request)
+{
+    TVoucherSource source;
+    TSelection selection(request, TSIERowsDepth::Purchases);
+    return SelectionRefusal(selection, source);
 }
 
 // The save dialog's answer, with its default extension; empty when cancelled.
@@ -73,62 +133,173 @@ void FillHeader(TSIE& document)
     document.PreviousFiscalYearEnd = TextToDate(GetSetting(QStringLiteral("PREVIOUSYEARRAREND"), {}));
 }
 
-// One voucher per invoice of the selection; the keys of the invoices, in order.
-std::vector<int> BuildVouchers(TSIE& document, const TSIEExportRequest& request, TVoucherSource& source)
+bool NamesMissingAccount(const TVer& voucher)
 {
-    std::vector<int> keys;
-    TValdrona_ADOQuery selection;
-    OpenSIESelection(selection, request.FromDate, request.ToDate);
+    for (int i = 0; i < voucher.TransactionCount(); ++i) {
+        if (voucher.Transaction(i).Account.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// One voucher per invoice of the selection, the keys of the invoices in order;
+// the refusal when a voucher would name an account that does not exist.
+QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys)
+{
+    TValdrona_ADOQuery& invoices = selection.Invoices;
     TInvoice invoice;
-    for (; !selection.Eof(); selection.Next()) {
-        invoice.LoadFromQuery(selection);
+    for (invoices.First(); !invoices.Eof(); invoices.Next()) {
+        invoice.LoadFromQuery(invoices);
         TVer& voucher = document.AddVoucher();
-        voucher.Number = selection.FieldAsText(QStringLiteral("InvoiceNumber"));
-        voucher.Date = selection.FieldAsDate(QStringLiteral("InvoiceDate"));
+        voucher.Number = invoices.FieldAsText(QStringLiteral("InvoiceNumber"));
+        voucher.Date = invoices.FieldAsDate(QStringLiteral("InvoiceDate"));
         voucher.Text = QStringLiteral("Valdrona faktura ") + invoice.InvoiceNumber + u' ' + source.OwnerName(invoice);
-        BuildVoucherTransactions(voucher, invoice, document, source);
+        BuildVoucherTransactions(voucher, invoice, selection.RowsOf(invoice.Id), document, source);
+        if (NamesMissingAccount(voucher))
+            return MissingAccount(invoice.InvoiceNumber);
         keys.push_back(invoice.Id);
     }
-    return keys;
+    return {};
 }
 
-// Written completely to a file beside the target, flushed to disk and renamed
-// over the target, so the target is never half written.
-void SaveDocument(const TSIE& document, const QString& fileName)
+// Sets the invoices to Exported. False when one of them is gone or already
+// Exported, so that the export never books an invoice twice.
+bool MarkExported(const std::vector<int>& keys)
 {
-    QSaveFile file(fileName);
-    const auto fail = [&] {
-        return EError(QStringLiteral("Cannot write the SIE file %1: %2").arg(fileName, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail();
-    document.WriteDocument(file);
-    if (!file.commit())
-        throw fail();
-}
-
-void MarkExported(const std::vector<int>& keys)
-{
-    TTransaction transaction;
-    TInvoice invoice;
+    const QString table = TablePrefix + QStringLiteral("Invoices");
+    const QString state = QStringLiteral("State");
+    TValdrona_ADOQuery update;
     for (const int key : keys) {
-        invoice.LoadById(key);
-        invoice.SetState(ExportedStateKind);
-        invoice.Save();
+        update.ClearParams();
+        update.AddValue(table, state, static_cast<int>(isExported));
+        update.AddCondition(table, QStringLiteral("Invoice_ID"), key);
+        update.AddCondition(table, state, static_cast<int>(isExported), TComparison::Less);
+        if (update.Execute(table, skUpdate) != 1)
+            return false;
     }
-    transaction.Commit();
+    return true;
+}
+
+// The new file is written beside the target and renamed over it, so the target
+// is never half written; its earlier content is kept in memory until the
+// export is committed, so that it can be put back.
+class TReplacedFile {
+public:
+    explicit TReplacedFile(const QString& fileName) : m_file(fileName) {}
+
+    void Write(const TSIE& document)
+    {
+        QFile earlier(m_file.fileName());
+        if (earlier.exists()) {
+            if (!earlier.open(QIODevice::ReadOnly))
+                throw Failure(earlier.errorString());
+            m_earlier = earlier.readAll();
+        }
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw Failure(m_file.errorString());
+        document.WriteDocument(m_file);
+    }
+
+    void Rename()
+    {
+        if (!m_file.commit())
+            throw Failure(m_file.errorString());
+    }
+
+    // After Rename: the target as it was before the export.
+    void Restore()
+    {
+        if (!m_earlier) {
+            QFile::remove(m_file.fileName());
+            return;
+        }
+        QSaveFile restored(m_file.fileName());
+        if (restored.open(QIODevice::WriteOnly))
+            restored.write(*m_earlier);
+        restored.commit();
+    }
+
+private:
+    EError Failure(const QString& reason) const
+    {
+        return EError(QStringLiteral("Cannot write the SIE file %1: %2").arg(m_file.fileName(), reason));
+    }
+
+    QSaveFile m_file;
+    std::optional<QByteArray> m_earlier;
+};
+
+// The database's write lock, waiting up to `wait` for another writer to end;
+// none when it stays taken.
+std::unique_ptr<TTransaction> TakeWriteLock(std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        try {
+            return std::make_unique<TTransaction>(TTransactionKind::Write);
+        } catch (const EDatabaseBusy&) {
+            if (deadline.hasExpired())
+                return nullptr;
+            QThread::msleep(50);
+        }
+    }
+}
+
+struct TLockedExport {
+    QString Refusal;            // empty when the file is written and the invoices marked
+    int WithoutVoucher = 0;     // invoices marked that had nothing to book
+};
+
+// The export proper, under the write lock, which is given back before any
+// message is shown.
+TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& fileName)
+{
+    const std::unique_ptr<TTransaction> lock = TakeWriteLock(request.LockWait);
+    if (!lock)
+        return {ExportInProgress};
+    // Read again: settings, accounts and invoices may have changed while the dialog was open.
+    TVoucherSource source;
+    TSelection selection(request, TSIERowsDepth::Codes);
+    if (QString refusal = SelectionRefusal(selection, source); !refusal.isEmpty())
+        return {refusal};
+
+    TSIE document;
+    FillHeader(document);
+    std::vector<int> keys;
+    if (QString refusal = BuildVouchers(document, selection, source, keys); !refusal.isEmpty())
+        return {refusal};
+    if (source.RoundAmounts())
+        document.RoundVouchers(source.Account(source.RoundingKey()).AccountNumber);
+    const int withoutVoucher = document.RemoveEmptyVouchers();
+
+    TReplacedFile file(fileName);
+    Reach(request, TSIEExportStep::Write);
+    file.Write(document);
+    Reach(request, TSIEExportStep::Mark);
+    if (!MarkExported(keys))
+        return {ChangedDuringExport};
+    Reach(request, TSIEExportStep::Rename);
+    file.Rename();
+    try {
+        Reach(request, TSIEExportStep::Commit);
+        lock->Commit();
+    } catch (...) {
+        file.Restore();
+        throw;
+    }
+    return {{}, withoutVoucher};
 }
 
 } // namespace
 
 TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
 {
-    TVoucherSource source;
-    const QString refusal = RefusalReason(request, source);
-    if (!refusal.isEmpty()) {
-        prompt.Message(TMessageKind::Information, refusal, TButtons::OK);
+    const auto refuse = [&prompt](const QString& reason) {
+        prompt.Message(TMessageKind::Information, reason, TButtons::OK);
         return TSIEExportResult::Refused;
-    }
+    };
+    if (const QString refusal = PreCheckRefusal(request); !refusal.isEmpty())
+        return refuse(refusal);
 
     const QString fileName = request.FileName.isEmpty() ? AskFileName(prompt) : request.FileName;
     if (fileName.isEmpty())
@@ -136,35 +307,14 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
     if (request.StoreDates)
         request.StoreDates();
 
-    TSIE document;
-    FillHeader(document);
-    const std::vector<int> keys = BuildVouchers(document, request, source);
-    if (source.RoundAmounts() && source.Account(source.RoundingKey()).Found())
-        document.RoundVouchers(source.Account(source.RoundingKey()).AccountNumber);
-
-    SaveDocument(document, fileName);
-    try {
-        MarkExported(keys);
-    } catch (...) {
-        // Invoices that are not marked would be exported again: the file must go.
-        QFile::remove(fileName);
-        throw;
-    }
-
-    prompt.Message(TMessageKind::Information, QStringLiteral("Exporterat till:") + CRLF + fileName, TButtons::OK);
+    const TLockedExport result = ExportUnderLock(request, fileName);
+    if (!result.Refusal.isEmpty())
+        return refuse(result.Refusal);
+    prompt.Message(TMessageKind::Information, ExportedNote(fileName, result.WithoutVoucher), TButtons::OK);
     return TSIEExportResult::Exported;
 }
 
 QString ProposedSIEFileName()
 {
     return QStringLiteral("export") + CurrentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".si");
-}
-
-void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate)
-{
-    query.LoadTemplate(QStringLiteral("getInvoicesByDateOfPostingLessThanState.sql"));
-    query.SetPlaceholder(QStringLiteral("{State}"), static_cast<int>(isExported));
-    query.SetPlaceholder(QStringLiteral("{FromDateOfPosting}"), DateParam(fromDate));
-    query.SetPlaceholder(QStringLiteral("{ToDateOfPosting}"), DateParam(toDate));
-    query.OpenTemplate();
 }

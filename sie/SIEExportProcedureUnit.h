@@ -1,15 +1,24 @@
 #pragma once
 
 #include "PromptUnit.h"
+#include "SIESelectionUnit.h"
 #include "ValueConversionUnit.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
-
-class TValdrona_ADOQuery;
 
 // The SIE export of one period, without its window: the pre-checks with their
 // messages, the vouchers, the file, and the marking of the exported invoices.
+
+// The steps after which a failure must leave neither a half-written file nor a
+// marked invoice without its voucher.
+enum class TSIEExportStep {
+    Write,    // the new file beside the target
+    Mark,     // the invoices set to Exported, inside the transaction
+    Rename,   // the new file over the target
+    Commit,   // the marking made lasting
+};
 
 struct TSIEExportRequest {
     TDateTime FromDate = 0;     // 0 = no lower bound
@@ -18,21 +27,27 @@ struct TSIEExportRequest {
     QString FileName;
     // Runs once the file is chosen and before the export (the window stores its dates here).
     std::function<void()> StoreDates;
+    // How long to wait for another program's export or save to end before refusing.
+    std::chrono::milliseconds LockWait{10000};
+    // Runs before each step; tests raise from it to fail that step.
+    std::function<void(TSIEExportStep)> BeforeStep;
 };
 
 enum class TSIEExportResult {
     Exported,    // the file is written and every invoice of it is Exported
-    Refused,     // a pre-check told the user why; nothing changed
+    Refused,     // a check told the user why; nothing changed
     Cancelled,   // the save dialog was cancelled; nothing changed
 };
 
-// The file is written beside the target and renamed over it before any invoice
-// is marked; the marking is one transaction, and when it fails the new file is
-// removed again. So an export is either complete or has not happened. Write and
-// database errors are raised after that clean-up.
+// The checks run twice: before the save dialog, so that the user is not asked
+// for a file in vain, and again on the final selection while the database's
+// write lock is held, so the vouchers written are the ones checked and a second
+// export at the same time waits or is refused. The file is written beside the
+// target, the invoices are marked (each must still be below Exported), the file
+// is renamed over the target and the marking committed; a failure at any step
+// leaves the target as it was and every invoice unmarked. Write and database
+// errors are raised after that clean-up.
 TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt = Prompt());
 
 // "export" + yymmdd + ".si" for today.
 QString ProposedSIEFileName();
-// The invoices of the period not yet exported, in voucher order.
-void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate);

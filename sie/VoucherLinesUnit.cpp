@@ -5,10 +5,8 @@
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -20,36 +18,16 @@ void OpenRows(TValdrona_ADOQuery& query, const QString& templateName, const QStr
     query.OpenTemplate();
 }
 
-// The internal-account values of a set of account codes, read in one statement
-// instead of one per code and dimension.
-class TCodeValues {
-public:
-    TCodeValues(const QString& templateName, const QString& placeholder, int key)
-    {
-        TValdrona_ADOQuery query;
-        OpenRows(query, templateName, placeholder, key);
-        for (; !query.Eof(); query.Next()) {
-            const QVariant data = query.Field(2);
-            m_values.insert({query.FieldAsInteger(QStringLiteral("fkAccountCode_ID")),
-                             query.FieldAsInteger(QStringLiteral("fkInternalAccount_ID"))},
-                            data.isNull() ? QString() : data.toString());
-        }
-    }
-
-    // The value of the code's dimension; empty when there is none.
-    QString Value(int accountCodeId, int internalAccountId) const
-    {
-        return m_values.value({accountCodeId, internalAccountId});
-    }
-
-private:
-    QHash<std::pair<int, int>, QString> m_values;
-};
+// An amount as the entities read it: rounded to 2 decimals.
+double Amount(const TValdrona_ADOQuery& query, const QString& column)
+{
+    return query.FieldAsRoundedFloat(column, AmountDecimals);
+}
 
 // The purchase amount that its codes leave uncoded; 0 when it is fully coded.
-double PurchaseDifference(const TPurchaseRegistration& purchase, double codedAmount)
+double PurchaseDifference(const TPurchaseRow& purchase)
 {
-    return purchase.Amount - codedAmount;
+    return purchase.Amount - purchase.CodedAmount;
 }
 
 // The code's part of a voucher line: its account and the values of the three
@@ -59,16 +37,24 @@ struct TCodeLine {
     std::array<QString, 3> InternalAccounts;
 };
 
-TCodeLine CodeLine(const TAccountCode& code, const TCodeValues& values, TVoucherSource& source)
+TCodeLine CodeLine(const TCodeRow& code, TVoucherSource& source)
 {
-    const TVoucherSource::TAccount account = source.Account(code.fkAccountNumber);
+    const TVoucherSource::TAccount account = source.Account(code.AccountKey);
     TCodeLine line{{account.AccountNumber, account.AccountName}, {}};
     for (size_t i = 0; i < line.InternalAccounts.size(); ++i)
-        line.InternalAccounts[i] = values.Value(code.Id, source.InternalAccountIds()[i]);
+        line.InternalAccounts[i] = code.InternalAccountValue(source.InternalAccountIds()[i]);
     return line;
 }
 
-double NetAmount(const TAccountCode& code)
+// The account number an SIE transaction names; empty when the account does not
+// exist, which the export refuses rather than book money on account "0".
+QString SIEAccountText(TVoucherSource& source, int key)
+{
+    const TVoucherSource::TAccount& account = source.Account(key);
+    return account.Found() ? account.AccountNumber : QString();
+}
+
+double NetAmount(const TCodeRow& code)
 {
     return code.Amount - code.VatAmount;
 }
@@ -84,81 +70,31 @@ void AppendAccountLine(TAccountCodeList& list, const TVoucherLineAccount& accoun
     list.push_back({account.AccountNumber, account.AccountName, {}, {}, {}, amount, {}});
 }
 
-// Walks the invoice's purchases that the company books (private ones are left
-// out) and their account codes; onPurchaseDone follows each purchase's codes
-// with the sum they code. Three statements read it all: the purchases with
-// their coded sums, the codes in the same purchase order, and the codes'
-// internal-account values.
-template <typename OnCode, typename OnPurchaseDone>
-void ForEachBookedCode(int invoiceId, OnCode onCode, OnPurchaseDone onPurchaseDone)
-{
-    const QString placeholder = QStringLiteral("{fkInvoiceID}");
-    TValdrona_ADOQuery purchases;
-    OpenRows(purchases, QStringLiteral("getBookedPurchases.sql"), placeholder, invoiceId);
-    TValdrona_ADOQuery codes;
-    OpenRows(codes, QStringLiteral("getBookedAccountCodes.sql"), placeholder, invoiceId);
-    const TCodeValues values(QStringLiteral("getBookedInternalAccountValues.sql"), placeholder, invoiceId);
-    TPurchaseRegistration purchase;
-    TAccountCode code;
-    for (; !purchases.Eof(); purchases.Next()) {
-        purchase.LoadFromQuery(purchases);
-        for (; !codes.Eof() && codes.FieldAsInteger(QStringLiteral("fkPurchaseRegistrationID")) == purchase.Id;
-             codes.Next()) {
-            code.LoadFromQuery(codes);
-            onCode(code, values);
-        }
-        onPurchaseDone(purchase, purchases.FieldAsRoundedFloat(QStringLiteral("KonteratAmount"), AmountDecimals));
-    }
-}
-
-// Posts one code to the transaction of the same account, dimension values and
-// text (compared without regard to ASCII case), or to a new one.
-TTrans& AddCodeTransaction(TVer& voucher, const TAccountCode& code, const TCodeValues& values, const TSIE& document,
-                           TVoucherSource& source)
-{
-    const QString accountText = source.Account(code.fkAccountNumber).AccountNumber;
-    const TDimensionList& dimensions = document.Dimensions();
-    QStringList dimensionValues;
-    for (int i = 0; i < dimensions.Count(); ++i)
-        dimensionValues.append(values.Value(code.Id, dimensions.Item(i).InternalAccountId));
-
-    TTrans& transaction = FindOrAddTransaction(voucher, dimensionValues, code.ExtraText, document, accountText);
-    transaction.Account = accountText;
-    transaction.Text = code.ExtraText;
-    transaction.Amount += NetAmount(code);
-    for (int i = 0; i < dimensions.Count(); ++i) {
-        if (!dimensionValues[i].isEmpty())
-            transaction.AddObject(dimensions.Item(i).DimensionNumber, dimensionValues[i]);
-    }
-    return transaction;
-}
-
 } // namespace
 
 void BuildSummarisedVoucherLines(int invoiceId, TAccountCodeList& list, TVoucherSource& source)
 {
     TInvoice invoice;
     invoice.LoadById(invoiceId);
+    const TInvoiceRows rows = ReadInvoiceRows(invoice);
 
     double vatTotal = 0;
-    ForEachBookedCode(
-        invoice.Id,
-        [&](const TAccountCode& code, const TCodeValues& values) {
-            const TCodeLine line = CodeLine(code, values, source);
+    for (const TPurchaseRow& purchase : rows.Purchases) {
+        for (const TCodeRow& code : purchase.Codes) {
+            const TCodeLine line = CodeLine(code, source);
             AddVoucherLine(list, line.Account.AccountNumber, line.Account.AccountName, line.InternalAccounts[0],
                            line.InternalAccounts[1], line.InternalAccounts[2], code.ExtraText, NetAmount(code));
             vatTotal += code.VatAmount;
-        },
-        [&](const TPurchaseRegistration& purchase, double codedAmount) {
-            const double difference = PurchaseDifference(purchase, codedAmount);
-            if (difference != 0)
-                AddAccountLine(list, source.LineAccount(source.PurchaseDifferenceKey(), PurchaseDifferenceFallback),
-                               difference);
-        });
+        }
+        const double difference = PurchaseDifference(purchase);
+        if (difference != 0)
+            AddAccountLine(list, source.LineAccount(source.PurchaseDifferenceKey(), PurchaseDifferenceFallback),
+                           difference);
+    }
 
     if (invoice.TotalAmount != 0)
         AddAccountLine(list, source.LineAccount(invoice.fkCreditAccount, CreditFallback), -invoice.TotalAmount);
-    const double invoiceDifference = RoundTo2(invoice.TotalAmount - invoice.PurchaseTotal());
+    const double invoiceDifference = RoundTo2(invoice.TotalAmount - rows.PurchaseTotal);
     if (invoiceDifference != 0)
         AddAccountLine(list, source.LineAccount(source.InvoiceDifferenceKey(), InvoiceDifferenceFallback),
                        invoiceDifference);
@@ -182,54 +118,164 @@ void BuildDetailedPurchaseLines(int purchaseId, TAccountCodeList& list, TVoucher
     ClearRecordList(list);
     TPurchaseRegistration purchase;
     purchase.LoadById(purchaseId);
-
-    double vatTotal = 0;
+    TInvoiceRows rows;
     TValdrona_ADOQuery codes;
     OpenRows(codes, QStringLiteral("getAccountCodes.sql"), QStringLiteral("{fkPurchaseRegistrationID}"), purchase.Id);
-    const TCodeValues values(QStringLiteral("getPurchaseInternalAccountValues.sql"),
-                             QStringLiteral("{fkPurchaseRegistrationID}"), purchase.Id);
-    const bool hasCodes = !codes.IsEmpty();
-    TAccountCode code;
-    for (; !codes.Eof(); codes.Next()) {
-        code.LoadFromQuery(codes);
-        const TCodeLine line = CodeLine(code, values, source);
+    TValdrona_ADOQuery values;
+    OpenRows(values, QStringLiteral("getPurchaseInternalAccountValues.sql"), QStringLiteral("{fkPurchaseRegistrationID}"),
+             purchase.Id);
+    rows.Purchases.push_back({purchase.Id, purchase.Amount, purchase.CodedAmount(), {}});
+    AddCodeRows(PurchasesById(rows), codes, values);
+    const TPurchaseRow& row = rows.Purchases.front();
+
+    double vatTotal = 0;
+    for (const TCodeRow& code : row.Codes) {
+        const TCodeLine line = CodeLine(code, source);
         list.push_back({line.Account.AccountNumber, line.Account.AccountName, line.InternalAccounts[0],
                         line.InternalAccounts[1], line.InternalAccounts[2], NetAmount(code), code.ExtraText});
         vatTotal += code.VatAmount;
     }
-    if (hasCodes && vatTotal != 0)
+    if (!row.Codes.empty() && vatTotal != 0)
         AppendAccountLine(list, source.LineAccount(source.IncomingVatKey(), IncomingVatFallback), vatTotal);
-    const double difference = PurchaseDifference(purchase, purchase.CodedAmount());
+    const double difference = PurchaseDifference(row);
     if (difference != 0)
         AppendAccountLine(list, source.LineAccount(source.PurchaseDifferenceKey(), PurchaseDifferenceFallback),
                           difference);
 }
 
-void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& document, TVoucherSource& source)
+QString TCodeRow::InternalAccountValue(int internalAccountId) const
+{
+    for (const auto& [id, value] : InternalAccountValues) {
+        if (id == internalAccountId)
+            return value;
+    }
+    return {};
+}
+
+void TCodeRow::AddInternalAccountValue(int internalAccountId, const QString& value)
+{
+    const bool present = std::any_of(InternalAccountValues.cbegin(), InternalAccountValues.cend(),
+                                     [internalAccountId](const auto& entry) { return entry.first == internalAccountId; });
+    if (!present)
+        InternalAccountValues.emplace_back(internalAccountId, value);
+}
+
+TInvoiceRows ReadInvoiceRows(TInvoice& invoice)
+{
+    const QString placeholder = QStringLiteral("{fkInvoiceID}");
+    TValdrona_ADOQuery purchases;
+    OpenRows(purchases, QStringLiteral("getBookedPurchases.sql"), placeholder, invoice.Id);
+    TValdrona_ADOQuery codes;
+    OpenRows(codes, QStringLiteral("getBookedAccountCodes.sql"), placeholder, invoice.Id);
+    TValdrona_ADOQuery values;
+    OpenRows(values, QStringLiteral("getBookedInternalAccountValues.sql"), placeholder, invoice.Id);
+
+    TInvoiceRows rows;
+    rows.PurchaseTotal = invoice.PurchaseTotal();
+    for (; !purchases.Eof(); purchases.Next()) {
+        rows.Purchases.push_back({purchases.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID")),
+                                  Amount(purchases, QStringLiteral("Amount")),
+                                  Amount(purchases, QStringLiteral("KonteratAmount")), {}});
+    }
+    AddCodeRows(PurchasesById(rows), codes, values);
+    return rows;
+}
+
+QHash<int, TPurchaseRow*> PurchasesById(TInvoiceRows& rows)
+{
+    QHash<int, TPurchaseRow*> purchases;
+    for (TPurchaseRow& purchase : rows.Purchases)
+        purchases.insert(purchase.Id, &purchase);
+    return purchases;
+}
+
+void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery& codes, TValdrona_ADOQuery& values)
+{
+    for (; !codes.Eof(); codes.Next()) {
+        TPurchaseRow* purchase = purchases.value(codes.FieldAsInteger(QStringLiteral("fkPurchaseRegistrationID")));
+        if (!purchase)
+            continue;
+        purchase->Codes.push_back({codes.FieldAsInteger(QStringLiteral("AccountCode_ID")),
+                                   codes.FieldAsInteger(QStringLiteral("fkAccountNumber")),
+                                   Amount(codes, QStringLiteral("Amount")), Amount(codes, QStringLiteral("VatAmount")),
+                                   codes.FieldAsText(QStringLiteral("ExtraText")), {}});
+    }
+
+    // The code rows stay where they are from here on.
+    QHash<int, TCodeRow*> codeRows;
+    for (TPurchaseRow* purchase : purchases) {
+        for (TCodeRow& code : purchase->Codes)
+            codeRows.insert(code.Id, &code);
+    }
+    for (; !values.Eof(); values.Next()) {
+        // As a single look-up reads it: the first row of a code and internal account.
+        if (TCodeRow* code = codeRows.value(values.FieldAsInteger(QStringLiteral("fkAccountCode_ID")))) {
+            const QVariant value = values.FieldByName(QStringLiteral("Data"));
+            code->AddInternalAccountValue(values.FieldAsInteger(QStringLiteral("fkInternalAccount_ID")),
+                                          value.isNull() ? QString() : value.toString());
+        }
+    }
+}
+
+std::vector<TPurchaseAmounts> PurchaseAmounts(const TInvoiceRows& rows)
+{
+    std::vector<TPurchaseAmounts> amounts;
+    amounts.reserve(rows.Purchases.size());
+    for (const TPurchaseRow& purchase : rows.Purchases)
+        amounts.push_back({purchase.Amount, purchase.CodedAmount});
+    return amounts;
+}
+
+void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TInvoiceRows& rows, const TSIE& document,
+                              TVoucherSource& source)
 {
     double vatTotal = 0;
-    ForEachBookedCode(
-        invoice.Id,
-        [&](const TAccountCode& code, const TCodeValues& values) {
-            AddCodeTransaction(voucher, code, values, document, source);
+    for (const TPurchaseRow& purchase : rows.Purchases) {
+        for (const TCodeRow& code : purchase.Codes) {
+            AddCodeTransaction(voucher, code, document, source);
             vatTotal += code.VatAmount;
-        },
-        [](const TPurchaseRegistration&, double) {});
+        }
+    }
 
     const double vat = RoundTo2(vatTotal);
     if (vat != 0) {
         TTrans& transaction = voucher.AddTransaction();
-        transaction.Account = source.Account(source.IncomingVatKey()).AccountNumber;
+        transaction.Account = SIEAccountText(source, source.IncomingVatKey());
         transaction.Amount = vat;
     }
     // A private card is paid by the person, so the company owes only what it books.
-    const double creditBase = source.IsPrivateCard(invoice) ? invoice.PurchaseTotal() : invoice.TotalAmount;
+    const double creditBase = source.IsPrivateCard(invoice) ? rows.PurchaseTotal : invoice.TotalAmount;
     const double credit = RoundTo2(-creditBase);
     if (credit != 0) {
         TTrans& transaction = voucher.AddTransaction();
-        transaction.Account = source.Account(invoice.fkCreditAccount).AccountNumber;
+        transaction.Account = SIEAccountText(source, invoice.fkCreditAccount);
         transaction.Amount = credit;
     }
+}
+
+void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& document, TVoucherSource& source)
+{
+    BuildVoucherTransactions(voucher, invoice, ReadInvoiceRows(invoice), document, source);
+}
+
+TTrans& AddCodeTransaction(TVer& voucher, const TCodeRow& code, const TSIE& document, TVoucherSource& source)
+{
+    const QString accountText = SIEAccountText(source, code.AccountKey);
+    const TDimensionList& dimensions = document.Dimensions();
+    QStringList values;
+    for (int i = 0; i < dimensions.Count(); ++i)
+        // Trimmed as the file holds it, so a value of blanks is no object at all.
+        values.append(TrimSIEText(code.InternalAccountValue(dimensions.Item(i).InternalAccountId)));
+
+    TTrans& transaction = FindOrAddTransaction(voucher, values, code.ExtraText, document, accountText);
+    transaction.Account = accountText;
+    transaction.Text = code.ExtraText;
+    transaction.Amount += NetAmount(code);
+    for (int i = 0; i < dimensions.Count(); ++i) {
+        if (!values[i].isEmpty())
+            transaction.AddObject(dimensions.Item(i).DimensionNumber, values[i]);
+    }
+    return transaction;
 }
 
 TTrans& FindOrAddTransaction(TVer& voucher, const QStringList& dimensionValues, const QString& extraText,

@@ -1,5 +1,6 @@
 // qvb-cli from outside: a copy of the program beside a test company's qvb.ini,
 // run as a bookkeeper's script would run it.
+#include "ConnectionUnit.h"
 #include "QueryUnit.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
@@ -9,6 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -17,6 +22,20 @@ struct TRun {
     QString Output;
     QString Errors;
 };
+
+// The voucher numbers of an SIE file, in file order.
+QStringList VoucherNumbers(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList numbers;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("#VER"))
+            numbers.append(QString::fromLatin1(line.split('\t').value(2)).remove(u'"'));
+    }
+    return numbers;
+}
 
 } // namespace
 
@@ -38,11 +57,16 @@ private slots:
     void printsVoucherReportsToPdf();
     void printRefusesBadInputAndLeavesNoFile_data();
     void printRefusesBadInputAndLeavesNoFile();
+    void twoExportsAtOnceBookEachInvoiceOnce_data();
+    void twoExportsAtOnceBookEachInvoiceOnce();
 
 private:
     TRun Run(const QStringList& arguments) const;
     QStringList ExportArguments(const QString& database = QStringLiteral("company")) const;
-    QString OutputFile() const { return m_company->Company().Folder() + QStringLiteral("out.si"); }
+    QString OutputFile(const QString& name = QStringLiteral("out.si")) const
+    {
+        return m_company->Company().Folder() + name;
+    }
     QString PdfFile() const { return m_company->Company().Folder() + QStringLiteral("arkiv/ver.pdf"); }
 
     std::unique_ptr<TSIECompany> m_company;
@@ -273,6 +297,56 @@ void TestQvbCli::printRefusesBadInputAndLeavesNoFile()
     QCOMPARE(run.ExitCode, exitCode);
     QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
     QCOMPARE(QDir(QFileInfo(blocker).path()).entryList(QDir::Files), QStringList{QStringLiteral("blocker")});
+}
+
+void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce_data()
+{
+    QTest::addColumn<int>("delay");   // ms between the two starts
+    QTest::newRow("started together") << 0;
+    QTest::newRow("second started later") << 150;
+}
+
+void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce()
+{
+    QFETCH(int, delay);
+    const int travel = m_company->AddAccount(5810, "Biljetter");
+    QStringList expected{"1"};
+    {
+        TTransaction transaction;
+        for (int i = 2; i <= 300; ++i) {
+            const int invoice = m_company->AddInvoice(QString::number(i), "2024-03-01", "2024-03-01", 250,
+                                                      m_company->Credit);
+            m_company->AddCode(m_company->AddPurchase(invoice, 250), travel, 250, 50);
+            expected.append(QString::number(i));
+        }
+        transaction.Commit();
+    }
+    const QString program = m_company->Company().Folder() + QStringLiteral("qvb-cli");
+    const QStringList outputs{OutputFile("first.si"), OutputFile("second.si")};
+    std::array<QProcess, 2> processes;
+    for (int i = 0; i < 2; ++i) {
+        QStringList arguments = ExportArguments();
+        arguments.last() = outputs[i];
+        processes[i].start(program, arguments);
+        QVERIFY(processes[i].waitForStarted());
+        if (i == 0 && delay > 0)
+            QThread::msleep(delay);
+    }
+
+    QStringList written;
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(processes[i].waitForFinished(120000));
+        const int exitCode = processes[i].exitCode();
+        const QString errors = QString::fromUtf8(processes[i].readAllStandardError());
+        QVERIFY2(exitCode == 0 || errors.startsWith("Finns inget att exportera på vald period!")
+                     || errors.startsWith("En annan export pågår"),
+                 qPrintable(errors));
+        QCOMPARE(QFile::exists(outputs[i]), exitCode == 0);
+        written += VoucherNumbers(outputs[i]);
+    }
+    std::sort(written.begin(), written.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    QCOMPARE(written, expected);   // each invoice in one file, once
+    QCOMPARE(m_company->InvoiceStates(), QList<int>(expected.size(), 50));
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)

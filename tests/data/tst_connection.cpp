@@ -6,6 +6,8 @@
 #include "TestCompany.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@ private slots:
     void badDatabaseFiles_data();
     void badDatabaseFiles();
     void readOnlyDatabase();
+    void writeTransactionHoldsTheWriteLock();
 };
 
 void TestConnection::connectAndDisconnect()
@@ -148,6 +151,38 @@ void TestConnection::readOnlyDatabase()
     TValdrona_ADOQuery query;
     QVERIFY_THROWS_EXCEPTION(EError, query.ExecText(QStringLiteral("delete from expense_Settings")));
     QVERIFY(query.OpenScalar(QStringLiteral("select count(*) from expense_Settings"))->toInt() > 0);
+}
+
+void TestConnection::writeTransactionHoldsTheWriteLock()
+{
+    TTestCompany company(TTestCompany::TSource::Template);
+    const QString otherName = QStringLiteral("other program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+        other.setDatabaseName(company.DatabasePath());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1"));
+        QVERIFY(other.open());
+        QSqlQuery otherQuery(other);
+        {
+            TTransaction transaction(TTransactionKind::Write);
+            TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
+            QVERIFY(!otherQuery.exec(QStringLiteral("BEGIN IMMEDIATE")));   // the lock is ours from the start
+        }
+        QCOMPARE(*TValdrona_ADOQuery().OpenScalar(QStringLiteral("select count(*) from expense_Settings "
+                                                                 "where SettingName = 'X'")), QVariant(0));
+
+        QVERIFY(otherQuery.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseBusy, TTransaction(TTransactionKind::Write));
+        QVERIFY(otherQuery.exec(QStringLiteral("ROLLBACK")));
+
+        TTransaction transaction(TTransactionKind::Write);
+        TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
+        transaction.Commit();
+        QVERIFY(otherQuery.exec(QStringLiteral("select count(*) from expense_Settings where SettingName = 'X'")));
+        QVERIFY(otherQuery.next());
+        QCOMPARE(otherQuery.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase(otherName);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -35,6 +35,8 @@ private slots:
     void ownCodingFlag();
     void accountDelete_data();
     void accountDelete();
+    void accountBookedByExportsIsKept_data();
+    void accountBookedByExportsIsKept();
     void representationTypeAccounts();
     void representationTypeStoresAllColumns();
     void representationTypeInUse();
@@ -192,7 +194,7 @@ void TestAccounts::accountDelete_data()
     QTest::newRow("used by an account code") << 10 << -1;
     QTest::newRow("deduction account of a type") << 12 << -1;
     QTest::newRow("only a non-deduction account") << 13 << -1;
-    QTest::newRow("unused, even as a setting") << 18 << 1;
+    QTest::newRow("named by a setting") << 18 << -1;
     QTest::newRow("unused own-coding account") << 16 << 1;
 }
 
@@ -208,6 +210,31 @@ void TestAccounts::accountDelete()
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChartOfAccounts where ChartOfAccount_ID = %1").arg(key)),
              gone ? 0 : 1);
     QCOMPARE(GroupRows(key), gone ? 0 : groupRows);
+}
+
+void TestAccounts::accountBookedByExportsIsKept_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<int>("result");
+    QTest::newRow("unused") << "" << 1;
+    QTest::newRow("credit account of an invoice") << "update expense_Invoices set fkCreditAccount = 17" << -1;
+    for (const char* setting : {"CREDITACCOUNT", "INCOMINGVAT", "ACCOUNTCODEDIFFACCOUNT", "INVOICEDIFFERENCE",
+                                "PURCHASEDIFFERENCE"})
+        QTest::addRow("%s", setting) << QStringLiteral("update expense_Settings set SettingValue = '17' "
+                                                       "where SettingName = '%1'").arg(setting)
+                                     << -1;
+}
+
+void TestAccounts::accountBookedByExportsIsKept()
+{
+    QFETCH(QString, use);
+    QFETCH(int, result);
+    if (!use.isEmpty())
+        Exec(use);
+    TChartOfAccount account;
+    account.LoadById(17);
+    QCOMPARE(account.CanDelete(), result == 1);
+    QCOMPARE(account.Delete(), result);
 }
 
 void TestAccounts::representationTypeAccounts()

@@ -35,13 +35,40 @@ QString Describe(const QList<TDimensionCase>& dimensions)
     return parts.join(u' ');
 }
 
-// The lines of a document after the header, decoded from PC8.
+// The lines of a document, decoded from PC8 as far as ASCII goes.
+QStringList Lines(const TSIE& document)
+{
+    QStringList lines = QString::fromLatin1(document.DocumentBytes()).split(QStringLiteral("\r\n"));
+    lines.removeLast();   // after the last CR LF
+    return lines;
+}
+
+// The lines from the first voucher on.
 QStringList BodyLines(const TSIE& document)
 {
-    const QByteArray bytes = document.DocumentBytes();
-    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-    lines.removeLast();   // after the last CR LF
-    return lines.mid(9);
+    const QStringList lines = Lines(document);
+    const auto first = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("#VER"));
+    });
+    return QStringList(first, lines.cend());
+}
+
+// A document of one voucher whose every text field holds the text.
+TSIE DocumentWithText(const QString& text)
+{
+    TSIE document{TDimensionList(std::vector<TInternalAccountRow>{{1, text}})};
+    document.ProgramName = text;
+    document.CompanyName = text;
+    document.OrganizationNumber = text;
+    TVer& voucher = document.AddVoucher();
+    voucher.Number = text;
+    voucher.Text = text;
+    TTrans& transaction = voucher.AddTransaction();
+    transaction.Account = QStringLiteral("5800");
+    transaction.AddObject(20, text);
+    transaction.Text = text;
+    transaction.Amount = 1;
+    return document;
 }
 
 } // namespace
@@ -66,6 +93,11 @@ private slots:
     void writesVoucherAndTransactionLines_data();
     void writesVoucherAndTransactionLines();
     void writesHeaderAndDimensions();
+    void escapesTexts_data();
+    void escapesTexts();
+    void leavesOutEmptyHeaderValues_data();
+    void leavesOutEmptyHeaderValues();
+    void dropsEmptyVouchers();
 };
 
 void TestSIEClass::numbersDimensions_data()
@@ -323,13 +355,94 @@ void TestSIEClass::writesHeaderAndDimensions()
                                        "#ORGNR\t556000-0000\r\n"
                                        "#FNAMN\t\"\x8F" "keriet p\x86 \x99n AB\"\r\n"
                                        "#RAR\t0\t20240101\t20241231\r\n"
-                                       "#RAR\t-1\t18991230\t18991230\r\n"
                                        "#DIM\t1\t\"Kostnadsst\x84lle\"\r\n"
                                        "#UNDERDIM\t2\t\"Kostnadsb\x84rare\" 1\r\n"
                                        "#DIM\t20\t\"Resultatenhet\"\r\n"
                                        "#VER\t\"A\"\t\"1\"\t18991230\t\r\n"
                                        "{\r\n"
                                        "}\r\n"));
+}
+
+void TestSIEClass::escapesTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");   // as quoted in the file
+
+    QTest::newRow("plain") << "Taxi" << R"("Taxi")";
+    QTest::newRow("quote") << R"(Skarm 24" och kabel)" << R"("Skarm 24\" och kabel")";
+    QTest::newRow("trailing backslash") << R"(C:\temp\)" << R"("C:\temp\\")";
+    QTest::newRow("two trailing backslashes") << R"(a\\)" << R"("a\\\\")";
+    QTest::newRow("backslash before a quote") << R"(a\"b)" << R"("a\\\"b")";
+    QTest::newRow("backslash inside") << R"(C:\temp)" << R"("C:\temp")";
+    QTest::newRow("tab and line breaks") << "a\tb\r\nc\x01" "d" << R"("a b  c d")";
+    QTest::newRow("crafted balancing transactions")
+        << "x\"\r\n\t#TRANS\t1930\t{}\t-999.00\r\n\t#TRANS\t5800\t{}\t999.00\r\n\""
+        << R"("x\"   #TRANS 1930 {} -999.00   #TRANS 5800 {} 999.00  \"")";
+}
+
+void TestSIEClass::escapesTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    const TFixedClock clock(QDate(2024, 4, 5));
+    const QString bare = field.contains(u' ') || field.contains(u'\\') ? field : text;
+
+    QCOMPARE(Lines(DocumentWithText(text)),
+             (QStringList{"#FLAGGA\t0", "#PROGRAM\t" + field + "\t\"\"", "#FORMAT\tPC8", "#GEN\t20240405",
+                          "#SIETYP\t4", "#ORGNR\t" + bare, "#FNAMN\t" + field, "#DIM\t20\t" + field,
+                          "#VER\t\"\"\t" + field + "\t18991230\t" + field + "\t", "{",
+                          "\t#TRANS\t5800\t{\"20\" " + field + "}\t1.00\t18991230\t" + field + "\t", "}"}));
+}
+
+void TestSIEClass::leavesOutEmptyHeaderValues_data()
+{
+    QTest::addColumn<QString>("organizationNumber");
+    QTest::addColumn<double>("previousBegin");
+    QTest::addColumn<double>("previousEnd");
+    QTest::addColumn<QStringList>("header");   // from #ORGNR to the last #RAR
+
+    const double begin = EncodeDate(2023, 1, 1);
+    const double end = EncodeDate(2023, 12, 31);
+    const QString current = QStringLiteral("#RAR\t0\t20240101\t20241231");
+    QTest::newRow("both set") << "556000-0000" << begin << end
+                              << QStringList{"#ORGNR\t556000-0000", "#FNAMN\t\"AB\"", current,
+                                             "#RAR\t-1\t20230101\t20231231"};
+    QTest::newRow("new company") << "" << 0.0 << 0.0 << QStringList{"#FNAMN\t\"AB\"", current};
+    QTest::newRow("blank number") << " \t" << 0.0 << 0.0 << QStringList{"#FNAMN\t\"AB\"", current};
+    QTest::newRow("number with a space is quoted")
+        << " 556000 0000 " << 0.0 << 0.0 << QStringList{"#ORGNR\t\"556000 0000\"", "#FNAMN\t\"AB\"", current};
+    QTest::newRow("half a year") << "" << begin << 0.0 << QStringList{"#FNAMN\t\"AB\"", current};
+}
+
+void TestSIEClass::leavesOutEmptyHeaderValues()
+{
+    QFETCH(QString, organizationNumber);
+    QFETCH(double, previousBegin);
+    QFETCH(double, previousEnd);
+    QFETCH(QStringList, header);
+    TSIE document{TDimensionList()};
+    document.CompanyName = QStringLiteral("AB");
+    document.OrganizationNumber = organizationNumber;
+    document.FiscalYearBegin = EncodeDate(2024, 1, 1);
+    document.FiscalYearEnd = EncodeDate(2024, 12, 31);
+    document.PreviousFiscalYearBegin = previousBegin;
+    document.PreviousFiscalYearEnd = previousEnd;
+
+    QCOMPARE(Lines(document).mid(5), header);
+}
+
+void TestSIEClass::dropsEmptyVouchers()
+{
+    TSIE document{TDimensionList()};
+    document.AddVoucher().Number = QStringLiteral("1");
+    TVer& booked = document.AddVoucher();
+    booked.Number = QStringLiteral("2");
+    booked.AddTransaction().Account = QStringLiteral("5800");
+    document.AddVoucher().Number = QStringLiteral("3");
+
+    QCOMPARE(document.RemoveEmptyVouchers(), 2);
+    QCOMPARE(document.VoucherCount(), 1);
+    QCOMPARE(document.Voucher(0).Number, QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TestSIEClass)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,15 +38,37 @@ QStringList VoucherLines(const QString& path)
     return lines;
 }
 
-TSIEExportResult Export(const QString& fileName, TDateTime from = EncodeDate(2024, 1, 1),
-                        TDateTime to = EncodeDate(2024, 12, 31))
+TSIEExportRequest Request(const QString& fileName, TDateTime from = EncodeDate(2024, 1, 1),
+                          TDateTime to = EncodeDate(2024, 12, 31))
 {
     TSIEExportRequest request;
     request.FromDate = from;
     request.ToDate = to;
     request.FileName = fileName;
-    return RunSIEExport(request);
+    return request;
 }
+
+TSIEExportResult Export(const QString& fileName, TDateTime from = EncodeDate(2024, 1, 1),
+                        TDateTime to = EncodeDate(2024, 12, 31))
+{
+    return RunSIEExport(Request(fileName, from, to));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void Run(const QString& statement)
+{
+    TValdrona_ADOQuery().ExecText(statement);
+}
+
+const QString ChangedDuringExport =
+    QStringLiteral("Fakturorna ändrades av någon annan under exporten.\r\nInget exporterades; gör om exporten.");
+const QByteArray EarlierExport("#FLAGGA\t0\r\nearlier export\r\n");
 
 // A fully coded invoice of one purchase on account 5800, 25 % VAT included.
 int AddCodedInvoice(TSIECompany& company, int account, const QString& number, const QString& dateOfPosting,
@@ -56,7 +80,18 @@ int AddCodedInvoice(TSIECompany& company, int account, const QString& number, co
     return invoice;
 }
 
+// A company with two fully coded invoices, "1" and "2", in February 2024.
+struct TTwoInvoices {
+    TSIECompany Company;
+    int Travel = Company.AddAccount(5800, "Resekostnader");
+    int First = AddCodedInvoice(Company, Travel, "1", "2024-02-01", 100);
+    int Second = AddCodedInvoice(Company, Travel, "2", "2024-02-02", 100);
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TSIEExportResult)
+Q_DECLARE_METATYPE(TSIEExportStep)
 
 class TestSIEExport : public QObject {
     Q_OBJECT
@@ -75,7 +110,18 @@ private slots:
     void cancelledDialogChangesNothing();
     void replacesAnExistingFile();
     void failedWriteLeavesEveryInvoiceRegistered();
-    void failedMarkingRemovesTheFile();
+    void failedMarkingKeepsTheTargetAsItWas_data();
+    void failedMarkingKeepsTheTargetAsItWas();
+    void failureAtEachStepChangesNothing_data();
+    void failureAtEachStepChangesNothing();
+    void changesWhileTheDialogIsOpenAreChecked_data();
+    void changesWhileTheDialogIsOpenAreChecked();
+    void markingCountsEveryInvoice_data();
+    void markingCountsEveryInvoice();
+    void refusedWhileAnotherExportHoldsTheLock();
+    void refusesAMissingAccount_data();
+    void refusesAMissingAccount();
+    void invoiceWithNothingToBookIsMarkedWithoutVoucher();
 
 private:
     std::unique_ptr<QTemporaryDir> m_output;
@@ -321,22 +367,238 @@ void TestSIEExport::failedWriteLeavesEveryInvoiceRegistered()
     QCOMPARE(prompt.Texts(), QStringList());
 }
 
-void TestSIEExport::failedMarkingRemovesTheFile()
+void TestSIEExport::failedMarkingKeepsTheTargetAsItWas_data()
+{
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("no earlier file") << false;
+    QTest::newRow("earlier file") << true;
+}
+
+void TestSIEExport::failedMarkingKeepsTheTargetAsItWas()
+{
+    QFETCH(bool, earlierFile);
+    TTwoInvoices fixture;
+    TSIECompany& company = fixture.Company;
+    TScriptedPrompt prompt;
+    const int second = fixture.Second;
+    if (earlierFile)
+        WriteFile(OutputFile(), EarlierExport);
+    // The second invoice cannot be saved, after the first one was.
+    Run(QStringLiteral("create trigger refuse before update on expense_Invoices "
+                       "when old.Invoice_ID = %1 begin select raise(abort, 'refused'); end")
+            .arg(second));
+
+    QVERIFY_THROWS_EXCEPTION(EError, Export(OutputFile()));
+    QCOMPARE(QFile::exists(OutputFile()), earlierFile);
+    QCOMPARE(ReadFile(OutputFile()), earlierFile ? EarlierExport : QByteArray());
+    QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
+    QCOMPARE(QDir(m_output->path()).entryList(QDir::Files), earlierFile ? QStringList{"export.si"} : QStringList());
+}
+
+void TestSIEExport::failureAtEachStepChangesNothing_data()
+{
+    QTest::addColumn<TSIEExportStep>("step");
+    QTest::addColumn<bool>("earlierFile");
+    const std::pair<const char*, TSIEExportStep> steps[] = {{"write", TSIEExportStep::Write},
+                                                            {"marking", TSIEExportStep::Mark},
+                                                            {"rename", TSIEExportStep::Rename},
+                                                            {"commit", TSIEExportStep::Commit}};
+    for (const auto& [name, step] : steps) {
+        QTest::addRow("%s, new file", name) << step << false;
+        QTest::addRow("%s, earlier file", name) << step << true;
+    }
+}
+
+void TestSIEExport::failureAtEachStepChangesNothing()
+{
+    QFETCH(TSIEExportStep, step);
+    QFETCH(bool, earlierFile);
+    TTwoInvoices fixture;
+    TSIECompany& company = fixture.Company;
+    TScriptedPrompt prompt;
+    if (earlierFile)
+        WriteFile(OutputFile(), EarlierExport);
+    TSIEExportRequest request = Request(OutputFile());
+    QList<TSIEExportStep> reached;
+    request.BeforeStep = [&](TSIEExportStep current) {
+        reached.append(current);
+        if (current == step)
+            throw EError(QStringLiteral("fault injected"));
+    };
+
+    QVERIFY_THROWS_EXCEPTION(EError, RunSIEExport(request, prompt));
+    QCOMPARE(reached.last(), step);
+    QCOMPARE(ReadFile(OutputFile()), earlierFile ? EarlierExport : QByteArray());
+    QCOMPARE(QDir(m_output->path()).entryList(QDir::Files), earlierFile ? QStringList{"export.si"} : QStringList());
+    QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
+    QCOMPARE(prompt.Texts(), QStringList());
+
+    // Nothing is left locked: the same export then goes through.
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
+    QCOMPARE(VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")).size(), 2);
+    QCOMPARE(company.InvoiceStates(), (QList<int>{50, 50}));
+}
+
+// What another user may do while the save dialog is open.
+enum TDialogChange { dcTotalRaised, dcUncodedPurchaseAdded, dcCodeDeleted, dcInvoiceDeleted };
+
+void TestSIEExport::changesWhileTheDialogIsOpenAreChecked_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<TSIEExportResult>("result");
+    QTest::addColumn<QStringList>("vouchers");
+    QTest::addColumn<QList<int>>("states");
+    QTest::newRow("total raised") << int(dcTotalRaised) << TSIEExportResult::Refused << QStringList()
+                                  << QList<int>{10, 10};
+    QTest::newRow("uncoded purchase added") << int(dcUncodedPurchaseAdded) << TSIEExportResult::Refused
+                                            << QStringList() << QList<int>{10, 10};
+    QTest::newRow("code deleted") << int(dcCodeDeleted) << TSIEExportResult::Refused << QStringList()
+                                  << QList<int>{10, 10};
+    QTest::newRow("invoice deleted") << int(dcInvoiceDeleted) << TSIEExportResult::Exported << QStringList{"1"}
+                                     << QList<int>{50};
+}
+
+void TestSIEExport::changesWhileTheDialogIsOpenAreChecked()
+{
+    QFETCH(int, change);
+    QFETCH(TSIEExportResult, result);
+    QFETCH(QStringList, vouchers);
+    QFETCH(QList<int>, states);
+    TTwoInvoices fixture;
+    TSIECompany& company = fixture.Company;
+    TScriptedPrompt prompt;
+    const int second = fixture.Second;
+    TSIEExportRequest request = Request(OutputFile());
+    request.StoreDates = [&] {
+        const QString purchases =
+            QStringLiteral("select PurchaseRegistration_ID from expense_PurchaseRegistrations where fkInvoiceID = %1")
+                .arg(second);
+        switch (change) {
+        case dcTotalRaised:
+            Run(QStringLiteral("update expense_Invoices set TotalAmount = 150 where Invoice_ID = %1").arg(second));
+            break;
+        case dcUncodedPurchaseAdded:
+            company.AddPurchase(second, 50);
+            Run(QStringLiteral("update expense_Invoices set TotalAmount = 150 where Invoice_ID = %1").arg(second));
+            break;
+        case dcCodeDeleted:
+            Run(QStringLiteral("delete from expense_AccountCodes where fkPurchaseRegistrationID in (%1)").arg(purchases));
+            break;
+        case dcInvoiceDeleted:
+            Run(QStringLiteral("delete from expense_AccountCodes where fkPurchaseRegistrationID in (%1)").arg(purchases));
+            Run(QStringLiteral("delete from expense_PurchaseRegistrations where fkInvoiceID = %1").arg(second));
+            Run(QStringLiteral("delete from expense_Invoices where Invoice_ID = %1").arg(second));
+            break;
+        }
+    };
+
+    QCOMPARE(RunSIEExport(request, prompt), result);
+    QStringList written;
+    for (const QString& line : VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")))
+        written.append(line.section(u'\t', 2, 2).remove(u'"'));
+    QCOMPARE(written, vouchers);
+    QCOMPARE(company.InvoiceStates(), states);
+    if (result == TSIEExportResult::Refused)
+        QVERIFY(prompt.Texts().value(0).startsWith("Pga differens i urvalet kan inte fakturorna exporteras."));
+}
+
+void TestSIEExport::markingCountsEveryInvoice_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("exported meanwhile") << "update expense_Invoices set State = 50 where InvoiceNumber = '2'";
+    QTest::newRow("deleted meanwhile") << "delete from expense_Invoices where InvoiceNumber = '2'";
+}
+
+// The lock keeps other programs out; should anything still change an invoice
+// between the selection and the marking, no voucher is booked twice or for nothing.
+void TestSIEExport::markingCountsEveryInvoice()
+{
+    QFETCH(QString, change);
+    TTwoInvoices fixture;
+    TSIECompany& company = fixture.Company;
+    TScriptedPrompt prompt;
+    WriteFile(OutputFile(), EarlierExport);
+    TSIEExportRequest request = Request(OutputFile());
+    request.BeforeStep = [&](TSIEExportStep step) {
+        if (step == TSIEExportStep::Mark)
+            Run(change);
+    };
+
+    QCOMPARE(RunSIEExport(request, prompt), TSIEExportResult::Refused);
+    QCOMPARE(prompt.Texts(), QStringList{ChangedDuringExport});
+    QCOMPARE(ReadFile(OutputFile()), EarlierExport);
+    QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));   // the change went with the rollback
+}
+
+void TestSIEExport::refusedWhileAnotherExportHoldsTheLock()
 {
     TSIECompany company;
     TScriptedPrompt prompt;
-    const int travel = company.AddAccount(5800, "Resekostnader");
-    AddCodedInvoice(company, travel, "1", "2024-02-01", 100);
-    const int second = AddCodedInvoice(company, travel, "2", "2024-02-02", 100);
-    // The second invoice cannot be saved, after the first one was.
-    TValdrona_ADOQuery().ExecText(QStringLiteral("create trigger refuse before update on expense_Invoices "
-                                                 "when old.Invoice_ID = %1 begin select raise(abort, 'refused'); end")
-                                      .arg(second));
+    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    const QString other = QStringLiteral("other program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(company.Company().DatabasePath());
+        QVERIFY(db.open());
+        QSqlQuery lock(db);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        TSIEExportRequest request = Request(OutputFile());
+        request.LockWait = std::chrono::milliseconds(0);
 
-    QVERIFY_THROWS_EXCEPTION(EError, Export(OutputFile()));
+        QCOMPARE(RunSIEExport(request, prompt), TSIEExportResult::Refused);
+        QCOMPARE(prompt.Texts(), QStringList{"En annan export pågår, eller så sparar någon annan just nu.\r\n"
+                                             "Försök igen om en stund."});
+        QVERIFY(!QFile::exists(OutputFile()));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(other);
+    QCOMPARE(company.InvoiceStates(), QList<int>{10});
+}
+
+void TestSIEExport::refusesAMissingAccount_data()
+{
+    QTest::addColumn<bool>("creditAccount");
+    QTest::newRow("credit account") << true;
+    QTest::newRow("account of a code") << false;
+}
+
+void TestSIEExport::refusesAMissingAccount()
+{
+    QFETCH(bool, creditAccount);
+    TTwoInvoices fixture;
+    TSIECompany& company = fixture.Company;
+    TScriptedPrompt prompt;
+    const int invoice = fixture.Second;
+    const int travel = fixture.Travel;
+    if (creditAccount)
+        Run(QStringLiteral("update expense_Invoices set fkCreditAccount = 999 where Invoice_ID = %1").arg(invoice));
+    else
+        Run(QStringLiteral("delete from expense_ChartOfAccounts where ChartOfAccount_ID = %1").arg(travel));
+
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Refused);
+    const QString invoiceNumber = creditAccount ? "2" : "1";
+    QCOMPARE(prompt.Texts(), QStringList{"Faktura " + invoiceNumber + " bokförs på ett konto som inte finns i "
+                                         "kontoplanen.\r\nRätta kreditkontot eller konteringen och gör om exporten."});
     QVERIFY(!QFile::exists(OutputFile()));
     QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
-    QCOMPARE(QDir(m_output->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestSIEExport::invoiceWithNothingToBookIsMarkedWithoutVoucher()
+{
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    const int privateInvoice = company.AddInvoice("2", "2024-02-02", "2024-02-02", 80, company.Credit,
+                                                  company.AddCard(2));
+    company.AddPurchase(privateInvoice, 80, true);
+
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
+    QCOMPARE(VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")),
+             QStringList{R"(#VER	""	"1"	20240201	"Valdrona faktura 1 Ekonomi Admin")"});
+    QVERIFY(!ReadFile(OutputFile()).contains("{\r\n}"));
+    QCOMPARE(company.InvoiceStates(), (QList<int>{50, 50}));
+    QCOMPARE(prompt.Texts(), QStringList{"Exporterat till:\r\n" + OutputFile() + "\r\n1 faktura hade inget att "
+                                         "bokföra och markerades som exporterad utan verifikation."});
 }
 
 QTEST_GUILESS_MAIN(TestSIEExport)

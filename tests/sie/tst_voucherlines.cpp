@@ -1,6 +1,7 @@
 // The three builders on small companies: what the summarised voucher, the
 // detailed voucher and the SIE voucher make of the same coding.
 #include "SIECompanyFixture.h"
+#include "SIESelectionUnit.h"
 #include "VoucherLinesUnit.h"
 #include "SettingsUnit.h"
 
@@ -75,6 +76,9 @@ class TestVoucherLines : public QObject {
 private slots:
     void textInOtherCaseIsTwoLinesButOneTransaction();
     void objectValuesInOtherCaseAreOneTransaction();
+    void blankObjectValueIsNoObject();
+    void missingAccountIsLeftEmptyInSIE();
+    void periodRowsAreTheInvoicesOwn();
     void privatePurchaseIsOnlyOnTheDetailedVoucher();
     void invoiceWithTotalZero();
     void missingAccountsGetFallbackLabels_data();
@@ -113,6 +117,80 @@ void TestVoucherLines::objectValuesInOtherCaseAreOneTransaction()
 
     QCOMPARE(SIEVoucher(invoice), (QStringList{R"(5800|"1" "ab" "6" "p1"||30.00)", R"(5800|"1" "AB"||30.00)",
                                                "2890|||-60.00"}));
+}
+
+void TestVoucherLines::blankObjectValueIsNoObject()
+{
+    TSIECompany company;
+    const int cc = company.AddInternalAccount("Kostnadsställe");
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    const int invoice = company.AddInvoice("1", "2024-03-31", "2024-03-31", 60, company.Credit);
+    const int purchase = company.AddPurchase(invoice, 60);
+    company.AddCode(purchase, travel, 10, 0, "", {{cc, "   "}});
+    company.AddCode(purchase, travel, 20, 0, "", {});
+    company.AddCode(purchase, travel, 30, 0, "", {{cc, " 100 "}});
+    company.AddCode(purchase, travel, 0, 0, "", {{cc, "100"}});
+
+    QCOMPARE(SIEVoucher(invoice), (QStringList{"5800|||30.00", R"(5800|"1" "100"||30.00)", "2890|||-60.00"}));
+}
+
+void TestVoucherLines::missingAccountIsLeftEmptyInSIE()
+{
+    TSIECompany company;
+    const int invoice = company.AddInvoice("1", "2024-03-31", "2024-03-31", 125, 999);
+    company.AddCode(company.AddPurchase(invoice, 125), 998, 125, 25);
+
+    QCOMPARE(SIEVoucher(invoice), (QStringList{"|||100.00", "2640|||25.00", "|||-125.00"}));
+}
+
+// The export reads the rows of a whole period at once; each invoice's share
+// must be what reading that invoice alone gives, in the same order.
+void TestVoucherLines::periodRowsAreTheInvoicesOwn()
+{
+    TSIECompany company;
+    const int cc = company.AddInternalAccount("Kostnadsställe");
+    const int project = company.AddInternalAccount("Projekt");
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    const int office = company.AddAccount(6110, "Kontorsmateriel");
+    const int first = company.AddInvoice("1", "2024-03-01", "2024-03-01", 300, company.Credit);
+    const int second = company.AddInvoice("2", "2024-03-02", "2024-03-02", 90, company.Credit, company.AddCard(2));
+    company.AddInvoice("3", "2024-03-03", "2024-03-03", 0, company.Credit);   // no purchases at all
+    const int later = company.AddPurchase(second, 50);
+    company.AddCode(later, office, 50, 10, "Papper", {{project, "P2"}});
+    const int firstPurchase = company.AddPurchase(first, 200);
+    company.AddCode(firstPurchase, office, 120, 24, "", {{cc, "100"}, {project, "P1"}});
+    company.AddCode(firstPurchase, travel, 80, 0, "Taxi", {{cc, "200"}});
+    company.AddPurchase(first, 100);                    // not coded
+    company.AddPurchase(second, 40, true);              // private
+    company.AddCode(company.AddPurchase(first, 0), travel, 0, 0);
+
+    const QHash<int, TInvoiceRows> period = ReadSIESelectionRows(0, 0, TSIERowsDepth::Codes);
+    QCOMPARE(period.size(), 2);
+    TInvoice invoice;
+    for (const int key : {first, second}) {
+        invoice.LoadById(key);
+        const TInvoiceRows own = ReadInvoiceRows(invoice);
+        const TInvoiceRows& read = period[key];
+        QCOMPARE(read.PurchaseTotal, own.PurchaseTotal);
+        QCOMPARE(read.Purchases.size(), own.Purchases.size());
+        for (size_t p = 0; p < own.Purchases.size(); ++p) {
+            const TPurchaseRow& a = read.Purchases[p];
+            const TPurchaseRow& b = own.Purchases[p];
+            QCOMPARE(a.Id, b.Id);
+            QCOMPARE(a.Amount, b.Amount);
+            QCOMPARE(a.CodedAmount, b.CodedAmount);
+            QCOMPARE(a.Codes.size(), b.Codes.size());
+            for (size_t c = 0; c < b.Codes.size(); ++c) {
+                QCOMPARE(a.Codes[c].Id, b.Codes[c].Id);
+                QCOMPARE(a.Codes[c].AccountKey, b.Codes[c].AccountKey);
+                QCOMPARE(a.Codes[c].Amount, b.Codes[c].Amount);
+                QCOMPARE(a.Codes[c].VatAmount, b.Codes[c].VatAmount);
+                QCOMPARE(a.Codes[c].ExtraText, b.Codes[c].ExtraText);
+                for (const int dimension : {cc, project})
+                    QCOMPARE(a.Codes[c].InternalAccountValue(dimension), b.Codes[c].InternalAccountValue(dimension));
+            }
+        }
+    }
 }
 
 void TestVoucherLines::privatePurchaseIsOnlyOnTheDetailedVoucher()

@@ -1,0 +1,59 @@
+#include "SIESelectionUnit.h"
+
+#include "Invoice_Class.h"
+#include "QueryUnit.h"
+
+namespace {
+
+// Every template of the selection takes the same three placeholders.
+void OpenSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateName, TDateTime fromDate,
+                           TDateTime toDate)
+{
+    query.LoadTemplate(templateName);
+    query.SetPlaceholder(QStringLiteral("{State}"), static_cast<int>(isExported));
+    query.SetPlaceholder(QStringLiteral("{FromDateOfPosting}"), DateParam(fromDate));
+    query.SetPlaceholder(QStringLiteral("{ToDateOfPosting}"), DateParam(toDate));
+    query.OpenTemplate();
+}
+
+// An amount as the entities read it: rounded to 2 decimals.
+double Amount(const TValdrona_ADOQuery& query, const QString& column)
+{
+    return query.FieldAsRoundedFloat(column, AmountDecimals);
+}
+
+} // namespace
+
+void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate)
+{
+    OpenSelectionTemplate(query, QStringLiteral("getInvoicesByDateOfPostingLessThanState.sql"), fromDate, toDate);
+}
+
+QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth)
+{
+    QHash<int, TInvoiceRows> invoices;
+    TValdrona_ADOQuery query;
+
+    OpenSelectionTemplate(query, QStringLiteral("getSIEExportPurchases.sql"), fromDate, toDate);
+    for (; !query.Eof(); query.Next()) {
+        const int invoiceId = query.FieldAsInteger(QStringLiteral("fkInvoiceID"));
+        const int purchaseId = query.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID"));
+        TInvoiceRows& invoice = invoices[invoiceId];
+        invoice.PurchaseTotal = Amount(query, QStringLiteral("TotInkAmount"));
+        invoice.Purchases.push_back(
+            {purchaseId, Amount(query, QStringLiteral("Amount")), Amount(query, QStringLiteral("KonteratAmount")), {}});
+    }
+
+    if (depth == TSIERowsDepth::Purchases)
+        return invoices;
+
+    QHash<int, TPurchaseRow*> purchases;
+    for (TInvoiceRows& invoice : invoices)
+        purchases.insert(PurchasesById(invoice));
+    TValdrona_ADOQuery codes;
+    OpenSelectionTemplate(codes, QStringLiteral("getSIEExportAccountCodes.sql"), fromDate, toDate);
+    TValdrona_ADOQuery values;
+    OpenSelectionTemplate(values, QStringLiteral("getSIEExportPREL.sql"), fromDate, toDate);
+    AddCodeRows(purchases, codes, values);
+    return invoices;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ValueConversionUnit.h"
+#include "VoucherLinesUnit.h"
+
+#include <QHash>
+
+class TValdrona_ADOQuery;
+
+// The invoices an SIE export of a period takes, and what their vouchers are
+// built from.
+
+// The invoices of the period not yet exported, in voucher order.
+void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate);
+enum class TSIERowsDepth {
+    Purchases,   // enough for the difference check
+    Codes,       // also the account codes with their internal-account values
+};
+
+// The rows of every invoice of the selection, by Invoice_ID, in one query per
+// level: purchases, account codes, internal-account values. An invoice without
+// non-private purchases has no entry.
+QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth);
