@@ -15,6 +15,7 @@ struct TConnectionState {
     quint8 DatabaseType = dtMSSQL;
     QString DatabaseName;
     std::unordered_map<QString, TPreparedStatement> Statements;
+    int TransactionDepth = 0;   // transactions open on the connection, the outermost included
 };
 
 TConnectionState& State()
@@ -34,6 +35,7 @@ void Connect(const QString& folder, const QString& fileName, quint8 databaseType
     const QString path = WithTrailingSeparator(folder) + fileName;
     state.DatabaseType = databaseType;
     state.DatabaseName = folder + fileName;
+    state.TransactionDepth = 0;
     try {
         {
             const TDatabaseEngine& engine = DatabaseEngine(databaseType);
@@ -74,6 +76,7 @@ void Disconnect()
     if (!state.Exists)
         return;
     state.Exists = false;
+    state.TransactionDepth = 0;
     // Prepared statements hold the connection; they go before it closes.
     state.Statements.clear();
     QSqlDatabase::database(ConnectionName, false).close();
@@ -109,22 +112,33 @@ QString GetDatabaseName()
 
 TTransaction::TTransaction()
 {
-    QSqlDatabase db = GetConnection();
-    if (!db.transaction())
-        throw EError(QStringLiteral("Could not begin a transaction: ") + db.lastError().text());
+    TConnectionState& state = State();
+    if (state.TransactionDepth == 0) {
+        QSqlDatabase db = GetConnection();
+        if (!GetDatabaseEngine().BeginTransaction(db))
+            throw EError(QStringLiteral("Could not begin a transaction: ") + db.lastError().text());
+    }
+    ++state.TransactionDepth;
     m_open = true;
 }
 
 TTransaction::~TTransaction()
 {
-    if (m_open && IsConnected())
+    if (!m_open)
+        return;
+    TConnectionState& state = State();
+    if (--state.TransactionDepth == 0 && IsConnected())
         GetConnection().rollback();
 }
 
 void TTransaction::Commit()
 {
-    QSqlDatabase db = GetConnection();
-    if (!db.commit())
-        throw EError(QStringLiteral("Could not commit: ") + db.lastError().text());
+    TConnectionState& state = State();
+    if (state.TransactionDepth == 1) {
+        QSqlDatabase db = GetConnection();
+        if (!GetDatabaseEngine().CommitTransaction(db))
+            throw EError(QStringLiteral("Could not commit: ") + db.lastError().text());
+    }
+    --state.TransactionDepth;
     m_open = false;
 }

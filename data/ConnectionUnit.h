@@ -33,7 +33,8 @@ TPreparedStatement& PreparedStatement(const QString& sql);
 const TDatabaseEngine& GetDatabaseEngine();
 QString GetDatabaseName();
 
-// A transaction on the connection that rolls back unless committed.
+// A transaction on the connection that rolls back unless committed. One opened
+// while another is open joins it: the outermost commits or rolls back the whole.
 class TTransaction {
 public:
     TTransaction();

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 
 // The database types a company can live in; the number is what the database
 // listing and the connection carry.
@@ -31,8 +33,21 @@ public:
     // Whether the values of a template may be bound to a prepared statement
     // instead of written into its text.
     virtual bool BindsTemplateValues() const = 0;
+    // Another program holds the lock the statement needs; trying again later may succeed.
+    virtual bool IsBusy(const QSqlError& error) const = 0;
+    // Runs a statement; while the engine reports the database busy, waits a
+    // little and tries again, a bounded number of times. False when it failed.
+    bool Exec(QSqlQuery& query, const QString& statement) const;
+    // The same for the statement the query has prepared.
+    bool ExecPrepared(QSqlQuery& query) const;
+    // Opens a transaction that holds the write lock from its first statement on.
+    virtual bool BeginTransaction(QSqlDatabase& db) const;
+    virtual bool CommitTransaction(QSqlDatabase& db) const;
     // The folder below the template path that holds this type's SQL templates.
     virtual QString TemplateFolderName() const = 0;
+
+private:
+    bool RetryWhileBusy(QSqlQuery& query, const std::function<bool()>& attempt) const;
 };
 
 // The engine of a database type; raises "Unknown DatabaseType" for any other number.
