@@ -77,6 +77,7 @@ private slots:
     void failedLogin_data();
     void failedLogin();
     void successfulLoginWritesLastUser();
+    void readOnlyConfigurationStillLogsIn();
     void startUpOpensTheDemoCompany();
     void refusedStepEndsTheProgram_data();
     void refusedStepEndsTheProgram();
@@ -244,6 +245,33 @@ void TstStartup::successfulLoginWritesLastUser()
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(GetLoginPerson().Id, 2);
     QCOMPARE(installation.Read(QStringLiteral("LASTUSER"), QStringLiteral("LOGIN")), QStringLiteral("per"));
+}
+
+// The last user cannot be remembered: the login holds all the same (no half
+// login that refuses the next one), and the user hears of it once.
+void TstStartup::readOnlyConfigurationStillLogsIn()
+{
+    TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Bolag.db"));
+    ConnectCompany(installation, QStringLiteral("Bolag"));
+    AddPerson(2, QStringLiteral("per"), QStringLiteral("Hemligt 1"), 1);
+    if (!installation.LockConfiguration())
+        QSKIP("this file system cannot make qvb.ini unwritable");
+    TScriptedPrompt prompt;
+    for (int login = 0; login < 2; ++login) {
+        TLoginForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.UserComboBox->setCurrentIndex(form.UserComboBox->findText(QStringLiteral("per")));
+        QTest::keyClicks(form.PasswordEdit, QStringLiteral("Hemligt 1"));
+        QTest::mouseClick(form.LoginButton, Qt::LeftButton);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(GetLoginPerson().Id, 2);
+        Logout();
+    }
+    QCOMPARE(prompt.Asked().size(), 1);
+    QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Warning);
+    QCOMPARE(installation.Read(QStringLiteral("LASTUSER"), QStringLiteral("LOGIN")), QString());
 }
 
 void TstStartup::startUpOpensTheDemoCompany()
