@@ -5,10 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 
@@ -116,11 +116,12 @@ public:
     // accepted by every SQL Server driver; literals are what the server was tested with.
     bool BindsTemplateValues() const override { return false; }
 
+    // 1222: lock request time-out, which leaves the transaction as it was. A
+    // deadlock victim (1205) is not busy: the server has rolled its whole
+    // transaction back, so trying the one statement again would be wrong.
     bool IsBusy(const QSqlError& error) const override
     {
-        // 1205: chosen as a deadlock victim; 1222: lock request time-out.
-        const QString native = error.nativeErrorCode();
-        return native.contains(QLatin1String("1205")) || native.contains(QLatin1String("1222"));
+        return error.nativeErrorCode().contains(QLatin1String("1222"));
     }
 
     QString TemplateFolderName() const override { return QStringLiteral("MSSQL"); }
