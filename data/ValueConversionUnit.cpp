@@ -4,6 +4,7 @@
 #include "ErrorUnit.h"
 #include "PromptUnit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -137,11 +138,40 @@ constexpr TMaskFormat AmountTextMask{2, 2, false};   // "#################0.00"
 constexpr TMaskFormat RateTextMask{2, 10, false};    // "#################0.00########"
 constexpr TMaskFormat AmountReportMask{2, 6, true};  // "###,###,###,###,###,##0.00####"
 
+// xdg-open hands the address to the desktop's default program. It may start
+// and still fail (no program for the address): its exit code tells, later.
 void OpenWithDesktop(const QString& address, const QString& failureMessage)
 {
-    // xdg-open hands the address to the desktop's default program and returns.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {address}))
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failureMessage](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;   // the other errors end in finished()
         ShowError(failureMessage);
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, failureMessage](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             ShowError(failureMessage);
+                         opener->deleteLater();
+                     });
+    opener->start(QStringLiteral("xdg-open"), {address});
+}
+
+// Rounds the exact value whole + error to an integer, halves to even. The error
+// is far below one unit in the last place of whole, so it only decides where
+// whole itself lies exactly on a half or an integer.
+double RoundExactHalfEven(double whole, double error)
+{
+    const double below = std::floor(whole);
+    const double fromHalf = whole - below - 0.5;
+    const double direction = fromHalf != 0 ? fromHalf : error;
+    if (direction > 0)
+        return below + 1;
+    if (direction < 0)
+        return below;
+    return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
 } // namespace
@@ -303,16 +333,24 @@ double RoundTo2(double x)
 
 double RoundToDecimals(int decimals, double x)
 {
-    // The product is formed in extended precision, where 0.135 × 100 stays just
-    // above 13.5 and 2.675 × 100 just below 267.5, and rounded there with halves to
-    // even. Nothing passes through an integer type, so no amount is too large.
-    long double scale = 1;
+    // The rounding looks at the exact product x × 10^n, not at the nearest
+    // double: 2.675 × 100 is 267.49999999999998..., whose nearest double is
+    // exactly 267.5. fma gives the product's rounding error exactly, on every
+    // platform, whatever its long double.
+    constexpr int ExactPowers = 22;   // 10^22 is the largest power of ten a double holds exactly
+    if (!std::isfinite(x) || std::abs(decimals) > ExactPowers)
+        return x;
+    double scale = 1;
     for (int i = 0; i < std::abs(decimals); ++i)
         scale *= 10;
-    const long double value = x;
-    if (decimals >= 0)
-        return static_cast<double>(std::nearbyintl(value * scale) / scale);
-    return static_cast<double>(std::nearbyintl(value / scale) * scale);
+    if (decimals >= 0) {
+        const double product = x * scale;
+        if (!std::isfinite(product))
+            return x;
+        return RoundExactHalfEven(product, std::fma(x, scale, -product)) / scale;
+    }
+    const double quotient = x / scale;
+    return RoundExactHalfEven(quotient, std::fma(-quotient, scale, x)) * scale;
 }
 
 QString FormatAmountText(double x)

@@ -146,7 +146,7 @@ void TDatabaseForm::OpenClick()
         reject();
         return;
     }
-    WriteIniString(GetIniFileName(), SettingsSection, LastUsedKey, database.DisplayName());
+    RememberIniString(SettingsSection, LastUsedKey, database.DisplayName());
     accept();
 }
 

@@ -142,6 +142,6 @@ void TLoginForm::LoginButtonClick()
         PasswordEdit->setFocus();
         return;
     }
-    WriteIniString(GetIniFileName(), LoginSection, QStringLiteral("LASTUSER"), username);
+    RememberIniString(LoginSection, QStringLiteral("LASTUSER"), username);
     accept();
 }

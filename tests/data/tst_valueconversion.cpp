@@ -352,6 +352,12 @@ void TestValueConversion::roundToDecimals_data()
     QTest::newRow("three decimals") << 3 << 1.2345 << 1.234;
     QTest::newRow("four decimals") << 4 << 10.123456 << 10.1235;
     QTest::newRow("tens") << -1 << 125.0 << 120.0;
+    QTest::newRow("tens, negative") << -1 << -135.0 << -140.0;
+    // Products that even an 80-bit extended product rounds onto the half; the
+    // exact product decides.
+    QTest::newRow("five decimals, just above the half") << 5 << 0.029845 << 0.02985;
+    QTest::newRow("five decimals, just below the half") << 5 << 0.114995 << 0.11499;
+    QTest::newRow("six decimals, just below the half") << 6 << 0.0080935 << 0.008093;
 }
 
 void TestValueConversion::roundToDecimals()
@@ -557,26 +563,38 @@ void TestValueConversion::copyFileFailureRaises()
 void TestValueConversion::openFailureShowsMessage_data()
 {
     QTest::addColumn<bool>("mail");
+    QTest::addColumn<QByteArray>("opener");   // empty: no opener on the path
     QTest::addColumn<QString>("message");
-    QTest::newRow("browser") << false << QStringLiteral("Ett fel uppstod när din webbläsare skulle öppnas.");
-    QTest::newRow("mail") << true << QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas.");
+    const QString browser = QStringLiteral("Ett fel uppstod när din webbläsare skulle öppnas.");
+    const QString mailer = QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas.");
+    QTest::newRow("no browser opener") << false << QByteArray() << browser;
+    QTest::newRow("no mail opener") << true << QByteArray() << mailer;
+    // The opener starts, finds no program for the address and says so by its exit code.
+    QTest::newRow("browser opener fails") << false << QByteArray("#!/bin/sh\nexit 3\n") << browser;
+    QTest::newRow("mail opener fails") << true << QByteArray("#!/bin/sh\nexit 4\n") << mailer;
 }
 
 void TestValueConversion::openFailureShowsMessage()
 {
     QFETCH(bool, mail);
+    QFETCH(QByteArray, opener);
     QFETCH(QString, message);
-    QTemporaryDir emptyFolder;
-    QVERIFY(emptyFolder.isValid());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (!opener.isEmpty()) {
+        const QString path = folder.filePath(QStringLiteral("xdg-open"));
+        WriteFile(path, opener);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
     const TScriptedPrompt prompt;
     {
-        const TSearchPath noDesktop(emptyFolder.path());
+        const TSearchPath desktop(folder.path());
         if (mail)
             OpenMailTo(QStringLiteral("support@example.com"));
         else
             OpenInBrowser(QStringLiteral("https://example.com/download/"));
     }
-    QCOMPARE(prompt.Texts(), QStringList{message});
+    QTRY_COMPARE(prompt.Texts(), QStringList{message});
     QCOMPARE(prompt.Asked().front().Kind, TMessageKind::Error);
 }
 

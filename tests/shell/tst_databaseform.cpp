@@ -47,6 +47,7 @@ private slots:
     void newDatabaseNameStaysInTheFolder();
     void anslutConnectsAndRemembers();
     void connectFailureEndsTheProgram();
+    void readOnlyConfigurationStillConnects();
     void emptyFolderSettingsFallBackBesideTheProgram();
 };
 
@@ -231,6 +232,27 @@ void TstDatabaseForm::connectFailureEndsTheProgram()
     QVERIFY(!form.isVisible());
     QVERIFY(!IsConnected());
     QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QStringLiteral("Tidigare"));
+}
+
+// The last database cannot be remembered: the company opens all the same, and
+// the user hears of it once.
+void TstDatabaseForm::readOnlyConfigurationStillConnects()
+{
+    TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Fjällbacken.db"));
+    if (!installation.LockConfiguration())
+        QSKIP("this file system cannot make qvb.ini unwritable");
+    TScriptedPrompt prompt;
+    TDatabaseForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.Open, Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(IsConnected());
+    QCOMPARE(prompt.Asked().size(), 1);
+    QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Warning);
+    QVERIFY(prompt.Texts().first().startsWith(QStringLiteral("Ditt val kunde inte sparas till nästa gång")));
+    QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QString());
 }
 
 void TstDatabaseForm::emptyFolderSettingsFallBackBesideTheProgram()

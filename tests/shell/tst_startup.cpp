@@ -76,7 +76,8 @@ private slots:
     void loginDialogFillsFromTheConfiguration();
     void failedLogin_data();
     void failedLogin();
-    void successfulLoginWritesLastUser();
+    void successfulLoginRemembersTheUser_data();
+    void successfulLoginRemembersTheUser();
     void startUpOpensTheDemoCompany();
     void refusedStepEndsTheProgram_data();
     void refusedStepEndsTheProgram();
@@ -229,21 +230,44 @@ void TstStartup::failedLogin()
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-void TstStartup::successfulLoginWritesLastUser()
+void TstStartup::successfulLoginRemembersTheUser_data()
 {
-    const TInstallation installation;
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("lastUser");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("writable configuration") << true << "per" << 0;
+    // The login holds all the same (no half login that refuses the next one),
+    // and the user hears once that the choice was not remembered.
+    QTest::newRow("read-only configuration") << false << "" << 1;
+}
+
+void TstStartup::successfulLoginRemembersTheUser()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, lastUser);
+    QFETCH(int, messages);
+    TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Bolag.db"));
     ConnectCompany(installation, QStringLiteral("Bolag"));
     AddPerson(2, QStringLiteral("per"), QStringLiteral("Hemligt 1"), 1);
-    TLoginForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.UserComboBox->setCurrentIndex(form.UserComboBox->findText(QStringLiteral("per")));
-    QTest::keyClicks(form.PasswordEdit, QStringLiteral("Hemligt 1"));
-    QTest::mouseClick(form.LoginButton, Qt::LeftButton);
-    QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(GetLoginPerson().Id, 2);
-    QCOMPARE(installation.Read(QStringLiteral("LASTUSER"), QStringLiteral("LOGIN")), QStringLiteral("per"));
+    if (!writable && !installation.LockConfiguration())
+        QSKIP("this file system cannot make qvb.ini unwritable");
+    TScriptedPrompt prompt;
+    for (int login = 0; login < 2; ++login) {
+        TLoginForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.UserComboBox->setCurrentIndex(form.UserComboBox->findText(QStringLiteral("per")));
+        QTest::keyClicks(form.PasswordEdit, QStringLiteral("Hemligt 1"));
+        QTest::mouseClick(form.LoginButton, Qt::LeftButton);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(GetLoginPerson().Id, 2);
+        Logout();
+    }
+    QCOMPARE(installation.Read(QStringLiteral("LASTUSER"), QStringLiteral("LOGIN")), lastUser);
+    QCOMPARE(prompt.Asked().size(), messages);
+    if (messages > 0)
+        QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Warning);
 }
 
 void TstStartup::startUpOpensTheDemoCompany()
