@@ -18,7 +18,8 @@ void WriteIniString(const QString& fileName, const QString& section, const QStri
                     const QString& value);   // raises EError when the file cannot be written
 
 QString ReplaceProgramPath(const QString& text);
-// SETTINGS/<key> of the configuration file, {ProgramPath} replaced, with a trailing separator.
+// SETTINGS/<key> of the configuration file, {ProgramPath} replaced, "\" read as the separator,
+// with a trailing separator.
 QString GetFolderSetting(const QString& key);
 QString GetDatabasePath();
 QString GetTemplatePath();

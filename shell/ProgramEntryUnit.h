@@ -2,6 +2,9 @@
 
 class TApplication;
 
+// The program's title, language and font: the window system shows the title after
+// every caption, and Qt's own dialogs speak Swedish.
+void SetUpApplication(TApplication& application);
 // Runs the program: the single-instance guard, the main window and the event loop.
 // Returns the exit code.
 int RunProgram(TApplication& application);
