@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-void SetUpApplication(TApplication& application)
+void SetUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
