@@ -67,10 +67,11 @@ bool SelectDatabase(QWidget* parent)
     std::unique_ptr<TDatabaseForm> dialog;
     try {
         dialog = std::make_unique<TDatabaseForm>(parent);
-    } catch (const EError& error) {
+    } catch (const EError&) {
         // Without its folder the dialog has nothing to offer, and the program nothing to open.
-        ShowError(QStringLiteral("Databasmappen kan inte öppnas: ") + error.Message()
-                  + QStringLiteral("\r\nKontrollera DATABASEPATH i ini-filen och att mappen går att skriva i."));
+        ShowError(QStringLiteral("Databasmappen finns inte och kan inte skapas:\r\n")
+                  + QDir::toNativeSeparators(DatabaseFolder())
+                  + QStringLiteral("\r\n\r\nKontrollera DATABASEPATH i ini-filen och att du har skrivrätt där."));
         return false;
     }
     return Accepted(*dialog);

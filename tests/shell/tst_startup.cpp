@@ -88,6 +88,7 @@ private slots:
     void failedStartReturnsToTheDatabaseDialog_data();
     void failedStartReturnsToTheDatabaseDialog();
     void loginDialogSaysWhenNobodyMayLogIn();
+    void databaseFolderThatCannotBeCreatedEndsTheProgram();
 };
 
 void TstStartup::databaseVersion_data()
@@ -474,6 +475,24 @@ void TstStartup::loginDialogSaysWhenNobodyMayLogIn()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!other.NoUserLabel->isVisible());
     QVERIFY(other.LoginButton->isEnabled());
+}
+
+void TstStartup::databaseFolderThatCannotBeCreatedEndsTheProgram()
+{
+    const TInstallation installation;
+    // A folder beneath a file cannot be made, whoever asks.
+    installation.Write(QStringLiteral("DATABASEPATH"), QStringLiteral("{ProgramPath}/qvb.ini/DB"));
+    TScriptedPrompt prompt;
+    TMainForm form;
+    form.show();
+    form.StartUp();
+    QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Databasmappen finns inte och kan inte skapas:\r\n")
+                                         + installation.Path(QStringLiteral("qvb.ini/DB/"))
+                                         + QStringLiteral("\r\n\r\nKontrollera DATABASEPATH i ini-filen och att "
+                                                          "du har skrivrätt där.")});
+    QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Error);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!IsConnected());
 }
 
 QTEST_MAIN(TstStartup)
