@@ -5,6 +5,7 @@
 #include "ConnectionUnit.h"
 #include "DatabaseFormUnit.h"
 #include "GuiPromptUnit.h"
+#include "HelpUnit.h"
 #include "Installation.h"
 #include "LoginFormUnit.h"
 #include "MainFormUnit.h"
@@ -126,6 +127,7 @@ private slots:
     void refusedDatabaseName();
     void readOnlyDatabaseFolder();
     void pageSetupInSwedish();
+    void helpOverTheWorkArea();
 };
 
 void TstLayout::databaseDialog()
@@ -274,6 +276,21 @@ void TstLayout::pageSetupInSwedish()
     });
     form.MenuEntry(QStringLiteral("Instllningar1"))->trigger();
     QCOMPARE(title, QStringLiteral("Utskriftsformat"));
+    SetProgramPath(QString());
+}
+
+void TstLayout::helpOverTheWorkArea()
+{
+    SetProgramPath(qEnvironmentVariable("QVB_DIST_DIR"));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.MenuEntry(QStringLiteral("Hjlp3"))->trigger();
+    THelpViewer* viewer = OpenHelpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(form.frameGeometry().contains(viewer->frameGeometry()));
+    SaveScreen(form, QStringLiteral("help-over-the-work-area"));
+    delete viewer;
     SetProgramPath(QString());
 }
 
