@@ -266,7 +266,10 @@ QString ReplaceProgramPath(const QString& text)
 
 QString GetFolderSetting(const QString& key)
 {
-    return WithTrailingSeparator(ReplaceProgramPath(ReadIniString(GetIniFileName(), QStringLiteral("SETTINGS"), key)));
+    // Installations are configured as on the home platform ({ProgramPath}\DB), where
+    // "\" is the separator; here it would be a letter of a folder name.
+    QString folder = ReplaceProgramPath(ReadIniString(GetIniFileName(), QStringLiteral("SETTINGS"), key));
+    return WithTrailingSeparator(folder.replace(u'\\', PathSeparator));
 }
 
 QString GetDatabasePath()

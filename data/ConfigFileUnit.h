@@ -23,7 +23,8 @@ void WriteIniString(const QString& fileName, const QString& section, const QStri
 void RememberIniString(const QString& section, const QString& key, const QString& value);
 
 QString ReplaceProgramPath(const QString& text);
-// SETTINGS/<key> of the configuration file, {ProgramPath} replaced, with a trailing separator.
+// SETTINGS/<key> of the configuration file, {ProgramPath} replaced, "\" read as the separator,
+// with a trailing separator.
 QString GetFolderSetting(const QString& key);
 QString GetDatabasePath();
 QString GetTemplatePath();
