@@ -128,5 +128,7 @@ QString FormatSIEAmount(double amount);
 QString FormatSIEDate(TDateTime date);
 // IBM code page 437, one byte per character; a character it lacks becomes "?".
 QByteArray ToPC8(const QString& text);
+// The text of bytes in IBM code page 437; every byte has its character.
+QString FromPC8(const QByteArray& bytes);
 // Case-insensitive on the ASCII letters only: "Ä" and "ä" stay different.
 bool SameTextASCII(const QString& a, const QString& b);
