@@ -2,6 +2,7 @@
 
 #include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
+#include "ChartImportUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "ChildWindowsUnit.h"
 #include "EditChartOfAccountFormUnit.h"
@@ -269,6 +270,8 @@ QWidget* TSettingsForm::BuildAccountsPage()
     COAListView = Named(new QTreeWidget(group), "COAListView");
     SetUpReportView(COAListView, {QStringLiteral("Konto"), QStringLiteral("Benämning"), QStringLiteral("Moms")},
                     {60, RestOfWidth, 45});
+    ImportCOAButton = Named(new QPushButton(QStringLiteral("Importera kontoplan..."), group), "ImportCOAButton");
+    ImportCOAButton->setToolTip(QStringLiteral("Lägger till kontona i en SIE-fil från bokföringsprogrammet"));
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(AccountTypeComboBox);
@@ -278,9 +281,14 @@ QWidget* TSettingsForm::BuildAccountsPage()
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(tools);
     groupLayout->addWidget(COAListView);
+    auto* importRow = new QHBoxLayout;
+    importRow->addStretch();
+    importRow->addWidget(ImportCOAButton);
+    groupLayout->addLayout(importRow);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group);
 
+    connect(ImportCOAButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { ImportCOAClick(); }); });
     connect(AccountTypeComboBox, &QComboBox::activated, this, [this] {
         RunGuarded([this] {
             FillCOAList();
@@ -586,4 +594,18 @@ void TSettingsForm::DeleteCOAClick()
         return;
     account->Delete();
     FillCOAList();
+}
+
+void TSettingsForm::ImportCOAClick()
+{
+    const QString fileName = Prompt().OpenFileName(QStringLiteral("Importera kontoplan"), QString(),
+                                                   QStringLiteral("SIE-filer (*.se *.si *.sie *.SE *.SI *.SIE);;Alla filer (*)"));
+    if (fileName.isEmpty() || !ImportChartOfAccounts(fileName, true))
+        return;
+    FillCOAList();
+    // The fields would store their old empty texts over what the file gave.
+    if (CompanyNameEdit->text().trimmed().isEmpty())
+        CompanyNameEdit->setText(GetSetting(CompanyNameSetting, QString()));
+    if (OrganizationNumberEdit->text().trimmed().isEmpty())
+        OrganizationNumberEdit->setText(GetSetting(OrganizationNumberSetting, QString()));
 }

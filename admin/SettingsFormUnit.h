@@ -66,6 +66,7 @@ public:
     QToolButton* NewCOASpeedButton;
     QToolButton* EditCOASpeedButton;
     QToolButton* DeleteCOASpeedButton;
+    QPushButton* ImportCOAButton;
     QTreeWidget* COAListView;
 
     // "Övrigt"
@@ -108,6 +109,7 @@ private:
     void EditCOAClick();
     void NewCOAClick();
     void DeleteCOAClick();
+    void ImportCOAClick();
 
     void OkButtonClick();
     void ApplyButtonClick();

@@ -10,9 +10,11 @@
 #include "HelpUnit.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
+#include "SIEClass.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
 #include "TestCompany.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +123,7 @@ private slots:
     void accountListsOwnCodingAndChart();
     void accountNewPresetAndDuplicate();
     void accountDeleteAndCancelKeepsIt();
+    void importChartFromSIE();
 };
 
 void TstSettingsForm::openingCreatesVatCode5()
@@ -531,6 +534,37 @@ void TstSettingsForm::accountDeleteAndCancelKeepsIt()
     QVERIFY(!FirstColumn(form.COAListView).contains(QStringLiteral("6540")));
     QTest::mouseClick(form.CancelButton, Qt::LeftButton);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 6540")).toInt(), 0);
+}
+
+void TstSettingsForm::importChartFromSIE()
+{
+    TScreen screen(TTestCompany::TSource::Template);
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet3);
+    QCOMPARE(form.ImportCOAButton->text(), QStringLiteral("Importera kontoplan..."));
+    const QString path = screen.Company.Folder() + QStringLiteral("export.se");
+    WriteFile(path, ToPC8(QStringLiteral("#FLAGGA 0\r\n#SIETYP 1\r\n#FNAMN \"Åkeri AB\"\r\n"
+                                         "#KONTO 1930 \"Bank\"\r\n#KONTO 2640 \"Ingående moms\"\r\n")));
+    screen.Prompt.AnswerFileName(path);
+    screen.Prompt.Answer(TAnswer::Yes);
+    screen.Prompt.Answer(TAnswer::Yes);
+    QTest::mouseClick(form.ImportCOAButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Texts().last(), QStringLiteral("2 konton har lagts till i kontoplanen."));
+    QCOMPARE(form.CompanyNameEdit->text(), QStringLiteral("Åkeri AB"));
+    // Imported accounts belong to the ordinary chart.
+    QCOMPARE(form.COAListView->topLevelItemCount(), 0);
+    form.AccountTypeComboBox->setCurrentIndex(1);
+    emit form.AccountTypeComboBox->activated(1);
+    QCOMPARE(FirstColumn(form.COAListView), (QStringList{"1930", "2640"}));
+    QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Åkeri AB"));
+
+    // A cancelled file dialog does nothing.
+    screen.Reopen();
+    screen.Prompt.Reset();
+    screen.ShowPage(screen.Form->TabSheet3);
+    QTest::mouseClick(screen.Form->ImportCOAButton, Qt::LeftButton);
+    QVERIFY(screen.Prompt.Texts().isEmpty());
 }
 
 QTEST_MAIN(TstSettingsForm)
