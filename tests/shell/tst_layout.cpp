@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -81,6 +82,7 @@ private slots:
     void databaseDialog();
     void loginDialog();
     void mainWindowWithItsMenus();
+    void settingsInTheMainWindow();
 };
 
 void TstLayout::databaseDialog()
@@ -137,6 +139,30 @@ void TstLayout::mainWindowWithItsMenus()
         menu->close();
     }
     SetProgramPath(QString());
+}
+
+void TstLayout::settingsInTheMainWindow()
+{
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Demo.db"));
+    Connect(installation.Path(QStringLiteral("DB/")), QStringLiteral("Demo.db"), dtSQLite);
+    QVERIFY(Login(QStringLiteral("admin"), QStringLiteral("admin")) > 0);
+    TMainForm form;
+    form.resize(900, 640);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.MenuEntry(QStringLiteral("Instllningar2"))->trigger();
+    auto* frame = form.ChildWindows().activeSubWindow();
+    QVERIFY(frame);
+    QCOMPARE(frame->widget()->objectName(), QStringLiteral("SettingsForm"));
+    // A fixed-size window with the close box only, in the middle of the workspace.
+    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(frame->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(frame->widget()->minimumSize(), frame->widget()->maximumSize());
+    const QPoint offset = frame->geometry().center() - form.ChildWindows().viewport()->rect().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY(form.ChildWindows().viewport()->rect().contains(frame->geometry()));
+    Save(form, QStringLiteral("main-window-settings"));
 }
 
 QTEST_MAIN(TstLayout)
