@@ -7,11 +7,13 @@
 #include "EditRepresentationTypeFormUnit.h"
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
+#include "GuiPromptUnit.h"
 #include "QueryUnit.h"
 #include "RepresentationType_Class.h"
 #include "ScriptedPrompt.h"
 #include "SelectAccountFormUnit.h"
 #include "TestCompany.h"
+#include "ValdronaGuiUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +53,7 @@ private slots:
     void pickerReturnsTheChosenAccount();
     void pickerWithoutChoiceGivesZero();
     void dialogsLiveWhileTheirOwnerLives();
+    void guiPromptPicksWithThePicker();
 
     void accountEditorPrepare_data();
     void accountEditorPrepare();
@@ -124,6 +127,21 @@ void TstAdminDialogs::dialogsLiveWhileTheirOwnerLives()
     }
     QVERIFY(picker.isNull());
     QVERIFY_THROWS_EXCEPTION(EError, EditChartOfAccountForm());
+}
+
+void TstAdminDialogs::guiPromptPicksWithThePicker()
+{
+    const TTestCompany company;
+    TGuiPrompt prompt;
+    prompt.SetAccountPicker(PickAccountWithForm);
+    const TAdminDialogs dialogs(nullptr);
+    TSelectAccountForm& picker = SelectAccountForm();
+    WhenShown(picker, [&] {
+        QTreeWidgetItem* item = picker.COAListView->findItems(QStringLiteral("5800"), Qt::MatchExactly).value(0);
+        picker.COAListView->setCurrentItem(item);
+        QTest::keyClick(picker.COAListView, Qt::Key_Return);   // the default button
+    });
+    QCOMPARE(SelectAccount(false), 5800);
 }
 
 void TstAdminDialogs::accountEditorPrepare_data()
