@@ -3,6 +3,7 @@
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
 #include "PrintCommand.h"
+#include "ImportAccountsCommand.h"
 #include "ValdronaConstantUnit.h"
 
 #include <QCommandLineParser>
@@ -19,7 +20,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 
 QList<TCliCommand> Commands()
 {
-    return {ExportSieCommand(), PrintCommand()};
+    return {ExportSieCommand(), PrintCommand(), ImportAccountsCommand()};
 }
 
 void Print(FILE* stream, const QString& text)

@@ -1,5 +1,6 @@
 #include "MainFormUnit.h"
 
+#include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
@@ -10,6 +11,7 @@
 #include "PrintVerUnit.h"
 #include "PromptUnit.h"
 #include "ReportCommandsUnit.h"
+#include "SettingsFormUnit.h"
 #include "StartupUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
@@ -78,11 +80,22 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { RunGuarded([this] { ShowContextHelp(); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
+    m_adminDialogs = std::make_unique<TAdminDialogs>(this);
+    SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
 }
 
 TMainForm::~TMainForm()
 {
     CloseDatabase();
+}
+
+void TMainForm::OpenSettings()
+{
+    OpenChildWindow(QStringLiteral("SettingsForm"), [this] {
+        auto* settings = new TSettingsForm;
+        connect(settings, &TSettingsForm::UserRenamed, this, [this] { setWindowTitle(MainCaption()); });
+        return settings;
+    });
 }
 
 QMenu* TMainForm::AddMenu(QMenu* parent, const char* name, const QString& caption)
@@ -177,6 +190,8 @@ void TMainForm::SetMenuCommand(const QString& entryName, const std::function<voi
     if (!entry)
         throw EError(QStringLiteral("No menu entry ") + entryName + u'!');
     entry->setEnabled(true);
+    // A new command replaces the one put there before.
+    disconnect(entry, &QAction::triggered, this, nullptr);
     connect(entry, &QAction::triggered, this, [command] { RunGuarded(command); });
 }
 

@@ -1,5 +1,6 @@
 #include "ProgramEntryUnit.h"
 
+#include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ErrorUnit.h"
 #include "GuiPromptUnit.h"
@@ -37,8 +38,9 @@ int RunProgram(TApplication& application)
         return 0;
 
     SetUpApplication(application);
-    const TGuiPrompt prompt;
+    TGuiPrompt prompt;
     TMainForm mainForm;
+    prompt.SetAccountPicker(PickAccountWithForm);
     QObject::connect(guard.get(), &TSingleInstanceGuard::ActivationRequested, &mainForm,
                      [&mainForm] { BringProgramToFront(mainForm); });
     // Closing the main window ends the program, whatever other window is still open.

@@ -2,15 +2,18 @@
 // driven through their widgets with the prompt seam answering.
 #include "AdminDialogsUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "DialogDriver.h"
 #include "EditChartOfAccountFormUnit.h"
 #include "EditRepresentationTypeFormUnit.h"
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
+#include "GuiPromptUnit.h"
 #include "QueryUnit.h"
 #include "RepresentationType_Class.h"
 #include "ScriptedPrompt.h"
 #include "SelectAccountFormUnit.h"
 #include "TestCompany.h"
+#include "ValdronaGuiUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,19 +30,6 @@ QVariant Scalar(const QString& sql)
 {
     TValdrona_ADOQuery query;
     return query.OpenScalar(sql).value_or(QVariant());
-}
-
-// Runs the action inside the dialog's modal loop, once it is shown. A dialog
-// that the action leaves open (a failed check) is closed, so no test hangs.
-void WhenShown(QDialog& dialog, std::function<void()> action)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        QApplication::setActiveWindow(&dialog);
-        QTRY_VERIFY(dialog.isActiveWindow());
-        action();
-        if (dialog.isVisible())
-            dialog.done(-1);
-    });
 }
 
 void Focus(QWidget* widget)
@@ -63,6 +53,7 @@ private slots:
     void pickerReturnsTheChosenAccount();
     void pickerWithoutChoiceGivesZero();
     void dialogsLiveWhileTheirOwnerLives();
+    void guiPromptPicksWithThePicker();
 
     void accountEditorPrepare_data();
     void accountEditorPrepare();
@@ -136,6 +127,21 @@ void TstAdminDialogs::dialogsLiveWhileTheirOwnerLives()
     }
     QVERIFY(picker.isNull());
     QVERIFY_THROWS_EXCEPTION(EError, EditChartOfAccountForm());
+}
+
+void TstAdminDialogs::guiPromptPicksWithThePicker()
+{
+    const TTestCompany company;
+    TGuiPrompt prompt;
+    prompt.SetAccountPicker(PickAccountWithForm);
+    const TAdminDialogs dialogs(nullptr);
+    TSelectAccountForm& picker = SelectAccountForm();
+    WhenShown(picker, [&] {
+        QTreeWidgetItem* item = picker.COAListView->findItems(QStringLiteral("5800"), Qt::MatchExactly).value(0);
+        picker.COAListView->setCurrentItem(item);
+        QTest::keyClick(picker.COAListView, Qt::Key_Return);   // the default button
+    });
+    QCOMPARE(SelectAccount(false), 5800);
 }
 
 void TstAdminDialogs::accountEditorPrepare_data()

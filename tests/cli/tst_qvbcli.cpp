@@ -2,6 +2,7 @@
 // run as a bookkeeper's script would run it.
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
+#include "SIEClass.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
 #include "TestFiles.h"
@@ -59,6 +60,7 @@ private slots:
     void printRefusesBadInputAndLeavesNoFile();
     void twoExportsAtOnceBookEachInvoiceOnce_data();
     void twoExportsAtOnceBookEachInvoiceOnce();
+    void importsAccounts();
 
 private:
     TRun Run(const QStringList& arguments) const;
@@ -124,6 +126,8 @@ void TestQvbCli::helpAndVersion_data()
     QTest::newRow("command help") << QStringList{"export-sie", "--help"} << QStringLiteral("  --output FIL ");
     QTest::newRow("command help beside other options")
         << QStringList{"export-sie", "--database", "company", "--help"} << QStringLiteral("  --from DATUM ");
+    QTest::newRow("import in the help") << QStringList{"--help"} << QStringLiteral("  import-accounts ");
+    QTest::newRow("import help") << QStringList{"import-accounts", "--help"} << QStringLiteral("  --input FIL ");
     QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("qvb-cli 4.0.6 (2012-02-09)\n");
 }
 
@@ -347,6 +351,29 @@ void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce()
     std::sort(written.begin(), written.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
     QCOMPARE(written, expected);   // each invoice in one file, once
     QCOMPARE(m_company->InvoiceStates(), QList<int>(expected.size(), 50));
+}
+
+void TestQvbCli::importsAccounts()
+{
+    const QString input = m_company->Company().Folder() + QStringLiteral("kontoplan.se");
+    WriteFile(input, ToPC8(QStringLiteral("#FLAGGA 0\r\n#SIETYP 1\r\n#KONTO 5800 \"Resor\"\r\n"
+                                          "#KONTO 6212 \"Mobiltelefon\"\r\n#KONTO 7690 \"Övriga personalkostnader\"\r\n")));
+    const TRun run = Run({"import-accounts", "--database", "company", "--input", input});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Errors, QStringLiteral("2 konton har lagts till i kontoplanen.\n"));
+    TValdrona_ADOQuery query;
+    QCOMPARE(query.OpenScalar(QStringLiteral("SELECT AccountName FROM expense_ChartOfAccounts WHERE AccountNumber = 7690"))
+                 .value_or(QVariant())
+                 .toString(),
+             QStringLiteral("Övriga personalkostnader"));
+
+    // A cut file changes nothing and says where it breaks.
+    WriteFile(input, ToPC8(QStringLiteral("#FLAGGA 0\r\n#KONTO 1510 \"Kundf")));
+    const TRun broken = Run({"import-accounts", "--database", "company", "--input", input});
+    QCOMPARE(broken.ExitCode, 1);
+    QCOMPARE(broken.Errors,
+             QStringLiteral("Kontoplanen kan inte importeras.\nRad 2: en text saknar sitt avslutande citattecken.\n"));
+    QCOMPARE(Run({"import-accounts", "--database", "company"}).ExitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QInputDialog>
 #include <QMenuBar>
@@ -128,6 +129,7 @@ private slots:
     void readOnlyDatabaseFolder();
     void pageSetupInSwedish();
     void helpOverTheWorkArea();
+    void settingsInTheMainWindow();
 };
 
 void TstLayout::databaseDialog()
@@ -292,6 +294,30 @@ void TstLayout::helpOverTheWorkArea()
     SaveScreen(form, QStringLiteral("help-over-the-work-area"));
     delete viewer;
     SetProgramPath(QString());
+}
+
+void TstLayout::settingsInTheMainWindow()
+{
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Demo.db"));
+    Connect(installation.Path(QStringLiteral("DB/")), QStringLiteral("Demo.db"), dtSQLite);
+    QVERIFY(Login(QStringLiteral("admin"), QStringLiteral("admin")) > 0);
+    TMainForm form;
+    form.resize(900, 640);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.MenuEntry(QStringLiteral("Instllningar2"))->trigger();
+    auto* frame = form.ChildWindows().activeSubWindow();
+    QVERIFY(frame);
+    QCOMPARE(frame->widget()->objectName(), QStringLiteral("SettingsForm"));
+    // A fixed-size window with the close box only, in the middle of the workspace.
+    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(frame->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(frame->widget()->minimumSize(), frame->widget()->maximumSize());
+    const QPoint offset = frame->geometry().center() - form.ChildWindows().viewport()->rect().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY(form.ChildWindows().viewport()->rect().contains(frame->geometry()));
+    Save(form, QStringLiteral("main-window-settings"));
 }
 
 QTEST_MAIN(TstLayout)
