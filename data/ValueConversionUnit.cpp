@@ -5,6 +5,7 @@
 #include "PromptUnit.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
@@ -136,6 +137,7 @@ QString FormatWithMask(double x, const TMaskFormat& mask)
 constexpr TMaskFormat AmountTextMask{2, 2, false};   // "#################0.00"
 constexpr TMaskFormat RateTextMask{2, 10, false};    // "#################0.00########"
 constexpr TMaskFormat AmountReportMask{2, 6, true};  // "###,###,###,###,###,##0.00####"
+constexpr TMaskFormat AmountFineMask{2, 6, false};   // "#################0.00####"
 
 void OpenWithDesktop(const QString& address, const QString& failureMessage)
 {
@@ -338,6 +340,16 @@ QString FormatRateEdit(const QString& fieldText)
 QString FormatAmountReport(double x)
 {
     return FormatWithMask(x, AmountReportMask);
+}
+
+QString FormatAmountFine(double x)
+{
+    return FormatWithMask(x, AmountFineMask);
+}
+
+QString FloatToText(double x)
+{
+    return QString::number(x, 'g', QLocale::FloatingPointShortest).replace(u'.', FormatSettings().DecimalSeparator);
 }
 
 bool IsDigitKey(QChar c)

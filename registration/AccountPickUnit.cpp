@@ -1,0 +1,8 @@
+#include "AccountPickUnit.h"
+
+#include "PromptUnit.h"
+
+int PickAccountKey()
+{
+    return Prompt().PickAccount();
+}
