@@ -5,6 +5,7 @@
 #include "EditCommandsUnit.h"
 #include "ErrorUnit.h"
 #include "HelpUnit.h"
+#include "InvoiceRegFormUnit.h"
 #include "MenuUnit.h"
 #include "PrintUtils.h"
 #include "PrintVerUnit.h"
@@ -218,7 +219,7 @@ void TMainForm::StartUp()
         close();
         return;
     }
-    setWindowTitle(MainCaption());
+    BeginWork();
 }
 
 void TMainForm::ChangeDatabase()
@@ -231,7 +232,14 @@ void TMainForm::ChangeDatabase()
         close();
         return;
     }
+    BeginWork();
+}
+
+void TMainForm::BeginWork()
+{
     setWindowTitle(MainCaption());
+    // The working screen lives from the login until the database changes or the program ends.
+    OpenInvoiceRegForm(*m_area);
 }
 
 void TMainForm::OpenPrintVerForm()
