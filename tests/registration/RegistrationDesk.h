@@ -103,6 +103,16 @@ public:
         Enter(costCentre);             // on to the purchase number, which proposes the next purchase
     }
 
+    // Opens purchase n of the open voucher through "Notanr".
+    void GotoPurchase(int number)
+    {
+        QLineEdit* field = Field(QStringLiteral("PurchaseNumber"));
+        field->setFocus();   // an empty field proposes the next number and moves on
+        field->setFocus();
+        field->clear();
+        Enter(QString::number(number));
+    }
+
     // In "Belopp" of a new purchase: the amount and text, leaving the cursor in "Utl. belopp".
     void RegisterPurchase(const QString& amount, const QString& text)
     {
