@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <map>
 
 TOwnCodingPage::TOwnCodingPage(TAccountCodeForm& form, QWidget* parent)
     : QWidget(parent), m_form(form), m_grid(new TOwnCodingGrid(this))
@@ -45,11 +46,24 @@ void TOwnCodingPage::FillOwnCodingGrid()
     m_grid->setHorizontalHeaderLabels(captions);
     m_grid->setColumnWidth(ocAccount, 160);
 
+    // The stored own-coding lines of the purchase, the first per account, read
+    // in one query rather than one per account.
+    TValdrona_ADOQuery codes;
+    codes.LoadTemplate(QStringLiteral("getAccountCodesByType.sql"));
+    codes.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_form.PurchaseId());
+    codes.SetPlaceholder(QStringLiteral("{Type}"), int(ctOwn));
+    codes.OpenTemplate();
+    std::map<int, std::unique_ptr<TAccountCode>> stored;
+    for (codes.First(); !codes.Eof(); codes.Next()) {
+        auto code = std::make_unique<TAccountCode>();
+        code->LoadFromQuery(codes);
+        stored.try_emplace(code->fkAccountNumber, std::move(code));
+    }
+
     TValdrona_ADOQuery accounts;
     accounts.LoadTemplate(QStringLiteral("getChartOfAccountsWithNoAccountGroupsRelation.sql"));
     accounts.OpenTemplate();
     m_grid->setRowCount(accounts.RecordCount());
-    TValdrona_ADOQuery codes;
     int row = 0;
     for (accounts.First(); !accounts.Eof(); accounts.Next(), ++row) {
         // Other windows repaint during a long fill; typed keys and clicks wait
@@ -59,18 +73,8 @@ void TOwnCodingPage::FillOwnCodingGrid()
         entry.Account = std::make_unique<TChartOfAccount>();
         entry.Account->LoadFromQuery(accounts);
         m_grid->SetFixedText(row, accounts.FieldAsText(QStringLiteral("AccountName")));
-
-        codes.CloseAndClear();
-        codes.LoadTemplate(QStringLiteral("getAccountCodesByTypeAndAccountNumber.sql"));
-        codes.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_form.PurchaseId());
-        codes.SetPlaceholder(QStringLiteral("{Type}"), int(ctOwn));
-        codes.SetPlaceholder(QStringLiteral("{fkAccountNumber}"), entry.Account->GetId());
-        codes.OpenTemplate();
-        entry.Code = std::make_unique<TAccountCode>();
-        if (!codes.IsEmpty()) {
-            codes.First();
-            entry.Code->LoadFromQuery(codes);
-        }
+        const auto code = stored.find(entry.Account->GetId());
+        entry.Code = code != stored.end() ? std::move(code->second) : std::make_unique<TAccountCode>();
         for (int column = ocAmount; column < int(m_columns.size()); ++column)
             m_grid->SetCellText(row, column, QString());
         if (entry.Code->GetId() > 0)
