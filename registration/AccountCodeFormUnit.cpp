@@ -43,6 +43,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
     QFont font = button->font();
     font.setBold(false);
     button->setFont(font);
+    button->setMinimumWidth(button->sizeHint().width() + 12);
     return button;
 }
 

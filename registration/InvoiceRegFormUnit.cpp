@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +41,11 @@ TInvoiceRegForm* TheInvoiceRegForm = nullptr;
 
 const int InvoiceRegHelpContext = 202;
 const int InvoiceKeyColumn = 2;
+// The caption and unit columns of both groups, so that their fields line up.
+const int CaptionWidth = 80;
+const int UnitWidth = 30;
+const int ButtonWidth = 130;
+const int FieldWidth = 170;
 
 // Runs a handler; an error it raises is shown and the window goes on.
 template <typename Handler>
@@ -53,6 +59,7 @@ TEntryField* NewField(QWidget* parent, const char* name, TKeyFilter filter = TKe
 {
     auto* field = new TEntryField(parent, filter, mask);
     field->setObjectName(QString::fromLatin1(name));
+    field->setMinimumWidth(FieldWidth);
     return field;
 }
 
@@ -61,7 +68,26 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    button->setMinimumWidth(std::max(ButtonWidth, button->sizeHint().width() + 12));
     return button;
+}
+
+// A child window of the registration has a title bar without buttons and no
+// system menu; the coding window also sits at its own size in the middle.
+void FixChildFrame(QWidget* window, bool centred)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame)
+        return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame->setSystemMenu(nullptr);
+    frame->show();
+    if (centred) {
+        frame->adjustSize();
+        QRect placed = frame->geometry();
+        placed.moveCenter(frame->parentWidget()->rect().center());
+        frame->move(std::max(0, placed.x()), std::max(0, placed.y()));
+    }
 }
 
 int LoginPersonId()
@@ -80,12 +106,8 @@ TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area)
 {
     auto* form = static_cast<TInvoiceRegForm*>(area.OpenChildWindow(
         QStringLiteral("InvoiceRegForm"), [&area] { return new TInvoiceRegForm(&area); }));
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-        // No close box and no system menu: the window lives as long as the database is open.
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        frame->setSystemMenu(nullptr);
-        frame->show();
-    }
+    // No close box and no system menu: the window lives as long as the database is open.
+    FixChildFrame(form, false);
     form->FocusInvoiceNr();
     return form;
 }
@@ -140,6 +162,7 @@ void TInvoiceRegForm::BuildWindow()
         QStringLiteral("Verifikationen är exporterad och kan inte ändras. Den visas endast."), this);
     m_exportedLabel->setObjectName(QStringLiteral("ExportedLabel"));
     m_exportedLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_exportedLabel->setWordWrap(true);
     m_exportedLabel->hide();
 
     // The invoice list lies over the header group while it is shown.
@@ -214,6 +237,8 @@ QGroupBox* TInvoiceRegForm::BuildHeaderGroup()
     row(5, QStringLiteral("Kostn.st"), m_internalAccount);
     row(6, QStringLiteral("Rest"), m_lblRest);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, CaptionWidth);
+    grid->setColumnMinimumWidth(2, UnitWidth);
     return m_headerGroup;
 }
 
@@ -242,6 +267,8 @@ QGroupBox* TInvoiceRegForm::BuildPurchaseGroup()
     row(3, QStringLiteral("Utl. belopp"), m_foreignAmount);
     row(4, QStringLiteral("Kurs"), m_exchangeRate);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, CaptionWidth);
+    grid->setColumnMinimumWidth(2, UnitWidth);
     return group;
 }
 
@@ -475,6 +502,7 @@ void TInvoiceRegForm::ShowPurchase()
     UpdatePurchaseEditing();
     m_purchaseAmount->setText(FormatAmountText(m_purchase->Amount));
     m_purchaseText->setText(m_purchase->Comment);
+    m_purchaseText->setCursorPosition(0);   // a long text shows its beginning
     m_foreignAmount->setText(FormatAmountText(m_purchase->ForeignAmount));
     m_exchangeRate->setText(FormatRateText(m_purchase->ExchangeRate));
     UpdatePurchaseButtons();
@@ -844,8 +872,11 @@ void TInvoiceRegForm::OpenCodingPage(int page)
         return;
     const TBusyCursor busy;
     const int purchaseId = m_purchase->GetId();
+    const bool opening = !m_area->FindChild(QStringLiteral("AccountCodeForm"));
     auto* form = static_cast<TAccountCodeForm*>(m_area->OpenChildWindow(
         QStringLiteral("AccountCodeForm"), [purchaseId] { return new TAccountCodeForm(purchaseId); }));
+    if (opening)
+        FixChildFrame(form, true);
     form->ShowPage(page);
 }
 

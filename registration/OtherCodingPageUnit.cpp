@@ -74,7 +74,13 @@ TOtherCodingPage::TOtherCodingPage(TAccountCodeForm& form, QWidget* parent)
         grid->addWidget(new QLabel(entryRow[column].first, this), 0, column);
         grid->addWidget(entryRow[column].second, 1, column);
     }
-    grid->setColumnStretch(3, 3);
+    // The text takes what the amounts and account numbers leave.
+    const QList<int> widths = {56, 76, 66, 0, 66, 66, 66};
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths[column] > 0)
+            entryRow[column].second->setFixedWidth(widths[column]);
+    }
+    grid->setColumnStretch(3, 1);
     grid->addWidget(m_listView1, 2, 0, 1, int(entryRow.size()));
     grid->addWidget(m_button6, 3, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Summa:"), this), 3, 4, Qt::AlignRight);

@@ -50,6 +50,7 @@ void TOwnCodingGrid::SetFixedText(int row, const QString& text)
     auto* cell = new QTableWidgetItem(text);
     // Looks like a fixed column: neither selectable nor editable, and never greyed.
     cell->setFlags(Qt::NoItemFlags);
+    cell->setToolTip(text);   // a long account name is cut at the column's edge
     cell->setForeground(palette().color(QPalette::Active, QPalette::WindowText));
     cell->setBackground(palette().color(QPalette::Active, QPalette::Button));
     setItem(row, ocAccount, cell);

@@ -45,6 +45,12 @@ void TOwnCodingPage::FillOwnCodingGrid()
         captions << column.Caption;
     m_grid->setHorizontalHeaderLabels(captions);
     m_grid->setColumnWidth(ocAccount, 160);
+    // The amounts and internal accounts are narrow; the text takes the rest.
+    m_grid->setColumnWidth(ocAmount, 76);
+    m_grid->setColumnWidth(ocVat, 64);
+    for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)
+        m_grid->setColumnWidth(column, 64);
+    m_grid->horizontalHeader()->setSectionResizeMode(ocText, QHeaderView::Stretch);
 
     // The stored own-coding lines of the purchase, the first per account, read
     // in one query rather than one per account.

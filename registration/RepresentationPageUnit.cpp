@@ -40,7 +40,13 @@ TRepresentationPage::TRepresentationPage(TAccountCodeForm& form, QWidget* parent
     // Nobody plans a dinner for more than 9999 guests; the limit keeps the count an integer.
     m_numberOfPersons->setMaxLength(4);
 
+    m_representationType->setMinimumWidth(260);
+    m_numberOfPersons->setFixedWidth(60);
+    m_extraAmount->setFixedWidth(100);
+    for (TEntryField* field : {m_internalAccount1Repr, m_internalAccount2Repr, m_internalAccount3Repr})
+        field->setFixedWidth(120);
     auto* layout = new QFormLayout(this);
+    layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addRow(QStringLiteral("Representationstyp"), m_representationType);
     layout->addRow(QStringLiteral("Antal Personer"), m_numberOfPersons);
