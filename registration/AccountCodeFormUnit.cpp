@@ -35,18 +35,6 @@ namespace {
 
 const int AccountCodeHelpContext = 203;
 
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    QFont font = button->font();
-    font.setBold(false);
-    button->setFont(font);
-    button->setMinimumWidth(button->sizeHint().width() + 12);
-    return button;
-}
-
 } // namespace
 
 TAccountCodeForm::TAccountCodeForm(int purchaseId, QWidget* parent)
@@ -121,23 +109,19 @@ void TAccountCodeForm::BuildWindow()
 QWidget* TAccountCodeForm::BuildButtons()
 {
     auto* panel = new QWidget(this);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 22, 0, 0);
-    int row = 0;
-    const auto add = [&](const QString& key, const char* name, const QString& caption) {
-        QPushButton* button = NewButton(panel, name, caption);
-        if (!key.isEmpty())
-            grid->addWidget(NewKeyLabel(key, panel), row, 0, Qt::AlignRight);
-        grid->addWidget(button, row++, 1);
-        return button;
-    };
-    m_button1 = add(QStringLiteral("F1:"), "Button1", QStringLiteral("Avsluta nota"));
-    m_button2 = add(QStringLiteral("F2:"), "Button2", QStringLiteral("Avsluta ver"));
-    m_button3 = add(QStringLiteral("F8:"), "Button3", QStringLiteral("Förhandsgranska"));
-    m_button4 = add(QStringLiteral("F9:"), "Button4", QStringLiteral("Makulera nota"));
-    m_helpButton = add(QString(), "HelpButton", QStringLiteral("Hjälp"));
-    grid->setRowStretch(row++, 1);
-    m_button5 = add(QStringLiteral("ESC"), "Button5", QStringLiteral("Återgå"));
+    // The buttons use the normal weight; their key legends stay bold.
+    QFont normal = font();
+    normal.setBold(false);
+    panel->setFont(normal);
+    TButtonColumn buttons(panel, 0);
+    buttons.Grid()->setContentsMargins(0, 22, 0, 0);
+    m_button1 = buttons.Add(QStringLiteral("F1:"), "Button1", QStringLiteral("Avsluta nota"));
+    m_button2 = buttons.Add(QStringLiteral("F2:"), "Button2", QStringLiteral("Avsluta ver"));
+    m_button3 = buttons.Add(QStringLiteral("F8:"), "Button3", QStringLiteral("Förhandsgranska"));
+    m_button4 = buttons.Add(QStringLiteral("F9:"), "Button4", QStringLiteral("Makulera nota"));
+    m_helpButton = buttons.Add(QString(), "HelpButton", QStringLiteral("Hjälp"));
+    buttons.AddStretch();
+    m_button5 = buttons.Add(QStringLiteral("ESC"), "Button5", QStringLiteral("Återgå"));
     m_button3->setEnabled(bool(VoucherPreview()));
     return panel;
 }

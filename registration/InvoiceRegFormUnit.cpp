@@ -63,15 +63,6 @@ TEntryField* NewField(QWidget* parent, const char* name, TKeyFilter filter = TKe
     return field;
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setMinimumWidth(std::max(ButtonWidth, button->sizeHint().width() + 12));
-    return button;
-}
-
 // A child window of the registration has a title bar without buttons and no
 // system menu; the coding window also sits at its own size in the middle.
 void FixChildFrame(QWidget* window, bool centred)
@@ -276,27 +267,18 @@ QWidget* TInvoiceRegForm::BuildButtons()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("ButtonPanel"));
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    const auto add = [&](const QString& key, const char* name, const QString& caption) {
-        QPushButton* button = NewButton(panel, name, caption);
-        if (!key.isEmpty())
-            grid->addWidget(NewKeyLabel(key, panel), row, 0, Qt::AlignRight);
-        grid->addWidget(button, row++, 1);
-        return button;
-    };
-    m_closePurchase = add(QStringLiteral("F1:"), "ClosePurchase", QStringLiteral("Avsluta nota"));
-    m_closeInvoice = add(QStringLiteral("F2:"), "CloseInvoice", QStringLiteral("Avsluta ver"));
-    m_representation = add(QStringLiteral("F4:"), "Representation", QStringLiteral("Representation"));
-    m_accountCode = add(QStringLiteral("F5:"), "AccountCode", QStringLiteral("Övrig Kontering"));
-    m_ownAccountCode = add(QStringLiteral("F6:"), "OwnAccountCode", QStringLiteral("Egen Kontering"));
-    m_preview = add(QStringLiteral("F8:"), "Preview", QStringLiteral("Förhandsgranska"));
-    m_deletePurchase = add(QStringLiteral("F9:"), "DeletePurchase", QStringLiteral("Makulera nota"));
-    m_deleteInvoice = add(QStringLiteral("F10:"), "DeleteInvoice", QStringLiteral("Makulera ver"));
-    grid->setRowMinimumHeight(row++, 12);
-    m_helpButton = add(QString(), "HelpButton", QStringLiteral("Hjälp"));
-    grid->setRowStretch(row, 1);
+    TButtonColumn buttons(panel, ButtonWidth);
+    m_closePurchase = buttons.Add(QStringLiteral("F1:"), "ClosePurchase", QStringLiteral("Avsluta nota"));
+    m_closeInvoice = buttons.Add(QStringLiteral("F2:"), "CloseInvoice", QStringLiteral("Avsluta ver"));
+    m_representation = buttons.Add(QStringLiteral("F4:"), "Representation", QStringLiteral("Representation"));
+    m_accountCode = buttons.Add(QStringLiteral("F5:"), "AccountCode", QStringLiteral("Övrig Kontering"));
+    m_ownAccountCode = buttons.Add(QStringLiteral("F6:"), "OwnAccountCode", QStringLiteral("Egen Kontering"));
+    m_preview = buttons.Add(QStringLiteral("F8:"), "Preview", QStringLiteral("Förhandsgranska"));
+    m_deletePurchase = buttons.Add(QStringLiteral("F9:"), "DeletePurchase", QStringLiteral("Makulera nota"));
+    m_deleteInvoice = buttons.Add(QStringLiteral("F10:"), "DeleteInvoice", QStringLiteral("Makulera ver"));
+    buttons.AddGap(12);
+    m_helpButton = buttons.Add(QString(), "HelpButton", QStringLiteral("Hjälp"));
+    buttons.AddStretch();
     EnableCodingButtons(false);
     m_preview->setEnabled(false);
     return panel;
@@ -730,15 +712,20 @@ void TInvoiceRegForm::PurchaseNumberExit()
     UpdatePurchaseEditing();
 }
 
-void TInvoiceRegForm::PurchaseAmountExit()
+void TInvoiceRegForm::TakeAmountEntry(TEntryField* field, double& amount)
 {
-    if (m_purchaseAmount->isReadOnly())
+    if (field->isReadOnly())
         return;
-    if (!m_purchaseAmount->text().isEmpty()) {
-        m_purchase->Amount = TextToFloat(m_purchaseAmount->text());
+    if (!field->text().isEmpty()) {
+        amount = TextToFloat(field->text());
         RecalcExchangeRate();
     }
     SavePurchase();
+}
+
+void TInvoiceRegForm::PurchaseAmountExit()
+{
+    TakeAmountEntry(m_purchaseAmount, m_purchase->Amount);
 }
 
 void TInvoiceRegForm::PurchaseTextExit()
@@ -751,13 +738,7 @@ void TInvoiceRegForm::PurchaseTextExit()
 
 void TInvoiceRegForm::ForeignAmountExit()
 {
-    if (m_foreignAmount->isReadOnly())
-        return;
-    if (!m_foreignAmount->text().isEmpty()) {
-        m_purchase->ForeignAmount = TextToFloat(m_foreignAmount->text());
-        RecalcExchangeRate();
-    }
-    SavePurchase();
+    TakeAmountEntry(m_foreignAmount, m_purchase->ForeignAmount);
 }
 
 void TInvoiceRegForm::ExchangeRateExit()

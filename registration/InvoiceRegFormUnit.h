@@ -83,6 +83,8 @@ private:
     void ShowExportedState();
     QString CreditAccountText(int accountId);
     void TakeDateEntry(TEntryField* field, double& date);
+    // "Belopp" or "Utl. belopp" left: the typed amount, the rate, the store.
+    void TakeAmountEntry(TEntryField* field, double& amount);
     void SetPurchaseFields(const struct TPurchaseFields& fields);
     struct TPurchaseFields PurchaseFields() const;
 

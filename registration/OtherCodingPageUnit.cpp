@@ -120,17 +120,6 @@ bool TOtherCodingPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TOtherCodingPage::EnableInternalAccounts()
-{
-    const TInternalAccountUse use = ReadInternalAccountUse();
-    const QList<QPair<TEntryField*, bool>> fields = {
-        {m_internalAccount1, use.CostCentre}, {m_internalAccount2, use.CostUnit}, {m_internalAccount3, use.Project}};
-    for (const auto& [field, inUse] : fields) {
-        field->setEnabled(inUse);
-        PaintFieldInactive(field, !inUse);
-    }
-}
-
 void TOtherCodingPage::SetVatInUse(bool inUse)
 {
     m_vat->setEnabled(inUse);
@@ -139,7 +128,7 @@ void TOtherCodingPage::SetVatInUse(bool inUse)
 
 void TOtherCodingPage::FillOtherCodingList()
 {
-    EnableInternalAccounts();
+    EnableInternalAccountFields(m_internalAccount1, m_internalAccount2, m_internalAccount3);
     m_listView1->clear();
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getAccountCodesByType.sql"));

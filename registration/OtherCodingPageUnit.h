@@ -25,7 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void EnableInternalAccounts();
     void AccountExit();
     void AmountExit();
     void EntryFieldExit(TEntryField* field);

@@ -96,17 +96,11 @@ void TRepresentationPage::FillRepresentationTab()
     const int chosen = m_representationType->findData(purchase.fkRepresentationTypeID);
     m_representationType->setCurrentIndex(chosen >= 0 ? chosen : 0);
 
-    const TInternalAccountUse use = ReadInternalAccountUse();
-    const QList<QPair<TEntryField*, bool>> internalFields = {
-        {m_internalAccount1Repr, use.CostCentre}, {m_internalAccount2Repr, use.CostUnit}, {m_internalAccount3Repr, use.Project}};
-    for (const auto& [field, inUse] : internalFields) {
-        field->setEnabled(inUse);
-        PaintFieldInactive(field, !inUse);
-    }
+    EnableInternalAccountFields(m_internalAccount1Repr, m_internalAccount2Repr, m_internalAccount3Repr);
     m_numberOfPersons->setText(purchase.fkRepresentationTypeID <= 0 ? QString() : QString::number(purchase.NumberOfPersons));
     m_extraAmount->setText(FormatAmountText(purchase.ExtraAmount));
     ShowInternalAccounts();
-    if (m_internalAccount1Repr->text().isEmpty() && use.CostCentre)
+    if (m_internalAccount1Repr->text().isEmpty() && ReadInternalAccountUse().CostCentre)
         m_internalAccount1Repr->setText(m_form.GetDefaultCostCentre());
 }
 

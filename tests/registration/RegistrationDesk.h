@@ -7,6 +7,7 @@
 #include "ChildWindowsUnit.h"
 #include "ClockUnit.h"
 #include "InvoiceRegFormUnit.h"
+#include "ModelFixture.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
 #include "ScriptedPrompt.h"
@@ -120,18 +121,6 @@ public:
         Enter(text);
     }
 };
-
-// Direct reads of the test company.
-inline QVariant Scalar(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    return query.OpenScalar(sql).value_or(QVariant());
-}
-
-inline int Count(const QString& sql)
-{
-    return Scalar(sql).toInt();
-}
 
 // Rows of a query as lines of tab-separated texts (numbers as the database holds them).
 inline QStringList Rows(const QString& sql)
