@@ -125,7 +125,6 @@ int main(int argc, char* argv[])
     SetProgramPath(dir.path() + u'/');
     WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("SQLFILEPATH"), dist + QStringLiteral("/sql"));
     try {
-        SetProcessFormats();
         Connect(dir.path(), QStringLiteral("Demo.db"), dtSQLite);
         Generate();
         Login(QStringLiteral("admin"), QStringLiteral("admin"));

@@ -23,7 +23,6 @@ class TRegistrationDesk {
 public:
     TRegistrationDesk()
     {
-        SetProcessFormats();
         if (Login(QStringLiteral("admin"), QStringLiteral("admin")) <= 0)
             qFatal("The demo person cannot log in");
         Area.resize(1100, 760);

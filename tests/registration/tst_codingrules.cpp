@@ -10,7 +10,6 @@
 class TestCodingRules : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SetProcessFormats(); }
     void vatFromGross_data();
     void vatFromGross();
     void vatTextValue_data();

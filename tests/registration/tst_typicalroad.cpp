@@ -4,8 +4,9 @@
 // summarised voucher balances and the SIE export matches its golden file.
 #include "RegistrationDesk.h"
 
+#include "GoldenFile.h"
 #include "SIEExportProcedureUnit.h"
-#include "SIEExportUnit.h"
+#include "VoucherLinesUnit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -132,9 +133,7 @@ void TestTypicalRoad::fromVoucherNumberToF2()
     QCOMPARE(RunSIEExport(request), TSIEExportResult::Exported);
     QFile written(request.FileName);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QFile golden(TTestCompany::SourceDir() + QStringLiteral("/tests/registration/golden/typical_road.si"));
-    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
-    QCOMPARE(QString::fromLatin1(written.readAll()), QString::fromLatin1(golden.readAll()));
+    QVB_COMPARE_GOLDEN(written.readAll(), QStringLiteral("tests/registration/golden/typical_road.si"));
 }
 
 QTEST_MAIN(TestTypicalRoad)
