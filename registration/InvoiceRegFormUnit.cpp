@@ -1,7 +1,6 @@
 #include "InvoiceRegFormUnit.h"
 
 #include "AccountCodeFormUnit.h"
-#include "AccountPickUnit.h"
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "ChildWindowsUnit.h"
@@ -19,6 +18,7 @@
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
+#include "ValdronaGuiUtils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -405,6 +405,11 @@ void TInvoiceRegForm::NewPurchase()
     ClearPurchase();
 }
 
+int TInvoiceRegForm::CurrentInvoiceId() const
+{
+    return m_invoice->GetId();
+}
+
 void TInvoiceRegForm::ReloadPurchase(int purchaseId)
 {
     m_purchase = std::make_unique<TPurchaseRegistration>();
@@ -643,7 +648,7 @@ void TInvoiceRegForm::CreditAccountExit()
     if (found > 0) {
         m_invoice->fkCreditAccount = found;
     } else {
-        const int picked = PickAccountKey();
+        const int picked = SelectAccount(true);
         m_invoice->fkCreditAccount = picked;
         m_creditAccount->setText(CreditAccountText(picked));
     }

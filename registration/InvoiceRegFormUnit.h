@@ -31,6 +31,8 @@ public:
 
     TInvoice& CurrentInvoice() { return *m_invoice; }
     TPurchaseRegistration& CurrentPurchase() { return *m_purchase; }
+    // The key of the voucher on screen; 0 while none is stored.
+    int CurrentInvoiceId() const;
     // Replaces the current purchase by the stored one with that key.
     void ReloadPurchase(int purchaseId);
 

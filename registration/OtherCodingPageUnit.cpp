@@ -2,7 +2,6 @@
 
 #include "AccountCodeFormUnit.h"
 #include "AccountCode_Class.h"
-#include "AccountPickUnit.h"
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "CodingRulesUnit.h"
@@ -13,6 +12,7 @@
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 #include "ValueConversionUnit.h"
+#include "ValdronaGuiUtils.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -160,7 +160,7 @@ void TOtherCodingPage::AccountExit()
     const bool costCentre = GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false);
     TChartOfAccount account;
     if (account.FindByAccountNumber(m_account->text()) <= 0) {
-        const int picked = PickAccountKey();
+        const int picked = SelectAccount(true);
         if (picked <= 0 || account.LoadById(picked) <= 0) {
             m_account->clear();
             return;

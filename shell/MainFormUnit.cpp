@@ -4,6 +4,7 @@
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
 #include "ErrorUnit.h"
+#include "FieldLookUnit.h"
 #include "HelpUnit.h"
 #include "InvoiceRegFormUnit.h"
 #include "MenuUnit.h"
@@ -64,6 +65,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     SetHelpFile(GetProgramPath() + QString::fromUtf8(HelpFileName));
     BuildMenus();
+    // The registration windows preview through the reports, and the print
+    // dialog proposes the voucher that is open in the invoice window.
+    SetVoucherPreview(PreviewDetailedVoucher);
+    SetCurrentInvoiceSource([] {
+        const TInvoiceRegForm* invoiceForm = InvoiceRegForm();
+        return invoiceForm ? invoiceForm->CurrentInvoiceId() : 0;
+    });
 }
 
 TMainForm::~TMainForm()

@@ -425,6 +425,17 @@ void TestAccountCodeForm::otherCodingUnknownAccountOpensThePicker()
     desk.Enter(QStringLiteral("4711"));
     QCOMPARE(desk.Field(QStringLiteral("Account"))->text(), QStringLiteral("5800"));
     QCOMPARE(desk.Field(QStringLiteral("InternalAccount1"))->text(), QStringLiteral("100"));
+
+    // With an empty chart there is nothing to pick: the user is told so.
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("delete from expense_ChartOfAccounts"));
+    desk.Field(QStringLiteral("Account"))->setFocus();
+    desk.Field(QStringLiteral("Account"))->clear();
+    desk.Enter(QStringLiteral("4711"));
+    QCOMPARE(desk.Prompt.AccountPicks(), 2);
+    QCOMPARE(desk.Prompt.Texts(),
+             QStringList{"Det finns inga konton registrerade. Registrera en kontoplan i inställningar."});
+    QCOMPARE(desk.Field(QStringLiteral("Account"))->text(), QString());
 }
 
 void TestAccountCodeForm::deletingALineRaisesTheRest()

@@ -3,6 +3,7 @@
 // questions, the exported (read-only) voucher and bad input.
 #include "RegistrationDesk.h"
 
+#include "FieldLookUnit.h"
 #include "Invoice_Class.h"
 
 #include <QLabel>
@@ -63,6 +64,7 @@ private slots:
     void unreadableDatesKeepThePreviousDate();
     void leftEntriesSurviveAReopen();
     void windowStaysOpenOnCloseAll();
+    void previewShowsTheStoredVoucher();
 };
 
 void TestInvoiceRegForm::idleWindow()
@@ -428,6 +430,26 @@ void TestInvoiceRegForm::windowStaysOpenOnCloseAll()
     desk.Area.CloseEachChild();
     QCOMPARE(desk.Area.FindChild(QStringLiteral("InvoiceRegForm")), desk.Form);
     QVERIFY(desk.Form->isVisible());
+}
+
+void TestInvoiceRegForm::previewShowsTheStoredVoucher()
+{
+    QList<int> previewed;
+    SetVoucherPreview([&previewed](int invoiceId) { previewed << invoiceId; });
+    TRegistrationDesk desk;
+    desk.OpenVoucher(QStringLiteral("2701"));
+    QVERIFY(!Enabled(desk, "Preview"));   // nothing stored yet
+    desk.Key(Qt::Key_F8);
+    desk.OpenVoucher(QStringLiteral("2601"));
+    QVERIFY(Enabled(desk, "Preview"));
+    desk.Key(Qt::Key_F8);
+    desk.GotoPurchase(1);
+    desk.Key(Qt::Key_F6);
+    QVERIFY(desk.Field<QPushButton>(QStringLiteral("Button3"))->isEnabled());
+    desk.Key(Qt::Key_F8);
+    desk.Key(Qt::Key_Escape);
+    QCOMPARE(previewed, (QList<int>{1, 1}));
+    SetVoucherPreview({});
 }
 
 QTEST_MAIN(TestInvoiceRegForm)

@@ -1,8 +1,0 @@
-#include "AccountPickUnit.h"
-
-#include "PromptUnit.h"
-
-int PickAccountKey()
-{
-    return Prompt().PickAccount();
-}
