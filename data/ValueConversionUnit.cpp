@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
@@ -137,6 +138,7 @@ QString FormatWithMask(double x, const TMaskFormat& mask)
 constexpr TMaskFormat AmountTextMask{2, 2, false};   // "#################0.00"
 constexpr TMaskFormat RateTextMask{2, 10, false};    // "#################0.00########"
 constexpr TMaskFormat AmountReportMask{2, 6, true};  // "###,###,###,###,###,##0.00####"
+constexpr TMaskFormat AmountFineMask{2, 6, false};   // "#################0.00####"
 
 // xdg-open hands the address to the desktop's default program. It may start
 // and still fail (no program for the address): its exit code tells, later.
@@ -376,6 +378,16 @@ QString FormatRateEdit(const QString& fieldText)
 QString FormatAmountReport(double x)
 {
     return FormatWithMask(x, AmountReportMask);
+}
+
+QString FormatAmountFine(double x)
+{
+    return FormatWithMask(x, AmountFineMask);
+}
+
+QString FloatToText(double x)
+{
+    return QString::number(x, 'g', QLocale::FloatingPointShortest).replace(u'.', FormatSettings().DecimalSeparator);
 }
 
 bool IsDigitKey(QChar c)

@@ -58,6 +58,9 @@ QString FormatRateText(double x);                            // "###############
 QString FormatAmountEdit(const QString& fieldText);          // the field's new text
 QString FormatRateEdit(const QString& fieldText);
 QString FormatAmountReport(double x);                        // "###,###,###,###,###,##0.00####"
+QString FormatAmountFine(double x);                          // "#################0.00####"
+// The shortest general number form with the decimal separator: "25", "10,71", "-0,5".
+QString FloatToText(double x);
 
 // Key filters: true when the typed character reaches the field.
 constexpr QChar BackspaceKey = u'\b';

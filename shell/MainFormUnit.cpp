@@ -5,7 +5,9 @@
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
 #include "ErrorUnit.h"
+#include "FieldLookUnit.h"
 #include "HelpUnit.h"
+#include "InvoiceRegFormUnit.h"
 #include "MenuUnit.h"
 #include "PrintUtils.h"
 #include "PrintVerUnit.h"
@@ -82,6 +84,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
     m_adminDialogs = std::make_unique<TAdminDialogs>(this);
     SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
+    // The registration windows preview through the reports, and the print
+    // dialog proposes the voucher that is open in the invoice window.
+    SetVoucherPreview(PreviewDetailedVoucher);
+    SetCurrentInvoiceSource([] {
+        const TInvoiceRegForm* invoiceForm = InvoiceRegForm();
+        return invoiceForm ? invoiceForm->CurrentInvoiceId() : 0;
+    });
 }
 
 TMainForm::~TMainForm()
@@ -279,7 +288,7 @@ void TMainForm::StartUp()
         close();
         return;
     }
-    setWindowTitle(MainCaption());
+    BeginWork();
 }
 
 void TMainForm::ChangeDatabase()
@@ -292,7 +301,14 @@ void TMainForm::ChangeDatabase()
         close();
         return;
     }
+    BeginWork();
+}
+
+void TMainForm::BeginWork()
+{
     setWindowTitle(MainCaption());
+    // The working screen lives from the login until the database changes or the program ends.
+    OpenInvoiceRegForm(*m_area);
 }
 
 void TMainForm::OpenPrintVerForm()

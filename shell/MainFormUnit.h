@@ -56,6 +56,8 @@ protected:
 
 private:
     void BuildMenus();
+    // After the login: the caption names the person and the invoice window opens.
+    void BeginWork();
     QAction* AddEntry(QMenu* menu, const char* name, const QString& caption,
                       const QKeySequence& shortcut = {});
     QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);

@@ -67,6 +67,10 @@ private slots:
     void formatRateText();
     void formatAmountReport_data();
     void formatAmountReport();
+    void formatAmountFine_data();
+    void formatAmountFine();
+    void floatToText_data();
+    void floatToText();
     void formatEdit_data();
     void formatEdit();
     void filterDigitKey_data();
@@ -432,6 +436,42 @@ void TestValueConversion::formatAmountReport()
     QFETCH(double, x);
     QFETCH(QString, expected);
     QCOMPARE(FormatAmountReport(x), expected);
+}
+
+void TestValueConversion::formatAmountFine_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two decimals at least") << 25.0 << "25,00";
+    QTest::newRow("no thousands separator") << 1234.5 << "1234,50";
+    QTest::newRow("up to six decimals") << 10.555 << "10,555";
+    QTest::newRow("seventh decimal rounds half up") << 0.1234565 << "0,123457";
+    QTest::newRow("negative") << -0.01 << "-0,01";
+}
+
+void TestValueConversion::formatAmountFine()
+{
+    QFETCH(double, x);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatAmountFine(x), expected);
+}
+
+void TestValueConversion::floatToText_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 250.0 << "250";
+    QTest::newRow("fraction") << 10.71 << "10,71";
+    QTest::newRow("negative") << -0.5 << "-0,5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0,30000000000000004";
+}
+
+void TestValueConversion::floatToText()
+{
+    QFETCH(double, x);
+    QFETCH(QString, expected);
+    QCOMPARE(FloatToText(x), expected);
 }
 
 void TestValueConversion::formatEdit_data()

@@ -7,6 +7,7 @@
 #include "Installation.h"
 #include "LoginFormUnit.h"
 #include "MainFormUnit.h"
+#include "InvoiceRegFormUnit.h"
 #include "ModalDriver.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
@@ -296,6 +297,12 @@ void TstStartup::startUpOpensTheDemoCompany()
     QCOMPARE(preselected, QStringLiteral("Demo"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Valdrona konteringsprogram [Anna Svensson]"));
     QVERIFY(form.isVisible());
+    // The working screen is open, without a close box, with the cursor in "Ver.nr.".
+    auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(form.ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
+    QVERIFY(invoiceForm);
+    QCOMPARE(InvoiceRegForm(), invoiceForm);
+    QVERIFY(!(invoiceForm->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(invoiceForm->focusWidget(), invoiceForm->InvoiceNrField());
     QCOMPARE(GetDatabaseName(), installation.Path(QStringLiteral("DB/Demo.db")));
 }
 
@@ -366,7 +373,9 @@ void TstStartup::changeOfDatabaseDropsTheTemplateCache()
     });
     form.MenuEntry(QStringLiteral("Bytdatabas1"))->trigger();
     QCOMPARE(prompt.Asked().size(), 0);
-    QCOMPARE(form.ChildWindows().ChildCount(), 0);
+    // The old invoice window is gone; a new one opened after the new login.
+    QCOMPARE(form.ChildWindows().ChildCount(), 1);
+    QVERIFY(qobject_cast<TInvoiceRegForm*>(form.ChildWindows().FindChild(QStringLiteral("InvoiceRegForm"))));
     QCOMPARE(GetDatabaseName(), installation.Path(QStringLiteral("DB/Nytt.db")));
     QCOMPARE(form.windowTitle(), QStringLiteral("Valdrona konteringsprogram [Ekonomi Admin]"));
     QCOMPARE(GetSQL(QStringLiteral("getFirstPerson.sql")).size(), before.size() + 2);

@@ -1,0 +1,346 @@
+#include "AccountCodeFormUnit.h"
+
+#include "AccountCode_Class.h"
+#include "ApplicationUnit.h"
+#include "CodingRulesUnit.h"
+#include "CommandKeysUnit.h"
+#include "EntryFieldsUnit.h"
+#include "FieldLookUnit.h"
+#include "HelpUnit.h"
+#include "InvoiceRegFormUnit.h"
+#include "Invoice_Class.h"
+#include "OtherCodingPageUnit.h"
+#include "OwnCodingGridUnit.h"
+#include "OwnCodingPageUnit.h"
+#include "PromptUnit.h"
+#include "PurchaseRegistration_Class.h"
+#include "RepresentationPageUnit.h"
+#include "RepresentationUnit.h"
+#include "SettingsUnit.h"
+#include "ValueConversionUnit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int AccountCodeHelpContext = 203;
+
+} // namespace
+
+TAccountCodeForm::TAccountCodeForm(int purchaseId, QWidget* parent)
+    : QWidget(parent), m_purchaseId(purchaseId), m_purchase(std::make_unique<TPurchaseRegistration>())
+{
+    setWindowTitle(QStringLiteral("Kontera nota"));
+    setWindowIcon(ProgramIcon());
+    QFont font = ProgramFont();
+    font.setBold(true);
+    setFont(font);
+    BuildWindow();
+
+    m_purchase->LoadById(m_purchaseId);
+    m_ownCoding->FillOwnCodingGrid();
+    m_otherCoding->FillOtherCodingList();
+    ShowStatus();
+    if (!IsDomestic())
+        m_otherCoding->SetVatInUse(false);
+    m_representation->FillRepresentationTab();
+}
+
+TAccountCodeForm::~TAccountCodeForm() = default;
+
+// ---------------------------------------------------------------- layout
+
+void TAccountCodeForm::BuildWindow()
+{
+    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_representation = new TRepresentationPage(*this, m_pageControl1);
+    m_otherCoding = new TOtherCodingPage(*this, m_pageControl1);
+    m_ownCoding = new TOwnCodingPage(*this, m_pageControl1);
+    m_pageControl1->addTab(m_representation, QStringLiteral("Representation (F4)"));
+    m_pageControl1->addTab(m_otherCoding, QStringLiteral("Övrig kontering (F5)"));
+    m_pageControl1->addTab(m_ownCoding, QStringLiteral("Egen kontering (F6)"));
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_pageControl1, 1);
+    body->addWidget(BuildButtons());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(body, 1);
+    layout->addWidget(BuildStatusLine());
+
+    setTabOrder(m_pageControl1, m_button1);
+    setTabOrder(m_button1, m_button2);
+    setTabOrder(m_button2, m_button3);
+    setTabOrder(m_button3, m_button4);
+    setTabOrder(m_button4, m_button5);
+    setTabOrder(m_button5, m_helpButton);
+    setFixedSize(725, 303);
+
+    connect(m_button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
+    connect(m_button2, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button2Click(); }); });
+    connect(m_button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { PreviewClick(); }); });
+    connect(m_button4, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button4Click(); }); });
+    connect(m_button5, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button5Click(); }); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { RunGuarded([] { ShowHelp(AccountCodeHelpContext); }); });
+
+    m_keys = new TCommandKeys(this);
+    m_keys->AddButton(Qt::Key_F1, m_button1);
+    m_keys->AddButton(Qt::Key_F2, m_button2);
+    m_keys->AddAction(Qt::Key_F4, [this] { ShowPage(pgRepresentation); });
+    m_keys->AddAction(Qt::Key_F5, [this] { ShowPage(pgOtherCoding); });
+    m_keys->AddAction(Qt::Key_F6, [this] { ShowPage(pgOwnCoding); });
+    m_keys->AddButton(Qt::Key_F8, m_button3);
+    m_keys->AddButton(Qt::Key_F9, m_button4);
+    m_keys->AddButton(Qt::Key_Escape, m_button5);
+}
+
+QWidget* TAccountCodeForm::BuildButtons()
+{
+    auto* panel = new QWidget(this);
+    // The buttons use the normal weight; their key legends stay bold.
+    QFont normal = font();
+    normal.setBold(false);
+    panel->setFont(normal);
+    TButtonColumn buttons(panel, 0);
+    buttons.Grid()->setContentsMargins(0, 22, 0, 0);
+    m_button1 = buttons.Add(QStringLiteral("F1:"), "Button1", QStringLiteral("Avsluta nota"));
+    m_button2 = buttons.Add(QStringLiteral("F2:"), "Button2", QStringLiteral("Avsluta ver"));
+    m_button3 = buttons.Add(QStringLiteral("F8:"), "Button3", QStringLiteral("Förhandsgranska"));
+    m_button4 = buttons.Add(QStringLiteral("F9:"), "Button4", QStringLiteral("Makulera nota"));
+    m_helpButton = buttons.Add(QString(), "HelpButton", QStringLiteral("Hjälp"));
+    buttons.AddStretch();
+    m_button5 = buttons.Add(QStringLiteral("ESC"), "Button5", QStringLiteral("Återgå"));
+    m_button3->setEnabled(bool(VoucherPreview()));
+    return panel;
+}
+
+QWidget* TAccountCodeForm::BuildStatusLine()
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("StatusFrame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* line = new QHBoxLayout(frame);
+    line->setContentsMargins(6, 2, 6, 2);
+    const auto pair = [&](const QString& caption, const char* name) {
+        line->addWidget(new QLabel(caption, frame));
+        auto* value = new QLabel(frame);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setMinimumWidth(90);
+        line->addWidget(value);
+        return value;
+    };
+    m_rest = pair(QStringLiteral("Rest:"), "Rest");
+    m_vernr = pair(QStringLiteral("Vernr:"), "Vernr");
+    m_nota = pair(QStringLiteral("Nota:"), "Nota");
+    line->addStretch();
+    return frame;
+}
+
+void TAccountCodeForm::ShowPage(int page)
+{
+    m_pageControl1->setCurrentIndex(page);
+    switch (page) {
+    case pgRepresentation: m_representation->TypeBox()->setFocus(Qt::OtherFocusReason); break;
+    case pgOtherCoding: m_otherCoding->AccountField()->setFocus(Qt::OtherFocusReason); break;
+    default: m_ownCoding->Grid()->setFocus(Qt::OtherFocusReason); break;
+    }
+}
+
+void TAccountCodeForm::closeEvent(QCloseEvent* event)
+{
+    // The only ways out are the window's own commands.
+    if (!m_released)
+        event->ignore();
+}
+
+// ---------------------------------------------------------------- shared rules
+
+bool TAccountCodeForm::IsDomestic()
+{
+    return m_purchase->IsLocalCurrency();
+}
+
+double TAccountCodeForm::SekValue(double typed)
+{
+    return ::SekValue(typed, IsDomestic(), m_purchase->Amount, m_purchase->ForeignAmount);
+}
+
+double TAccountCodeForm::GetRest()
+{
+    TPurchaseRegistration stored;
+    stored.LoadById(m_purchaseId);
+    return CodingRemainder(stored.Amount, stored.CodedAmountByType(ctRepresentation), stored.CodedAmountByType(ctOther),
+                           m_ownCoding->GridAmount(), stored.ExchangeRate);
+}
+
+void TAccountCodeForm::ShowStatus()
+{
+    TPurchaseRegistration purchase;
+    purchase.LoadById(m_purchaseId);
+    TInvoice invoice;
+    invoice.LoadById(purchase.fkInvoiceID);
+    m_rest->setText(FormatAmountReport(GetRest()));
+    m_vernr->setText(invoice.InvoiceNumber);
+    m_nota->setText(QString::number(purchase.PurchaseNumber));
+}
+
+QString TAccountCodeForm::GetDefaultCostCentre()
+{
+    TPurchaseRegistration purchase;
+    purchase.LoadById(m_purchaseId);
+    TInvoice invoice;
+    invoice.LoadById(purchase.fkInvoiceID);
+    return invoice.InternalAccountValue(InternalAccountId(1));
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TAccountCodeForm::Button5Click()
+{
+    if (m_released)
+        return true;
+    m_ownCoding->SaveOwnCoding();
+    if (!ApplyRepresentation())
+        return false;
+    AddRoundingDifference();
+    Release();
+    return true;
+}
+
+bool TAccountCodeForm::ApplyRepresentation()
+{
+    const TRepresentationEntry entry = m_representation->Entry();
+    if (!entry.NumberOfPersons) {
+        m_purchase->DeleteAccountCodesByType(ctRepresentation);
+        // Stored as it is now: the invoice window may have changed the purchase meanwhile.
+        TPurchaseRegistration stored;
+        stored.LoadById(m_purchaseId);
+        stored.fkRepresentationTypeID = 0;
+        stored.NumberOfPersons = 0;
+        stored.ExtraAmount = RoundTo2(entry.ExtraAmount);
+        stored.Save();
+        return true;
+    }
+    if (entry.RepresentationTypeId <= 0) {
+        ShowError(QStringLiteral("Det finns ingen representationstyp registrerad, så notan kan inte delas upp som "
+                                 "representation.\r\nLägg upp representationstyper under Arkiv, Inställningar, "
+                                 "eller töm Antal Personer."));
+        return false;
+    }
+    TRepresentation split(nullptr, entry.RepresentationTypeId, m_purchaseId, entry.ExtraAmount, *entry.NumberOfPersons);
+    split.CostCentre = entry.CostCentre;
+    split.CostUnit = entry.CostUnit;
+    split.Project = entry.Project;
+    // A refusal (no rounding account) is raised before any change and shown by
+    // the caller's guard; the window then stays open with the grid stored.
+    split.Split();
+    if (TInvoiceRegForm* invoiceForm = InvoiceRegForm()) {
+        invoiceForm->ReloadPurchase(m_purchaseId);
+        invoiceForm->ShowPurchase();
+        invoiceForm->PurchaseNumberField()->setText(QString::number(invoiceForm->CurrentPurchase().PurchaseNumber));
+    }
+    return true;
+}
+
+void TAccountCodeForm::AddRoundingDifference()
+{
+    if (IsDomestic())
+        return;
+    TPurchaseRegistration stored;
+    stored.LoadById(m_purchaseId);
+    const std::optional<double> difference = RoundingDifference(stored.Amount, stored.CodedAmount());
+    if (!difference)
+        return;
+    TAccountCode line;
+    line.Amount = *difference;
+    line.ForeignAmount = 0;
+    line.VatAmount = 0;
+    line.fkAccountNumber = GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0);
+    line.fkPurchaseRegistrationID = m_purchaseId;
+    line.Type = ctOther;
+    line.Save();
+}
+
+void TAccountCodeForm::Release()
+{
+    m_released = true;
+    // No longer found by name, so a new coding window can open at once.
+    setObjectName(QString());
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+    frame->deleteLater();
+}
+
+void TAccountCodeForm::Button1Click()
+{
+    if (Button5Click())
+        if (TInvoiceRegForm* invoiceForm = InvoiceRegForm())
+            invoiceForm->ClosePurchaseClick();
+}
+
+void TAccountCodeForm::Button2Click()
+{
+    TInvoiceRegForm* invoiceForm = InvoiceRegForm();
+    if (!invoiceForm) {
+        Button5Click();
+        return;
+    }
+    TInvoice& invoice = invoiceForm->CurrentInvoice();
+    TPurchaseRegistration& purchase = invoiceForm->CurrentPurchase();
+    const auto confirmed = [](const QString& question) {
+        return Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;
+    };
+    bool save = false;
+    if (invoice.IsValid() && purchase.IsValid()) {
+        save = true;
+    } else if (invoice.IsValid()) {
+        if (!confirmed(QStringLiteral("Notan går inte att spara, är du säker på att du vill avsluta verifikationen?")))
+            return;
+        save = true;
+    } else if (!confirmed(QStringLiteral("Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?"))) {
+        return;
+    }
+    if (save) {
+        invoice.Save();
+        if (purchase.IsValid())
+            purchase.Save();
+    }
+    // The coding is stored before the invoice window is emptied, so that closing
+    // with a representation does not bring the purchase back into it.
+    if (!Button5Click())
+        return;
+    if (save)
+        invoiceForm->InvoiceNrField()->clear();
+    invoiceForm->ClearHeader();
+    invoiceForm->ClearPurchase();
+    invoiceForm->NewInvoice();
+    invoiceForm->NewPurchase();
+    invoiceForm->SetHeaderReadOnly(true);
+    invoiceForm->UpdatePurchaseEditing();
+    invoiceForm->FocusInvoiceNr();
+}
+
+void TAccountCodeForm::Button4Click()
+{
+    if (TInvoiceRegForm* invoiceForm = InvoiceRegForm())
+        invoiceForm->DeletePurchaseClick();
+    Release();
+}
+
+void TAccountCodeForm::PreviewClick()
+{
+    if (VoucherPreview())
+        VoucherPreview()(m_purchase->fkInvoiceID);
+}

@@ -1,0 +1,137 @@
+#include "CodingRulesUnit.h"
+
+#include "SettingsUnit.h"
+#include "ValueConversionUnit.h"
+
+TInternalAccountUse ReadInternalAccountUse()
+{
+    TInternalAccountUse use;
+    use.CostCentre = GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false);
+    use.CostUnit = GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false);
+    use.Project = GetSettingBool(QStringLiteral("INTERNAL_PROJECT"), false);
+    return use;
+}
+
+int InternalAccountId(int slot)
+{
+    return GetSettingInt(QStringLiteral("INTERNALACCOUNTID") + QString::number(slot), 0);
+}
+
+std::vector<TGridColumn> OwnCodingColumns(const TInternalAccountUse& use)
+{
+    std::vector<TGridColumn> columns = {
+        {QStringLiteral("Konto"), 0}, {QStringLiteral("Belopp"), 0}, {QStringLiteral("Moms"), 0}, {QStringLiteral("Text"), 0}};
+    if (use.CostCentre)
+        columns.push_back({QStringLiteral("Kostn.st"), 1});
+    if (use.CostUnit)
+        columns.push_back({QStringLiteral("Kostn.bärare"), 2});
+    if (use.Project)
+        columns.push_back({QStringLiteral("Projektnr."), 3});
+    return columns;
+}
+
+bool IsAmountText(const QString& text)
+{
+    return !text.isEmpty() && IsFloatText(text);
+}
+
+double VatTextValue(const QString& text)
+{
+    return TextToFloat(text);
+}
+
+QString VatTextFromGross(const QString& vatText, double rate, double gross)
+{
+    if (vatText == QLatin1String("0") || rate == -1)
+        return vatText;
+    return FloatToText(RoundTo2(gross - gross / (rate / 100 + 1)));
+}
+
+double SekValue(double typed, bool domestic, double purchaseAmount, double purchaseForeignAmount)
+{
+    if (domestic)
+        return typed;
+    const double ratio = purchaseForeignAmount == 0 ? 0 : typed / purchaseForeignAmount;
+    return RoundTo2(ratio * purchaseAmount);
+}
+
+double CodingRemainder(double purchaseAmount, double codedRepresentation, double codedOther, double gridAmount,
+                       double exchangeRate)
+{
+    double remainder = purchaseAmount - codedRepresentation - codedOther - gridAmount;
+    if (exchangeRate != 0)
+        remainder = RoundTo2(remainder / exchangeRate);
+    return RoundTo2(remainder);
+}
+
+std::optional<double> RoundingDifference(double purchaseAmount, double codedAmount)
+{
+    const double difference = (purchaseAmount * 100 - codedAmount * 100) / 100;
+    if (difference > -1 && difference < 1 && difference != 0)
+        return difference;
+    return std::nullopt;
+}
+
+std::optional<int> NumberOfPersonsOf(const QString& text)
+{
+    const QString digits = DigitsOnly(text);
+    if (digits.isEmpty())
+        return std::nullopt;
+    return DigitsToInt(digits);
+}
+
+std::optional<int> PurchaseNumberOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || DigitsOnly(trimmed) != trimmed)
+        return std::nullopt;
+    bool ok = false;
+    const int number = trimmed.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+double InvoiceRemainder(double totalAmount, double purchaseTotal)
+{
+    return RoundTo2(totalAmount - purchaseTotal);
+}
+
+void RecalcExchangeRate(TPurchaseFields& fields)
+{
+    const bool hasAmount = !fields.AmountText.isEmpty();
+    const bool hasForeign = !fields.ForeignText.isEmpty();
+    if (hasAmount && hasForeign) {
+        fields.ExchangeRate = fields.ForeignAmount == 0 ? 0 : fields.Amount / fields.ForeignAmount;
+        fields.RateText = FormatRateText(fields.ExchangeRate);
+    } else if (hasAmount) {
+        fields.ForeignAmount = fields.Amount;
+        fields.ExchangeRate = 1;
+        fields.ForeignText = fields.AmountText;
+        fields.RateText = QStringLiteral("1");
+    } else if (hasForeign) {
+        fields.ExchangeRate = 1;
+        fields.RateText = QStringLiteral("1");
+    }
+}
+
+void ApplyExchangeRate(TPurchaseFields& fields)
+{
+    const double rate = TextToFloat(fields.RateText);
+    fields.ExchangeRate = rate;
+    if (!fields.AmountText.isEmpty()) {
+        fields.ForeignAmount = rate == 0 ? 0 : RoundTo2(fields.Amount / rate);
+        fields.ForeignText = FormatAmountText(fields.ForeignAmount);
+    } else if (!fields.ForeignText.isEmpty()) {
+        fields.Amount = RoundTo2(rate * fields.ForeignAmount);
+        fields.AmountText = FormatAmountText(fields.Amount);
+    } else {
+        fields.ExchangeRate = 0;
+        fields.RateText.clear();
+    }
+}
+
+bool FilterGridAmountKey(const QString& cellText, QChar c)
+{
+    if (c == u',' || c == u'-')
+        return !cellText.contains(c);
+    return FilterDigitKey(c);
+}

@@ -1,0 +1,181 @@
+#include "OwnCodingPageUnit.h"
+
+#include "AccountCodeFormUnit.h"
+#include "AccountCode_Class.h"
+#include "ApplicationUnit.h"
+#include "ChartOfAccount_Class.h"
+#include "OwnCodingGridUnit.h"
+#include "QueryUnit.h"
+#include "ValueConversionUnit.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <map>
+
+TOwnCodingPage::TOwnCodingPage(TAccountCodeForm& form, QWidget* parent)
+    : QWidget(parent), m_form(form), m_grid(new TOwnCodingGrid(this))
+{
+    setObjectName(QStringLiteral("TabSheet3"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_grid);
+    m_grid->SetRestText([this] { return FloatToText(m_form.GetRest()); });
+    connect(m_grid, &TOwnCodingGrid::CellLeft, this, [this](int row, int column) {
+        RunGuarded([this, row, column] { StringGrid1Exit(row, column); });
+    });
+}
+
+TOwnCodingPage::~TOwnCodingPage() = default;
+
+void TOwnCodingPage::FillOwnCodingGrid()
+{
+    m_filling = true;
+    m_use = ReadInternalAccountUse();
+    m_columns = OwnCodingColumns(m_use);
+    m_domestic = m_form.IsDomestic();
+    // The rows are drawn once, at the end of the fill.
+    m_grid->setUpdatesEnabled(false);
+    m_grid->clearContents();
+    m_rows.clear();
+    m_grid->setRowCount(0);
+    m_grid->setColumnCount(int(m_columns.size()));
+    QStringList captions;
+    for (const TGridColumn& column : m_columns)
+        captions << column.Caption;
+    m_grid->setHorizontalHeaderLabels(captions);
+    m_grid->setColumnWidth(ocAccount, 160);
+    // The amounts and internal accounts are narrow; the text takes the rest.
+    m_grid->setColumnWidth(ocAmount, 76);
+    m_grid->setColumnWidth(ocVat, 64);
+    for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)
+        m_grid->setColumnWidth(column, 64);
+    m_grid->horizontalHeader()->setSectionResizeMode(ocText, QHeaderView::Stretch);
+
+    // The stored own-coding lines of the purchase, the first per account, read
+    // in one query rather than one per account.
+    TValdrona_ADOQuery codes;
+    codes.LoadTemplate(QStringLiteral("getAccountCodesByType.sql"));
+    codes.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_form.PurchaseId());
+    codes.SetPlaceholder(QStringLiteral("{Type}"), int(ctOwn));
+    codes.OpenTemplate();
+    std::map<int, std::unique_ptr<TAccountCode>> stored;
+    for (codes.First(); !codes.Eof(); codes.Next()) {
+        auto code = std::make_unique<TAccountCode>();
+        code->LoadFromQuery(codes);
+        stored.try_emplace(code->fkAccountNumber, std::move(code));
+    }
+
+    TValdrona_ADOQuery accounts;
+    accounts.LoadTemplate(QStringLiteral("getChartOfAccountsWithNoAccountGroupsRelation.sql"));
+    accounts.OpenTemplate();
+    m_grid->setRowCount(accounts.RecordCount());
+    int row = 0;
+    for (accounts.First(); !accounts.Eof(); accounts.Next(), ++row) {
+        // Other windows repaint during a long fill; typed keys and clicks wait
+        // until the grid is complete.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        TRow& entry = m_rows.emplace_back();
+        entry.Account = std::make_unique<TChartOfAccount>();
+        entry.Account->LoadFromQuery(accounts);
+        m_grid->SetFixedText(row, accounts.FieldAsText(QStringLiteral("AccountName")));
+        const auto code = stored.find(entry.Account->GetId());
+        entry.Code = code != stored.end() ? std::move(code->second) : std::make_unique<TAccountCode>();
+        for (int column = ocAmount; column < int(m_columns.size()); ++column)
+            m_grid->SetCellText(row, column, QString());
+        if (entry.Code->GetId() > 0)
+            ShowStoredCode(row);
+    }
+    m_grid->setUpdatesEnabled(true);
+    m_filling = false;
+}
+
+void TOwnCodingPage::ShowStoredCode(int row)
+{
+    TAccountCode& code = *m_rows[row].Code;
+    m_grid->SetCellText(row, ocAmount, FloatToText(m_domestic ? code.Amount : code.ForeignAmount));
+    m_grid->SetCellText(row, ocVat, FloatToText(code.VatAmount));
+    m_grid->SetCellText(row, ocText, code.ExtraText);
+    for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)
+        m_grid->SetCellText(row, column, code.InternalAccountValue(InternalAccountId(m_columns[column].InternalAccountSlot)));
+}
+
+double TOwnCodingPage::GridAmount() const
+{
+    double sum = 0;
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        if (IsAmountText(m_grid->CellText(row, ocAmount)))
+            sum += m_rows[row].Code->Amount;
+    }
+    return sum;
+}
+
+void TOwnCodingPage::StringGrid1Exit(int row, int column)
+{
+    if (m_filling || row < 0 || row >= int(m_rows.size()))
+        return;
+    if (column == ocAmount)
+        AcceptAmount(row);
+    else if (column == ocVat)
+        AcceptVat(row);
+}
+
+void TOwnCodingPage::AcceptAmount(int row)
+{
+    const QString amountText = m_grid->CellText(row, ocAmount);
+    if (!IsAmountText(amountText))
+        return;
+    TRow& entry = m_rows[row];
+    const bool domestic = m_form.IsDomestic();
+    const double typed = TextToFloat(amountText);
+    if (domestic)
+        m_grid->SetCellText(row, ocVat, VatTextFromGross(m_grid->CellText(row, ocVat), entry.Account->Vat().VAT, typed));
+    else
+        m_grid->SetCellText(row, ocVat, QStringLiteral("0"));
+
+    TAccountCode& code = *entry.Code;
+    code.ForeignAmount = RoundTo2(typed);
+    code.Amount = m_form.SekValue(code.ForeignAmount);
+    code.fkAccountNumber = entry.Account->GetId();
+    code.fkPurchaseRegistrationID = m_form.PurchaseId();
+    code.Type = ctOwn;
+    code.VatAmount = domestic ? VatTextValue(m_grid->CellText(row, ocVat)) : 0;
+    if (m_use.CostCentre && m_grid->CellText(row, ocFirstInternal).isEmpty())
+        m_grid->SetCellText(row, ocFirstInternal, m_form.GetDefaultCostCentre());
+    m_grid->SetCellText(row, ocAmount, FormatAmountFine(code.ForeignAmount));
+    m_grid->SetCellText(row, ocVat, FormatAmountFine(code.VatAmount));
+    m_form.ShowStatus();
+}
+
+void TOwnCodingPage::AcceptVat(int row)
+{
+    const QString vatText = m_grid->CellText(row, ocVat);
+    if (!IsAmountText(vatText))
+        return;
+    TAccountCode& code = *m_rows[row].Code;
+    if (m_form.IsDomestic()) {
+        code.VatAmount = TextToFloat(vatText);
+        m_grid->SetCellText(row, ocVat, FormatAmountFine(code.VatAmount));
+    } else {
+        code.VatAmount = 0;
+        m_grid->SetCellText(row, ocVat, QStringLiteral("0"));
+    }
+}
+
+void TOwnCodingPage::SaveOwnCoding()
+{
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        TAccountCode& code = *m_rows[row].Code;
+        const QString amountText = m_grid->CellText(row, ocAmount);
+        if (IsAmountText(amountText) && TextToFloat(amountText) != 0) {
+            code.ExtraText = m_grid->CellText(row, ocText);
+            code.Save();
+            for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)
+                code.SetInternalAccountValue(InternalAccountId(m_columns[column].InternalAccountSlot),
+                                             m_grid->CellText(row, column));
+        } else if (code.GetId() > 0) {
+            code.Delete();
+            code.SetId(0);
+        }
+    }
+}

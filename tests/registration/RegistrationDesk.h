@@ -1,0 +1,137 @@
+#pragma once
+
+// The registration screens as the program shows them, on a test company of
+// their own: the demo company, its one person logged in, a fixed day, the
+// child window area with the invoice window open, and a scripted prompt.
+#include "AccountCodeFormUnit.h"
+#include "ChildWindowsUnit.h"
+#include "ClockUnit.h"
+#include "InvoiceRegFormUnit.h"
+#include "ModelFixture.h"
+#include "Person_Class.h"
+#include "QueryUnit.h"
+#include "ScriptedPrompt.h"
+#include "SettingsUnit.h"
+#include "TestCompany.h"
+#include "ValueConversionUnit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+class TRegistrationDesk {
+public:
+    TRegistrationDesk()
+    {
+        if (Login(QStringLiteral("admin"), QStringLiteral("admin")) <= 0)
+            qFatal("The demo person cannot log in");
+        Area.resize(1100, 760);
+        Area.show();
+        QApplication::setActiveWindow(&Area);
+        if (!QTest::qWaitForWindowActive(&Area))
+            qFatal("The test window did not become active");
+        Form = OpenInvoiceRegForm(Area);
+    }
+    ~TRegistrationDesk() { Logout(); }
+
+    TTestCompany Company;
+    TScriptedPrompt Prompt;
+    TFixedClock Clock{QDate(2026, 5, 4)};
+    TChildWindowArea Area;
+    TInvoiceRegForm* Form = nullptr;
+
+    template <typename T = QLineEdit>
+    T* Field(const QString& name) const
+    {
+        T* field = Area.findChild<T*>(name);
+        if (!field)
+            qFatal("No control %s", qPrintable(name));
+        return field;
+    }
+
+    // The open coding window, or nullptr.
+    TAccountCodeForm* CodingForm() const
+    {
+        return static_cast<TAccountCodeForm*>(Area.FindChild(QStringLiteral("AccountCodeForm")));
+    }
+
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    static QString FocusedName() { return Focused() ? Focused()->objectName() : QString(); }
+
+    // Types into the focused control, key by key; letters beyond ASCII as their text.
+    static void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(Focused(), c.toLatin1());
+            } else {
+                QTest::sendKeyEvent(QTest::Press, Focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, Focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+    }
+    // Types into the focused control and presses Enter.
+    static void Enter(const QString& text = {})
+    {
+        Type(text);
+        QTest::keyClick(Focused(), Qt::Key_Return);
+    }
+    static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(Focused(), Qt::Key(key), modifiers);
+    }
+    // Frees released windows.
+    static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Opens (or starts) the voucher through "Ver.nr." and moves on into the header.
+    void OpenVoucher(const QString& number)
+    {
+        Field(QStringLiteral("InvoiceNr"))->setFocus();
+        Field(QStringLiteral("InvoiceNr"))->clear();
+        Enter(number);
+    }
+
+    // A stored voucher with the header filled through the fields: number, the
+    // invoice date, the credit account of the settings, the total and cost centre.
+    void StartVoucher(const QString& number, const QString& total, const QString& costCentre = QStringLiteral("100"))
+    {
+        OpenVoucher(number);
+        Enter();                       // Bokf.datum: today
+        Enter(QStringLiteral("260430"));
+        Enter();                       // Kreditkonto from the settings
+        Enter(total);
+        Enter(costCentre);             // on to the purchase number, which proposes the next purchase
+    }
+
+    // Opens purchase n of the open voucher through "Notanr".
+    void GotoPurchase(int number)
+    {
+        QLineEdit* field = Field(QStringLiteral("PurchaseNumber"));
+        field->setFocus();   // an empty field proposes the next number and moves on
+        field->setFocus();
+        field->clear();
+        Enter(QString::number(number));
+    }
+
+    // In "Belopp" of a new purchase: the amount and text, leaving the cursor in "Utl. belopp".
+    void RegisterPurchase(const QString& amount, const QString& text)
+    {
+        Enter(amount);
+        Enter(text);
+    }
+};
+
+// Rows of a query as lines of tab-separated texts (numbers as the database holds them).
+inline QStringList Rows(const QString& sql)
+{
+    TValdrona_ADOQuery query;
+    query.OpenSQL(sql);
+    QStringList rows;
+    for (query.First(); !query.Eof(); query.Next()) {
+        QStringList cells;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            cells << query.Field(i).toString();
+        rows << cells.join(u'\t');
+    }
+    return rows;
+}
