@@ -2,10 +2,8 @@
 
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
-#include "PromptUnit.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -136,13 +134,6 @@ QString FormatWithMask(double x, const TMaskFormat& mask)
 constexpr TMaskFormat AmountTextMask{2, 2, false};   // "#################0.00"
 constexpr TMaskFormat RateTextMask{2, 10, false};    // "#################0.00########"
 constexpr TMaskFormat AmountReportMask{2, 6, true};  // "###,###,###,###,###,##0.00####"
-
-void OpenWithDesktop(const QString& address, const QString& failureMessage)
-{
-    // xdg-open hands the address to the desktop's default program and returns.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {address}))
-        ShowError(failureMessage);
-}
 
 } // namespace
 
@@ -388,15 +379,4 @@ void CopyFile(const QString& source, const QString& target)
         throw fail(in.errorString());
     if (!out.commit())
         throw fail(out.errorString());
-}
-
-void OpenInBrowser(const QString& url)
-{
-    OpenWithDesktop(url, QStringLiteral("Ett fel uppstod när din webbläsare skulle öppnas."));
-}
-
-void OpenMailTo(const QString& address)
-{
-    OpenWithDesktop(QStringLiteral("mailto:") + address,
-                    QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas."));
 }

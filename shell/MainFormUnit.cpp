@@ -1,5 +1,6 @@
 #include "MainFormUnit.h"
 
+#include "AboutFormUnit.h"
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
@@ -10,7 +11,9 @@
 #include "PrintVerUnit.h"
 #include "PromptUnit.h"
 #include "ReportCommandsUnit.h"
+#include "SIEExportFormUnit.h"
 #include "StartupUnit.h"
+#include "UpdateCheckUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
 
@@ -96,7 +99,15 @@ void TMainForm::BuildMenus()
     QMenu* file = AddMenu(nullptr, "Arkiv1", QStringLiteral("&Arkiv"));
     QMenu* exportMenu = AddMenu(file, "Exportera1", QStringLiteral("&Exportera"));
     exportMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    disabled(AddEntry(exportMenu, "SIE1", QStringLiteral("SIE...")));
+    connect(AddEntry(exportMenu, "SIE1", QStringLiteral("SIE...")), &QAction::triggered, this, [this] {
+        RunGuarded([this] {
+            OpenChildWindow(QStringLiteral("SIEExportForm"), [] {
+                auto* form = new TSIEExportForm;
+                form->SetControlPrint(PreviewExportSelection);
+                return form;
+            });
+        });
+    });
     QMenu* importMenu = AddMenu(file, "Importera1", QStringLiteral("&Importera"));
     importMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     AddEntry(importMenu, "Efaktura1", QStringLiteral("E-faktura..."));
@@ -144,9 +155,12 @@ void TMainForm::BuildMenus()
     connect(AddEntry(help, "Hjlp3", QStringLiteral("&Hjälp")), &QAction::triggered, this,
             [] { RunGuarded(ShowHelpContents); });
     separator(help, "N8");
-    disabled(AddEntry(help, "Kontrollerauppdatering1", QStringLiteral("Sök efter uppdatering...")));
+    connect(AddEntry(help, "Kontrollerauppdatering1", QStringLiteral("Sök efter uppdatering...")),
+            &QAction::triggered, this, [] { RunGuarded([] { CheckForUpdate(); }); });
     separator(help, "N9");
-    disabled(AddEntry(help, "Om1", QStringLiteral("&Om...")));
+    connect(AddEntry(help, "Om1", QStringLiteral("&Om...")), &QAction::triggered, this, [this] {
+        RunGuarded([this] { OpenChildWindow(QStringLiteral("AboutForm"), [] { return new TAboutForm; }); });
+    });
 }
 
 QAction* TMainForm::MenuEntry(const QString& entryName) const

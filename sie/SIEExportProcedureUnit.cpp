@@ -144,9 +144,11 @@ bool NamesMissingAccount(const TVer& voucher)
 
 // One voucher per invoice of the selection, the keys of the invoices in order;
 // the refusal when a voucher would name an account that does not exist.
-QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys)
+QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys,
+                      const TSIEExportRequest& request)
 {
     TValdrona_ADOQuery& invoices = selection.Invoices;
+    const int total = invoices.RecordCount();
     TInvoice invoice;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
         invoice.LoadFromQuery(invoices);
@@ -158,6 +160,8 @@ QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& sou
         if (NamesMissingAccount(voucher))
             return MissingAccount(invoice.InvoiceNumber);
         keys.push_back(invoice.Id);
+        if (request.Progress)
+            request.Progress(int(keys.size()), total);
     }
     return {};
 }
@@ -266,7 +270,7 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
     TSIE document;
     FillHeader(document);
     std::vector<int> keys;
-    if (QString refusal = BuildVouchers(document, selection, source, keys); !refusal.isEmpty())
+    if (QString refusal = BuildVouchers(document, selection, source, keys, request); !refusal.isEmpty())
         return {refusal};
     if (source.RoundAmounts())
         document.RoundVouchers(source.Account(source.RoundingKey()).AccountNumber);

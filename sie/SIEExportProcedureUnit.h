@@ -31,6 +31,8 @@ struct TSIEExportRequest {
     std::chrono::milliseconds LockWait{10000};
     // Runs before each step; tests raise from it to fail that step.
     std::function<void(TSIEExportStep)> BeforeStep;
+    // Runs after each voucher is built, with the invoices done and their total (a window shows it).
+    std::function<void(int done, int total)> Progress;
 };
 
 enum class TSIEExportResult {

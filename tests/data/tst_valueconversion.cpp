@@ -1,6 +1,5 @@
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
-#include "ScriptedPrompt.h"
 #include "TestFiles.h"
 #include "ValueConversionUnit.h"
 
@@ -16,16 +15,6 @@ QString Exact(double x)
 {
     return QString::number(x, 'g', 17);
 }
-
-// Runs programs from one folder only for as long as it lives.
-class TSearchPath {
-public:
-    explicit TSearchPath(const QString& folder) : m_saved(qgetenv("PATH")) { qputenv("PATH", folder.toLocal8Bit()); }
-    ~TSearchPath() { qputenv("PATH", m_saved); }
-
-private:
-    QByteArray m_saved;
-};
 
 } // namespace
 
@@ -77,9 +66,6 @@ private slots:
     void quoteSQLText();
     void copyFileCreatesAndReplaces();
     void copyFileFailureRaises();
-    void openFailureShowsMessage_data();
-    void openFailureShowsMessage();
-    void openMailToPassesMailtoAddress();
 };
 
 void TestValueConversion::parseDateEntry_data()
@@ -552,51 +538,6 @@ void TestValueConversion::copyFileFailureRaises()
     const QString source = dir.filePath(QStringLiteral("qvb.db"));
     WriteFile(source, "data");
     QVERIFY_THROWS_EXCEPTION(EError, CopyFile(source, dir.filePath(QStringLiteral("no/such/folder.db"))));
-}
-
-void TestValueConversion::openFailureShowsMessage_data()
-{
-    QTest::addColumn<bool>("mail");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("browser") << false << QStringLiteral("Ett fel uppstod när din webbläsare skulle öppnas.");
-    QTest::newRow("mail") << true << QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas.");
-}
-
-void TestValueConversion::openFailureShowsMessage()
-{
-    QFETCH(bool, mail);
-    QFETCH(QString, message);
-    QTemporaryDir emptyFolder;
-    QVERIFY(emptyFolder.isValid());
-    const TScriptedPrompt prompt;
-    {
-        const TSearchPath noDesktop(emptyFolder.path());
-        if (mail)
-            OpenMailTo(QStringLiteral("support@example.com"));
-        else
-            OpenInBrowser(QStringLiteral("https://example.com/download/"));
-    }
-    QCOMPARE(prompt.Texts(), QStringList{message});
-    QCOMPARE(prompt.Asked().front().Kind, TMessageKind::Error);
-}
-
-void TestValueConversion::openMailToPassesMailtoAddress()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString record = dir.filePath(QStringLiteral("opened.txt"));
-    const QString opener = dir.filePath(QStringLiteral("xdg-open"));
-    // Writes the address in one step so that the test never reads half of it.
-    WriteFile(opener, QStringLiteral("#!/bin/sh\nprintf %s \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(record).toUtf8());
-    QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    const TScriptedPrompt prompt;
-    {
-        const TSearchPath desktop(dir.path() + QStringLiteral(":/bin:/usr/bin"));
-        OpenMailTo(QStringLiteral("support@example.com"));
-    }
-    QCOMPARE(prompt.Texts(), QStringList());
-    QTRY_COMPARE(ReadFile(record), QByteArray("mailto:support@example.com"));
 }
 
 QTEST_GUILESS_MAIN(TestValueConversion)

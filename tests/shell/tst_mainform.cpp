@@ -133,7 +133,7 @@ void TstMainForm::menuEntries_data()
     QTest::addColumn<bool>("enabled");
     const QKeySequence none;
     QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
-    QTest::newRow("SIE1") << "SIE1" << "SIE..." << none << false;
+    QTest::newRow("SIE1") << "SIE1" << "SIE..." << none << true;
     QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
     QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
     QTest::newRow("Bytdatabas1") << "Bytdatabas1" << "&Byt databas..." << none << true;
@@ -149,8 +149,8 @@ void TstMainForm::menuEntries_data()
     QTest::newRow("Radaupp1") << "Radaupp1" << "&Rada upp" << none << true;
     QTest::newRow("Stngalla1") << "Stngalla1" << "Stäng alla" << none << true;
     QTest::newRow("Hjlp3") << "Hjlp3" << "&Hjälp" << none << true;
-    QTest::newRow("Kontrollerauppdatering1") << "Kontrollerauppdatering1" << "Sök efter uppdatering..." << none << false;
-    QTest::newRow("Om1") << "Om1" << "&Om..." << none << false;
+    QTest::newRow("Kontrollerauppdatering1") << "Kontrollerauppdatering1" << "Sök efter uppdatering..." << none << true;
+    QTest::newRow("Om1") << "Om1" << "&Om..." << none << true;
 }
 
 void TstMainForm::menuEntries()
@@ -373,8 +373,8 @@ void TstMainForm::helpOpensTheContents()
 void TstMainForm::errorInMenuCommandIsShownAndProgramGoesOn()
 {
     TScriptedPrompt prompt;
-    m_form->SetMenuCommand(QStringLiteral("SIE1"), [] { throw EError(QStringLiteral("No DB connected!")); });
-    m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
+    m_form->SetMenuCommand(QStringLiteral("Sk1"), [] { throw EError(QStringLiteral("No DB connected!")); });
+    m_form->MenuEntry(QStringLiteral("Sk1"))->trigger();
     QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("No DB connected!")});
     QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Error);
     QVERIFY(m_form->isVisible());
