@@ -1,5 +1,6 @@
 #include "MainFormUnit.h"
 
+#include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
@@ -10,6 +11,7 @@
 #include "PrintVerUnit.h"
 #include "PromptUnit.h"
 #include "ReportCommandsUnit.h"
+#include "SettingsFormUnit.h"
 #include "StartupUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
@@ -63,11 +65,22 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     SetHelpFile(GetProgramPath() + QString::fromUtf8(HelpFileName));
     BuildMenus();
+    m_adminDialogs = std::make_unique<TAdminDialogs>(this);
+    SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
 }
 
 TMainForm::~TMainForm()
 {
     CloseDatabase();
+}
+
+void TMainForm::OpenSettings()
+{
+    OpenChildWindow(QStringLiteral("SettingsForm"), [this] {
+        auto* settings = new TSettingsForm;
+        connect(settings, &TSettingsForm::UserRenamed, this, [this] { setWindowTitle(MainCaption()); });
+        return settings;
+    });
 }
 
 QMenu* TMainForm::AddMenu(QMenu* parent, const char* name, const QString& caption)
@@ -162,6 +175,8 @@ void TMainForm::SetMenuCommand(const QString& entryName, const std::function<voi
     if (!entry)
         throw EError(QStringLiteral("No menu entry ") + entryName + u'!');
     entry->setEnabled(true);
+    // A new command replaces the one put there before.
+    disconnect(entry, &QAction::triggered, this, nullptr);
     connect(entry, &QAction::triggered, this, [command] { RunGuarded(command); });
 }
 
