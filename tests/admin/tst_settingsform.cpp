@@ -3,6 +3,7 @@
 #include "SettingsFormUnit.h"
 
 #include "AdminDialogsUnit.h"
+#include "DialogDriver.h"
 #include "EditChartOfAccountFormUnit.h"
 #include "EditRepresentationTypeFormUnit.h"
 #include "EntryFieldsUnit.h"
@@ -86,19 +87,6 @@ struct TScreen {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
 };
-
-// Runs the action inside the modal loop of the dialog, once it is shown, and
-// closes it if the action left it open.
-void WhenShown(QDialog& dialog, std::function<void()> action)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        QApplication::setActiveWindow(&dialog);
-        QTRY_VERIFY(dialog.isActiveWindow());
-        action();
-        if (dialog.isVisible())
-            dialog.done(-1);
-    });
-}
 
 QStringList FirstColumn(const QTreeWidget* list)
 {
