@@ -57,6 +57,7 @@ TEditChartOfAccountForm::TEditChartOfAccountForm(QWidget* parent) : QDialog(pare
     AccountNameEdit = new TEntryField(this);
     named(AccountNameEdit, "AccountNameEdit");
     AccountNameEdit->setMaxLength(AccountNameLength);
+    AccountNameEdit->setMinimumWidth(220);
     COA_VatCombo = new QComboBox(this);
     named(COA_VatCombo, "COA_VatCombo");
     CustomAccountCodeCheckBox = new QCheckBox(QStringLiteral("Egen kontering"), this);

@@ -45,7 +45,7 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        label->setMinimumWidth(150);
+        label->setMinimumWidth(230);
         return label;
     };
 

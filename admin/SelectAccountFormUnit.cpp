@@ -38,7 +38,8 @@ TSelectAccountForm::TSelectAccountForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(COAListView);
     layout->addLayout(buttons);
-    setFixedSize(QSize(253, 339).expandedTo(sizeHint()));
+    // Wider than the classic 253 pixels, so that the account names are not cut off.
+    setFixedSize(QSize(380, 400).expandedTo(sizeHint()));
 
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include "ChartOfAccount_Class.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
+#include "ReportViewUnit.h"
 #include "SettingsUnit.h"
 #include "Vat_Class.h"
 
@@ -16,22 +17,6 @@
 namespace {
 
 const QString ChartOfAccountsTemplate = QStringLiteral("getChartOfAccounts.sql");
-
-// A row of an account list; the item owns the account it shows.
-class TAccountItem : public QTreeWidgetItem {
-public:
-    static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
-
-    TAccountItem(QTreeWidget* list, std::unique_ptr<TChartOfAccount> account, const QString& vatText)
-        : QTreeWidgetItem(list, ItemType), Account(std::move(account))
-    {
-        setText(0, QString::number(Account->AccountNumber));
-        setText(1, Account->AccountName);
-        setText(2, vatText);
-    }
-
-    const std::unique_ptr<TChartOfAccount> Account;
-};
 
 // The rate text of each VAT code, read once for a whole list instead of once per
 // account; a code that does not exist shows as a rate of 0, as TVat loads it.
@@ -184,16 +169,15 @@ void FillAccountListView(QTreeWidget* list, TValdrona_ADOQuery& query)
     for (query.First(); !query.Eof(); query.Next()) {
         auto account = std::make_unique<TChartOfAccount>();
         account->LoadFromQuery(query);
-        const QString vatText = vatTexts.Text(account->fkVatID);
-        new TAccountItem(list, std::move(account), vatText);
+        const QStringList texts = {QString::number(account->AccountNumber), account->AccountName,
+                                   vatTexts.Text(account->fkVatID)};
+        new TObjectItem<TChartOfAccount>(list, std::move(account), texts);
     }
 }
 
 TChartOfAccount* AccountOfItem(const QTreeWidgetItem* item)
 {
-    if (!item || item->type() != TAccountItem::ItemType)
-        return nullptr;
-    return static_cast<const TAccountItem*>(item)->Account.get();
+    return ObjectOfItem<TChartOfAccount>(item);
 }
 
 bool CheckAccountEdit(QLineEdit* edit, QLabel* label)

@@ -1,6 +1,7 @@
 #include "MainFormUnit.h"
 
 #include "AboutFormUnit.h"
+#include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
@@ -12,6 +13,7 @@
 #include "PromptUnit.h"
 #include "ReportCommandsUnit.h"
 #include "SIEExportFormUnit.h"
+#include "SettingsFormUnit.h"
 #include "StartupUnit.h"
 #include "UpdateCheckUnit.h"
 #include "ValdronaConstantUnit.h"
@@ -66,11 +68,22 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     SetHelpFile(GetProgramPath() + QString::fromUtf8(HelpFileName));
     BuildMenus();
+    m_adminDialogs = std::make_unique<TAdminDialogs>(this);
+    SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
 }
 
 TMainForm::~TMainForm()
 {
     CloseDatabase();
+}
+
+void TMainForm::OpenSettings()
+{
+    OpenChildWindow(QStringLiteral("SettingsForm"), [this] {
+        auto* settings = new TSettingsForm;
+        connect(settings, &TSettingsForm::UserRenamed, this, [this] { setWindowTitle(MainCaption()); });
+        return settings;
+    });
 }
 
 QMenu* TMainForm::AddMenu(QMenu* parent, const char* name, const QString& caption)
@@ -176,6 +189,8 @@ void TMainForm::SetMenuCommand(const QString& entryName, const std::function<voi
     if (!entry)
         throw EError(QStringLiteral("No menu entry ") + entryName + u'!');
     entry->setEnabled(true);
+    // A new command replaces the one put there before.
+    disconnect(entry, &QAction::triggered, this, nullptr);
     connect(entry, &QAction::triggered, this, [command] { RunGuarded(command); });
 }
 

@@ -4,8 +4,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QMenu;
+class TAdminDialogs;
 
 // The frame of the program: the menus, the workspace of child windows and the
 // status bar. Its caption names the logged-in person.
@@ -47,8 +49,11 @@ private:
     QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);
     void ShowPageSetup();
     void OpenPrintVerForm();
+    void OpenSettings();
 
     TChildWindowArea* m_area;
+    // The account picker and the editors, freed with the main window.
+    std::unique_ptr<TAdminDialogs> m_adminDialogs;
     QMenu* m_windowMenu = nullptr;
     std::function<int()> m_currentInvoice;
 };

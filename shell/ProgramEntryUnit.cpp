@@ -1,5 +1,6 @@
 #include "ProgramEntryUnit.h"
 
+#include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ErrorUnit.h"
 #include "GuiPromptUnit.h"
@@ -26,8 +27,9 @@ int RunProgram(TApplication& application)
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
     QApplication::setFont(ProgramFont());
-    const TGuiPrompt prompt;
+    TGuiPrompt prompt;
     TMainForm mainForm;
+    prompt.SetAccountPicker(PickAccountWithForm);
     QObject::connect(guard.get(), &TSingleInstanceGuard::ActivationRequested, &mainForm,
                      [&mainForm] { BringToFront(mainForm); });
     mainForm.show();

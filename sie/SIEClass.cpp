@@ -395,6 +395,22 @@ QString TrimSIEText(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString FromPC8(const QByteArray& bytes)
+{
+    QByteArray in = bytes;
+    // A byte of code page 437 takes at most three bytes in UTF-8.
+    QByteArray utf8(in.size() * 3, Qt::Uninitialized);
+    const TIconv converter("UTF-8", "CP437");
+    char* inPos = in.data();
+    size_t inLeft = static_cast<size_t>(in.size());
+    char* out = utf8.data();
+    size_t outLeft = static_cast<size_t>(utf8.size());
+    if (iconv(converter.Handle(), &inPos, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
+        throw EError(QStringLiteral("Cannot convert text from PC8: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    utf8.truncate(out - utf8.data());
+    return QString::fromUtf8(utf8);
+}
+
 bool SameTextASCII(const QString& a, const QString& b)
 {
     if (a.size() != b.size())

@@ -132,5 +132,7 @@ QString FormatSIEDate(TDateTime date);
 QByteArray ToPC8(const QString& text);
 // Blanks and control characters off both ends, as object values are written.
 QString TrimSIEText(const QString& text);
+// The text of bytes in IBM code page 437; every byte has its character.
+QString FromPC8(const QByteArray& bytes);
 // Case-insensitive on the ASCII letters only: "Ä" and "ä" stay different.
 bool SameTextASCII(const QString& a, const QString& b);

@@ -2,6 +2,7 @@
 // driven through their widgets with the prompt seam answering.
 #include "AdminDialogsUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "DialogDriver.h"
 #include "EditChartOfAccountFormUnit.h"
 #include "EditRepresentationTypeFormUnit.h"
 #include "EntryFieldsUnit.h"
@@ -27,19 +28,6 @@ QVariant Scalar(const QString& sql)
 {
     TValdrona_ADOQuery query;
     return query.OpenScalar(sql).value_or(QVariant());
-}
-
-// Runs the action inside the dialog's modal loop, once it is shown. A dialog
-// that the action leaves open (a failed check) is closed, so no test hangs.
-void WhenShown(QDialog& dialog, std::function<void()> action)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        QApplication::setActiveWindow(&dialog);
-        QTRY_VERIFY(dialog.isActiveWindow());
-        action();
-        if (dialog.isVisible())
-            dialog.done(-1);
-    });
 }
 
 void Focus(QWidget* widget)

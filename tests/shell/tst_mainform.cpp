@@ -5,8 +5,10 @@
 #include "ErrorUnit.h"
 #include "HelpUnit.h"
 #include "ModalDriver.h"
+#include "EntryFieldsUnit.h"
 #include "Person_Class.h"
 #include "ScriptedPrompt.h"
+#include "SettingsFormUnit.h"
 #include "TestCompany.h"
 
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -103,6 +106,7 @@ private slots:
     void windowMenuWithoutChildren();
     void windowMenuListsVisibleChildren();
     void settingsTwiceGivesOneWindow();
+    void settingsMenuOpensTheSettingsScreen();
     void closedChildIsFreed();
     void childWindowKeepsItsOwnSize();
     void closeAllChildren_data();
@@ -135,7 +139,7 @@ void TstMainForm::menuEntries_data()
     QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
     QTest::newRow("SIE1") << "SIE1" << "SIE..." << none << true;
     QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
-    QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
+    QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << true;
     QTest::newRow("Bytdatabas1") << "Bytdatabas1" << "&Byt databas..." << none << true;
     QTest::newRow("Avsluta1") << "Avsluta1" << "&Avsluta" << none << true;
     QTest::newRow("Klipp ut") << "Klipput1" << "K&lipp ut" << QKeySequence(Qt::CTRL | Qt::Key_X) << true;
@@ -254,6 +258,26 @@ void TstMainForm::settingsTwiceGivesOneWindow()
     QCOMPARE(m_form->ChildWindows().ChildCount(), 1);
     QCOMPARE(m_form->ChildWindows().FindChild(QStringLiteral("SettingsForm")), first);
     QVERIFY(!first->parentWidget()->isMinimized());
+}
+
+void TstMainForm::settingsMenuOpensTheSettingsScreen()
+{
+    const TTestCompany company;
+    QVERIFY(Login(QStringLiteral("admin"), QStringLiteral("admin")) > 0);
+    QTest::keyClick(m_form.get(), Qt::Key_N, Qt::ControlModifier);
+    auto* settings = qobject_cast<TSettingsForm*>(m_form->ChildWindows().FindChild(QStringLiteral("SettingsForm")));
+    QVERIFY(settings);
+    QCOMPARE(settings->windowTitle(), QStringLiteral("Inställningar"));
+    QTest::keyClick(m_form.get(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m_form->ChildWindows().ChildCount(), 1);
+
+    // Storing the user's name renames the main window.
+    settings->UserNameEdit_Firstname->setText(QStringLiteral("Åsa"));
+    settings->UserNameEdit_Lastname->setText(QStringLiteral("O'Neill"));
+    QTest::mouseClick(settings->OkButton, Qt::LeftButton);
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Valdrona konteringsprogram [Åsa O'Neill]"));
+    QTRY_COMPARE(m_form->ChildWindows().ChildCount(), 0);
+    Logout();
 }
 
 void TstMainForm::closedChildIsFreed()

@@ -1,0 +1,181 @@
+#include "ChartImportUnit.h"
+
+#include "ChartOfAccount_Class.h"
+#include "ConnectionUnit.h"
+#include "PromptUnit.h"
+#include "QueryUnit.h"
+#include "SettingsUnit.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MaxAccountDigits = 9;
+constexpr int ListedAccounts = 15;
+const QString CRLF = QStringLiteral("\r\n");
+
+const QString CompanyNameSetting = QStringLiteral("COMPANYNAME");
+const QString OrganizationNumberSetting = QStringLiteral("ORGANIZATIONNUMBER");
+const QString YearBeginSetting = QStringLiteral("YEARRARBEGIN");
+const QString YearEndSetting = QStringLiteral("YEARRAREND");
+const QString PreviousYearBeginSetting = QStringLiteral("PREVIOUSYEARRARBEGIN");
+const QString PreviousYearEndSetting = QStringLiteral("PREVIOUSYEARRAREND");
+
+QSet<int> ChartNumbers()
+{
+    QSet<int> numbers;
+    TValdrona_ADOQuery query;
+    query.LoadTemplate(QStringLiteral("getChartOfAccounts.sql"));
+    for (query.OpenTemplate(); !query.Eof(); query.Next())
+        numbers.insert(query.FieldAsInteger(QStringLiteral("AccountNumber")));
+    return numbers;
+}
+
+int AccountNumberOf(const TSIEAccount& account)
+{
+    const QString& text = account.Number;
+    const bool digits = !text.isEmpty() && text.size() <= MaxAccountDigits
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digits)
+        throw ESIEError(account.Line, QStringLiteral("kontonumret \"%1\" är inget heltal med högst %2 siffror.")
+                                          .arg(text)
+                                          .arg(MaxAccountDigits));
+    return text.toInt();
+}
+
+bool IsEmptySetting(const QString& name)
+{
+    return GetSetting(name, QString()).trimmed().isEmpty();
+}
+
+// Offers a year of the file when the company has neither of its two dates.
+void OfferYear(const TSIEFileContent& file, int index, const QString& beginSetting, const QString& endSetting,
+               QString& begin, QString& end)
+{
+    const TSIEFiscalYear* year = file.FiscalYear(index);
+    if (!year || !IsEmptySetting(beginSetting) || !IsEmptySetting(endSetting))
+        return;
+    begin = year->Begin.toString(Qt::ISODate);
+    end = year->End.toString(Qt::ISODate);
+}
+
+void SetIfGiven(const QString& name, const QString& value)
+{
+    if (!value.isEmpty())
+        SetSetting(name, value);
+}
+
+} // namespace
+
+TChartImportPlan PlanChartImport(const TSIEFileContent& file)
+{
+    if (file.Accounts.empty())
+        throw ESIEError(0, QStringLiteral("Filen innehåller ingen kontoplan (inga #KONTO-poster)."));
+    TChartImportPlan plan;
+    QSet<int> known = ChartNumbers();
+    for (const TSIEAccount& account : file.Accounts) {
+        const int number = AccountNumberOf(account);
+        if (known.contains(number)) {
+            ++plan.KnownAccounts;
+            continue;
+        }
+        known.insert(number);
+        plan.NewAccounts.push_back({account.Line, QString::number(number), account.Name.trimmed()});
+    }
+    if (IsEmptySetting(CompanyNameSetting))
+        plan.CompanyName = file.CompanyName.trimmed();
+    if (IsEmptySetting(OrganizationNumberSetting))
+        plan.OrganizationNumber = file.OrganizationNumber.trimmed();
+    OfferYear(file, 0, YearBeginSetting, YearEndSetting, plan.YearBegin, plan.YearEnd);
+    OfferYear(file, -1, PreviousYearBeginSetting, PreviousYearEndSetting, plan.PreviousYearBegin, plan.PreviousYearEnd);
+    return plan;
+}
+
+QString ChartImportQuestion(const TChartImportPlan& plan)
+{
+    QStringList lines;
+    lines.append(QStringLiteral("%1 konton läggs till i kontoplanen:").arg(plan.NewAccounts.size()));
+    const int listed = std::min<int>(ListedAccounts, int(plan.NewAccounts.size()));
+    for (int i = 0; i < listed; ++i)
+        lines.append(plan.NewAccounts[i].Number + QStringLiteral("  ") + plan.NewAccounts[i].Name);
+    if (int(plan.NewAccounts.size()) > listed)
+        lines.append(QStringLiteral("... och %1 till.").arg(int(plan.NewAccounts.size()) - listed));
+    if (plan.KnownAccounts > 0)
+        lines.append(QStringLiteral("%1 konton i filen finns redan och lämnas som de är.").arg(plan.KnownAccounts));
+    lines.append(QStringLiteral("Vill du lägga till kontona?"));
+    return lines.join(CRLF);
+}
+
+QString CompanyOfferQuestion(const TChartImportPlan& plan)
+{
+    QStringList lines = {QStringLiteral("Företaget saknar uppgifter som finns i filen:")};
+    if (!plan.CompanyName.isEmpty())
+        lines.append(QStringLiteral("Bolagsnamn: ") + plan.CompanyName);
+    if (!plan.OrganizationNumber.isEmpty())
+        lines.append(QStringLiteral("Organisationsnr.: ") + plan.OrganizationNumber);
+    lines.append(QStringLiteral("Vill du hämta dem från filen?"));
+    return lines.join(CRLF);
+}
+
+QString YearsOfferQuestion(const TChartImportPlan& plan)
+{
+    QStringList lines = {QStringLiteral("Företaget saknar räkenskapsår som finns i filen:")};
+    if (!plan.YearBegin.isEmpty())
+        lines.append(QStringLiteral("Innevarande år: %1 – %2").arg(plan.YearBegin, plan.YearEnd));
+    if (!plan.PreviousYearBegin.isEmpty())
+        lines.append(QStringLiteral("Föregående år: %1 – %2").arg(plan.PreviousYearBegin, plan.PreviousYearEnd));
+    lines.append(QStringLiteral("Vill du hämta dem från filen?"));
+    return lines.join(CRLF);
+}
+
+int ApplyChartImport(const TChartImportPlan& plan, bool takeCompany, bool takeYears)
+{
+    // One transaction: a failure leaves the chart as it was, and a whole chart
+    // of a thousand accounts is written in one go instead of a thousand.
+    TTransaction transaction;
+    for (const TSIEAccount& imported : plan.NewAccounts) {
+        TChartOfAccount account;
+        account.AccountNumber = imported.Number.toInt();
+        account.AccountName = imported.Name;
+        account.SortOrder = imported.Name;
+        // The ordinary chart: the own-coding page offers only the accounts chosen for it.
+        account.SetOwnAccount(false);
+        account.Save();
+    }
+    if (takeCompany) {
+        SetIfGiven(CompanyNameSetting, plan.CompanyName);
+        SetIfGiven(OrganizationNumberSetting, plan.OrganizationNumber);
+    }
+    if (takeYears) {
+        SetIfGiven(YearBeginSetting, plan.YearBegin);
+        SetIfGiven(YearEndSetting, plan.YearEnd);
+        SetIfGiven(PreviousYearBeginSetting, plan.PreviousYearBegin);
+        SetIfGiven(PreviousYearEndSetting, plan.PreviousYearEnd);
+    }
+    transaction.Commit();
+    return int(plan.NewAccounts.size());
+}
+
+std::optional<int> ImportChartOfAccounts(const QString& fileName, bool ask)
+{
+    TChartImportPlan plan;
+    try {
+        plan = PlanChartImport(ReadSIEFile(fileName));
+    } catch (const ESIEError& error) {
+        ShowError(QStringLiteral("Kontoplanen kan inte importeras.") + CRLF + error.Message());
+        return std::nullopt;
+    }
+    const auto yes = [ask](const QString& question) {
+        return !ask || Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;
+    };
+    if (!plan.NewAccounts.empty() && !yes(ChartImportQuestion(plan)))
+        return std::nullopt;
+    const bool takeCompany = plan.OffersCompany() && yes(CompanyOfferQuestion(plan));
+    const bool takeYears = plan.OffersYears() && yes(YearsOfferQuestion(plan));
+    const int added = ApplyChartImport(plan, takeCompany, takeYears);
+    ShowInformation(added == 0 ? QStringLiteral("Kontoplanen har redan alla konton i filen; inget konto lades till.")
+                               : QStringLiteral("%1 konton har lagts till i kontoplanen.").arg(added));
+    return added;
+}

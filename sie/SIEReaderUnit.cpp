@@ -1,0 +1,312 @@
+#include "SIEReaderUnit.h"
+
+#include "SIEClass.h"
+
+#include <QFile>
+
+namespace {
+
+const QString LinePrefix = QStringLiteral("Rad %1: %2");
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Walks one line, field by field.
+class TLineScanner {
+public:
+    TLineScanner(const QString& line, int lineNumber) : m_line(line), m_lineNumber(lineNumber) {}
+
+    bool AtEnd()
+    {
+        while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+            ++m_pos;
+        return m_pos >= m_line.size();
+    }
+
+    TSIEField Field()
+    {
+        TSIEField field;
+        if (m_line[m_pos] != u'{') {
+            field.Text = Text(false, field.Quoted);
+            return field;
+        }
+        field.IsList = true;
+        ++m_pos;
+        for (;;) {
+            if (AtEnd())
+                throw ESIEError(m_lineNumber, QStringLiteral("objektlistan saknar sitt avslutande \"}\"."));
+            if (m_line[m_pos] == u'}') {
+                ++m_pos;
+                return field;
+            }
+            bool quoted = false;
+            field.Items.append(Text(true, quoted));
+        }
+    }
+
+private:
+    // A quoted text, or a word up to the next blank (or "}" inside an object list).
+    QString Text(bool inList, bool& quoted)
+    {
+        QString text;
+        if (m_line[m_pos] == u'"') {
+            quoted = true;
+            ++m_pos;
+            for (;;) {
+                if (m_pos >= m_line.size())
+                    throw ESIEError(m_lineNumber, QStringLiteral("en text saknar sitt avslutande citattecken."));
+                const QChar c = m_line[m_pos++];
+                if (c == u'\\' && m_pos < m_line.size() && m_line[m_pos] == u'"') {
+                    text += m_line[m_pos++];
+                    continue;
+                }
+                if (c == u'"')
+                    return text;
+                text += c;
+            }
+        }
+        while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]) && !(inList && m_line[m_pos] == u'}'))
+            text += m_line[m_pos++];
+        return text;
+    }
+
+    const QString& m_line;
+    const int m_lineNumber;
+    qsizetype m_pos = 0;
+};
+
+// Reads the values of the records this program knows.
+class TContentReader {
+public:
+    explicit TContentReader(TSIEFileContent& content) : m_content(content) {}
+
+    void Read(const TSIERecord& record)
+    {
+        const QString& label = record.Label;
+        if (label == u'{')
+            return OpenVoucher(record);
+        if (label == u'}')
+            return CloseVoucher(record);
+        if (m_pendingVoucher)
+            throw ESIEError(record.Line, QStringLiteral("\"{\" saknas efter #VER på rad %1.").arg(m_voucherLine));
+        if (!label.startsWith(u'#'))
+            throw ESIEError(record.Line, QStringLiteral("raden är ingen SIE-post (den börjar inte med #)."));
+        if (m_inVoucher) {
+            if (label == QStringLiteral("#TRANS"))
+                m_content.Vouchers.back().Transactions.push_back(Transaction(record));
+            return;
+        }
+        if (label == QStringLiteral("#TRANS"))
+            throw ESIEError(record.Line, QStringLiteral("#TRANS står utanför en verifikation."));
+        ReadHeaderRecord(record);
+    }
+
+    void Finish() const
+    {
+        if (m_pendingVoucher || m_inVoucher)
+            throw ESIEError(0, QStringLiteral("Filen tar slut inne i verifikationen på rad %1; den är avkortad.")
+                                   .arg(m_voucherLine));
+    }
+
+private:
+    void ReadHeaderRecord(const TSIERecord& record)
+    {
+        const QString& label = record.Label;
+        if (label == QStringLiteral("#FLAGGA")) {
+            m_content.Flag = Required(record, 0, QStringLiteral("flaggan"));
+        } else if (label == QStringLiteral("#FORMAT")) {
+            m_content.Format = Required(record, 0, QStringLiteral("formatet"));
+            if (m_content.Format.compare(QStringLiteral("PC8"), Qt::CaseInsensitive) != 0)
+                throw ESIEError(record.Line, QStringLiteral("teckenformatet %1 stöds inte, bara PC8.").arg(m_content.Format));
+        } else if (label == QStringLiteral("#SIETYP")) {
+            m_content.FileType = Integer(record, 0, QStringLiteral("filtypen"));
+            if (m_content.FileType < 1 || m_content.FileType > 4)
+                throw ESIEError(record.Line, QStringLiteral("SIE-typen %1 är okänd (1 till 4).").arg(m_content.FileType));
+        } else if (label == QStringLiteral("#PROGRAM")) {
+            m_content.ProgramName = Required(record, 0, QStringLiteral("programnamnet"));
+            m_content.ProgramVersion = record.Text(1);
+        } else if (label == QStringLiteral("#GEN")) {
+            m_content.Generated = Date(record, 0, true);
+        } else if (label == QStringLiteral("#FNAMN")) {
+            m_content.CompanyName = Required(record, 0, QStringLiteral("företagsnamnet"));
+        } else if (label == QStringLiteral("#ORGNR")) {
+            m_content.OrganizationNumber = Required(record, 0, QStringLiteral("organisationsnumret"));
+        } else if (label == QStringLiteral("#RAR")) {
+            m_content.FiscalYears.push_back(
+                {Integer(record, 0, QStringLiteral("årsnumret")), Date(record, 1, true), Date(record, 2, true)});
+        } else if (label == QStringLiteral("#KONTO")) {
+            m_content.Accounts.push_back({record.Line, Required(record, 0, QStringLiteral("kontonumret")),
+                                          Required(record, 1, QStringLiteral("kontonamnet"))});
+        } else if (label == QStringLiteral("#DIM")) {
+            m_content.Dimensions.push_back(
+                {Integer(record, 0, QStringLiteral("dimensionsnumret")), Required(record, 1, QStringLiteral("namnet")), 0});
+        } else if (label == QStringLiteral("#UNDERDIM")) {
+            m_content.Dimensions.push_back({Integer(record, 0, QStringLiteral("dimensionsnumret")),
+                                            Required(record, 1, QStringLiteral("namnet")),
+                                            Integer(record, 2, QStringLiteral("överdimensionen"))});
+        } else if (label == QStringLiteral("#OBJEKT")) {
+            m_content.Objects.push_back({Integer(record, 0, QStringLiteral("dimensionsnumret")),
+                                         Required(record, 1, QStringLiteral("objektnumret")),
+                                         Required(record, 2, QStringLiteral("objektnamnet"))});
+        } else if (label == QStringLiteral("#VER")) {
+            TSIEVoucher voucher;
+            voucher.Line = record.Line;
+            voucher.Series = record.Text(0);
+            voucher.Number = record.Text(1);
+            voucher.Date = Date(record, 2, true);
+            voucher.Text = record.Text(3);
+            voucher.RegistrationDate = Date(record, 4, false);
+            m_content.Vouchers.push_back(voucher);
+            m_pendingVoucher = true;
+            m_voucherLine = record.Line;
+        }
+    }
+
+    void OpenVoucher(const TSIERecord& record)
+    {
+        if (!m_pendingVoucher)
+            throw ESIEError(record.Line, QStringLiteral("\"{\" står utan #VER före."));
+        m_pendingVoucher = false;
+        m_inVoucher = true;
+    }
+
+    void CloseVoucher(const TSIERecord& record)
+    {
+        if (!m_inVoucher)
+            throw ESIEError(record.Line, QStringLiteral("\"}\" står utan \"{\" före."));
+        m_inVoucher = false;
+    }
+
+    static TSIETransaction Transaction(const TSIERecord& record)
+    {
+        TSIETransaction transaction;
+        transaction.Line = record.Line;
+        transaction.Account = Required(record, 0, QStringLiteral("kontonumret"));
+        if (record.Fields.size() < 2 || !record.Fields[1].IsList)
+            throw ESIEError(record.Line, QStringLiteral("#TRANS saknar objektlistan {}."));
+        const QStringList& items = record.Fields[1].Items;
+        if (items.size() % 2 != 0)
+            throw ESIEError(record.Line, QStringLiteral("objektlistan ska bestå av par av dimension och objekt."));
+        for (qsizetype i = 0; i < items.size(); i += 2) {
+            bool ok = false;
+            const int dimension = items[i].toInt(&ok);
+            if (!ok)
+                throw ESIEError(record.Line, QStringLiteral("dimensionen \"%1\" är inget heltal.").arg(items[i]));
+            transaction.Objects.push_back({dimension, items[i + 1]});
+        }
+        transaction.AmountText = Required(record, 2, QStringLiteral("beloppet"));
+        bool ok = false;
+        transaction.Amount = transaction.AmountText.toDouble(&ok);
+        if (!ok || transaction.AmountText.contains(u','))
+            throw ESIEError(record.Line, QStringLiteral("beloppet \"%1\" är inget tal.").arg(transaction.AmountText));
+        transaction.Date = Date(record, 3, false);
+        transaction.Text = record.Text(4);
+        transaction.Quantity = record.Text(5);
+        return transaction;
+    }
+
+    static QString Required(const TSIERecord& record, int field, const QString& what)
+    {
+        if (field >= int(record.Fields.size()) || record.Fields[field].IsList
+            || (record.Fields[field].Text.isEmpty() && !record.Fields[field].Quoted))
+            throw ESIEError(record.Line, QStringLiteral("%1 saknar %2.").arg(record.Label, what));
+        return record.Fields[field].Text;
+    }
+
+    static int Integer(const TSIERecord& record, int field, const QString& what)
+    {
+        const QString text = Required(record, field, what);
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok)
+            throw ESIEError(record.Line, QStringLiteral("%1 \"%2\" är inget heltal.").arg(what, text));
+        return value;
+    }
+
+    // YYYYMMDD; an absent or empty optional date is an invalid QDate.
+    static QDate Date(const TSIERecord& record, int field, bool required)
+    {
+        const QString text = required ? Required(record, field, QStringLiteral("datum")) : record.Text(field);
+        if (text.isEmpty())
+            return {};
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+        if (text.size() != 8 || !date.isValid())
+            throw ESIEError(record.Line, QStringLiteral("\"%1\" är inget datum (ÅÅÅÅMMDD).").arg(text));
+        return date;
+    }
+
+    TSIEFileContent& m_content;
+    bool m_pendingVoucher = false;
+    bool m_inVoucher = false;
+    int m_voucherLine = 0;
+};
+
+} // namespace
+
+ESIEError::ESIEError(int line, const QString& reason)
+    : EError(line > 0 ? LinePrefix.arg(line).arg(reason) : reason), m_line(line)
+{
+}
+
+QString TSIERecord::Text(int field) const
+{
+    return field >= 0 && field < int(Fields.size()) ? Fields[field].Text : QString();
+}
+
+TSIERecord ParseSIELine(const QString& line, int lineNumber)
+{
+    TSIERecord record;
+    record.Line = lineNumber;
+    TLineScanner scanner(line, lineNumber);
+    if (scanner.AtEnd())
+        return record;
+    record.Label = scanner.Field().Text;
+    while (!scanner.AtEnd())
+        record.Fields.push_back(scanner.Field());
+    return record;
+}
+
+const TSIEFiscalYear* TSIEFileContent::FiscalYear(int index) const
+{
+    for (const TSIEFiscalYear& year : FiscalYears) {
+        if (year.Index == index)
+            return &year;
+    }
+    return nullptr;
+}
+
+TSIEFileContent ReadSIE(const QByteArray& bytes)
+{
+    const QString notSIE = QStringLiteral("Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.");
+    if (bytes.contains('\0'))
+        throw ESIEError(0, notSIE);
+    const QStringList lines = FromPC8(bytes).split(u'\n');
+    TSIEFileContent content;
+    TContentReader reader(content);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        TSIERecord record = ParseSIELine(line, int(i + 1));
+        if (record.Label.isEmpty())
+            continue;
+        if (content.Records.empty() && record.Label != QStringLiteral("#FLAGGA"))
+            throw ESIEError(0, notSIE);
+        reader.Read(record);
+        content.Records.push_back(std::move(record));
+    }
+    if (content.Records.empty())
+        throw ESIEError(0, notSIE);
+    reader.Finish();
+    return content;
+}
+
+TSIEFileContent ReadSIEFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ESIEError(0, QStringLiteral("Filen %1 kan inte läsas: %2").arg(fileName, file.errorString()));
+    return ReadSIE(file.readAll());
+}

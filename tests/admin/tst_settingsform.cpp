@@ -1,0 +1,537 @@
+// The settings screen: opening, storing the fields (all or nothing), the
+// account fields with the picker, the two lists and their editors, the user's name.
+#include "SettingsFormUnit.h"
+
+#include "AdminDialogsUnit.h"
+#include "DialogDriver.h"
+#include "EditChartOfAccountFormUnit.h"
+#include "EditRepresentationTypeFormUnit.h"
+#include "EntryFieldsUnit.h"
+#include "HelpUnit.h"
+#include "Person_Class.h"
+#include "QueryUnit.h"
+#include "ScriptedPrompt.h"
+#include "SettingsUnit.h"
+#include "TestCompany.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QVariant Scalar(const QString& sql)
+{
+    TValdrona_ADOQuery query;
+    return query.OpenScalar(sql).value_or(QVariant());
+}
+
+void Exec(const QString& sql)
+{
+    TValdrona_ADOQuery query;
+    query.ExecText(sql);
+}
+
+double VatRate(int vatId)
+{
+    return Scalar(QStringLiteral("SELECT VAT FROM expense_Vat WHERE Vat_ID = %1").arg(vatId)).toDouble();
+}
+
+// The settings screen of a logged-in test company, shown and active.
+struct TScreen {
+    TTestCompany Company;
+    TScriptedPrompt Prompt;
+    TAdminDialogs Dialogs{nullptr};
+    std::unique_ptr<TSettingsForm> Form;
+
+    explicit TScreen(TTestCompany::TSource source = TTestCompany::TSource::Demo, bool login = true)
+        : Company(source)
+    {
+        if (login)
+            Login(QStringLiteral("admin"), QStringLiteral("admin"));
+        Open();
+    }
+    ~TScreen()
+    {
+        Form.reset();
+        Logout();
+    }
+    void Open()
+    {
+        Form = std::make_unique<TSettingsForm>();
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+    void Reopen()
+    {
+        Form.reset();
+        Open();
+    }
+    void ShowPage(QWidget* page)
+    {
+        Form->PageControl1->setCurrentWidget(page);
+    }
+    void Choose(QTreeWidget* list, const QString& firstColumn)
+    {
+        QTreeWidgetItem* item = list->findItems(firstColumn, Qt::MatchExactly).value(0);
+        QVERIFY2(item, qPrintable(firstColumn));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+};
+
+QStringList FirstColumn(const QTreeWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts.append(list->topLevelItem(i)->text(0));
+    return texts;
+}
+
+} // namespace
+
+class TstSettingsForm : public QObject {
+    Q_OBJECT
+private slots:
+    void openingCreatesVatCode5();
+    void openingShowsTheSettings();
+    void storesTheFields();
+    void emptiedAccountStoredAsEmptyText();
+    void textsComeBackUnchanged();
+    void vatKeysAreFiltered_data();
+    void vatKeysAreFiltered();
+    void badVatRateStoresNothing_data();
+    void badVatRateStoresNothing();
+    void accountFieldNamesOrPicks();
+    void twoPersonsHideTheNameFields();
+    void buttonsCloseOrStay();
+    void helpOpensContext201();
+
+    void representationList();
+    void representationDeleteRefusedWhenUsed();
+    void representationNewAndEdit();
+    void accountListsOwnCodingAndChart();
+    void accountNewPresetAndDuplicate();
+    void accountDeleteAndCancelKeepsIt();
+};
+
+void TstSettingsForm::openingCreatesVatCode5()
+{
+    TScreen screen(TTestCompany::TSource::Template);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat WHERE Vat_ID = 5")).toInt(), 1);
+    QCOMPARE(VatRate(5), 15.556);
+    QCOMPARE(screen.Form->VatEdits[4]->text(), QStringLiteral("15,556"));
+    QCOMPARE(screen.Form->VatEdits[0]->text(), QStringLiteral("25"));
+    QCOMPARE(screen.Form->PageControl1->currentWidget(), screen.Form->TabSheet1);
+    screen.Reopen();
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat")).toInt(), 5);
+}
+
+void TstSettingsForm::openingShowsTheSettings()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    QVERIFY(form.cbKostnadsstalle->isChecked());
+    QVERIFY(!form.cbKostnadsbarare->isChecked());
+    QVERIFY(form.cbProjekt->isChecked());
+    QVERIFY(form.cbSkuggaderader->isChecked());
+    QVERIFY(!form.cbAvrundabel->isChecked());
+    QCOMPARE(form.AccountEdit3->text(), QStringLiteral("3740"));
+    QCOMPARE(form.AccountLabel3->text(), QStringLiteral("Öres- och kronutjämning"));
+    QCOMPARE(form.AccountEdit4->text(), QStringLiteral("2890"));
+    QCOMPARE(form.AccountEdit5->text(), QStringLiteral("2640"));
+    QCOMPARE(form.CompanyNameEdit->text(), QStringLiteral("Fjällbäcken Konsult AB"));
+    QCOMPARE(form.OrganizationNumberEdit->text(), QStringLiteral("556677-8899"));
+    QVERIFY(form.UserNameEdit_Firstname->isVisibleTo(form.TabSheet4));
+    QCOMPARE(form.UserNameEdit_Firstname->text(), QStringLiteral("Anna"));
+    QCOMPARE(form.UserNameEdit_Lastname->text(), QStringLiteral("Svensson"));
+    QCOMPARE(form.VatEdits[3]->maxLength(), 12);
+    QCOMPARE(form.AccountEdit3->maxLength(), 6);
+}
+
+void TstSettingsForm::storesTheFields()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    QSignalSpy renamed(&form, &TSettingsForm::UserRenamed);
+    QTest::mouseClick(form.cbKostnadsbarare, Qt::LeftButton);
+    QTest::mouseClick(form.cbProjekt, Qt::LeftButton);
+    form.VatEdits[1]->setFocus();
+    form.VatEdits[1]->clear();
+    QTest::keyClicks(form.VatEdits[1], QStringLiteral("-1"));
+    QTest::keyClick(form.VatEdits[1], Qt::Key_Return);   // Enter moves on
+    QCOMPARE(QApplication::focusWidget(), form.VatEdits[2]);
+    form.VatEdits[2]->setText(QStringLiteral(" 12,5 "));
+    form.AccountEdit4->setText(QStringLiteral("1930"));
+    form.UserNameEdit_Firstname->setText(QStringLiteral(" Anna-Karin "));
+    QTest::mouseClick(form.ApplyButton, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(screen.Prompt.Texts().isEmpty());
+
+    QVERIFY(GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false));
+    QVERIFY(!GetSettingBool(QStringLiteral("INTERNAL_PROJECT"), true));
+    QCOMPARE(VatRate(2), -1.0);
+    QCOMPARE(VatRate(3), 12.5);
+    // The missing code 5 was inserted on opening and updated here, nothing more.
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat")).toInt(), 5);
+    QCOMPARE(GetSetting(QStringLiteral("CREDITACCOUNT"), QString()), QStringLiteral("2"));
+    QCOMPARE(GetLoginPerson().FirstName, QStringLiteral("Anna-Karin"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT FirstName FROM expense_Persons WHERE Person_ID = 1")).toString(),
+             QStringLiteral("Anna-Karin"));
+    QCOMPARE(renamed.count(), 1);
+
+    screen.Reopen();
+    QCOMPARE(screen.Form->VatEdits[1]->text(), QStringLiteral("-1"));
+    QCOMPARE(screen.Form->VatEdits[2]->text(), QStringLiteral("12,5"));
+    QVERIFY(screen.Form->cbKostnadsbarare->isChecked());
+    QCOMPARE(screen.Form->AccountLabel4->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
+}
+
+void TstSettingsForm::emptiedAccountStoredAsEmptyText()
+{
+    TScreen screen;
+    screen.Form->AccountEdit3->clear();
+    QTest::mouseClick(screen.Form->ApplyButton, Qt::LeftButton);
+    QCOMPARE(Scalar(QStringLiteral("SELECT SettingValue FROM expense_Settings WHERE SettingName = 'ACCOUNTCODEDIFFACCOUNT'"))
+                 .toString(),
+             QString());
+    QCOMPARE(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), -1), 0);
+    screen.Reopen();
+    QCOMPARE(screen.Form->AccountEdit3->text(), QString());
+    QCOMPARE(screen.Form->AccountLabel3->text(), QString());
+}
+
+void TstSettingsForm::textsComeBackUnchanged()
+{
+    TScreen screen;
+    const QString name = QStringLiteral("Kund's \"Åkeri\" & Söner; AB");
+    const QString number = QStringLiteral("55'66\"77");
+    screen.Form->CompanyNameEdit->setText(name);
+    screen.Form->OrganizationNumberEdit->setText(number);
+    screen.Form->UserNameEdit_Lastname->setText(QStringLiteral("Öberg-D'Åström"));
+    QTest::mouseClick(screen.Form->ApplyButton, Qt::LeftButton);
+    Logout();
+    Login(QStringLiteral("admin"), QStringLiteral("admin"));
+    screen.Reopen();
+    QCOMPARE(screen.Form->CompanyNameEdit->text(), name);
+    QCOMPARE(screen.Form->OrganizationNumberEdit->text(), number);
+    QCOMPARE(screen.Form->UserNameEdit_Lastname->text(), QStringLiteral("Öberg-D'Åström"));
+}
+
+void TstSettingsForm::vatKeysAreFiltered_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letters dropped") << "2a5b" << "25";
+    QTest::newRow("second comma dropped") << "12,5,6" << "12,56";
+    QTest::newRow("minus only at the start") << "-1-2" << "-12";
+    QTest::newRow("point dropped") << "12.5" << "125";
+}
+
+void TstSettingsForm::vatKeysAreFiltered()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TScreen screen;
+    TEntryField* field = screen.Form->VatEdits[0];
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), shown);
+}
+
+void TstSettingsForm::badVatRateStoresNothing_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << 2 << "" << "tom";
+    QTest::newRow("letters, as pasted") << 4 << "12,5x" << "\"12,5x\"";
+    QTest::newRow("two commas, as pasted") << 0 << "1,2,3" << "\"1,2,3\"";
+    QTest::newRow("a lone minus") << 1 << "-" << "\"-\"";
+}
+
+void TstSettingsForm::badVatRateStoresNothing()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    form.cbKostnadsbarare->setChecked(true);
+    for (int i = 0; i < 5; ++i)
+        form.VatEdits[i]->setText(QStringLiteral("7"));
+    form.VatEdits[field]->setText(text);
+    form.CompanyNameEdit->setText(QStringLiteral("Nytt namn AB"));
+    form.PageControl1->setCurrentWidget(form.TabSheet4);
+    QTest::mouseClick(form.OkButton, Qt::LeftButton);
+
+    QCOMPARE(screen.Prompt.Asked().size(), 1);
+    QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Error);
+    QVERIFY2(screen.Prompt.Texts()[0].startsWith(QStringLiteral("Momssats %1 är inte ett tal (%2).").arg(field + 1).arg(shown)),
+             qPrintable(screen.Prompt.Texts()[0]));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    QCOMPARE(QApplication::focusWidget(), form.VatEdits[field]);
+    QVERIFY(!GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false));
+    QCOMPARE(VatRate(1), 25.0);
+    QCOMPARE(VatRate(5), 15.556);
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Fjällbäcken Konsult AB"));
+}
+
+void TstSettingsForm::accountFieldNamesOrPicks()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    form.AccountEdit5->setFocus();
+    form.AccountEdit5->clear();
+    QTest::keyClicks(form.AccountEdit5, QStringLiteral("19x30"));
+    QCOMPARE(form.AccountEdit5->text(), QStringLiteral("1930"));
+    QTest::keyClick(form.AccountEdit5, Qt::Key_Tab);
+    QCOMPARE(form.AccountLabel5->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
+    QCOMPARE(screen.Prompt.AccountPicks(), 0);
+
+    // A number that is not in the chart opens the picker; the picked number replaces it.
+    screen.Prompt.AnswerAccount(9);
+    form.AccountEdit5->setFocus();
+    form.AccountEdit5->setText(QStringLiteral("4711"));
+    QTest::keyClick(form.AccountEdit5, Qt::Key_Tab);
+    QCOMPARE(screen.Prompt.AccountPicks(), 1);
+    QCOMPARE(form.AccountEdit5->text(), QStringLiteral("5800"));
+    QCOMPARE(form.AccountLabel5->text(), QStringLiteral("Resekostnader"));
+
+    // A cancelled picker empties the field.
+    form.AccountEdit5->setFocus();
+    form.AccountEdit5->setText(QStringLiteral("4711"));
+    QTest::keyClick(form.AccountEdit5, Qt::Key_Tab);
+    QCOMPARE(screen.Prompt.AccountPicks(), 2);
+    QCOMPARE(form.AccountEdit5->text(), QString());
+    QCOMPARE(form.AccountLabel5->text(), QString());
+    QVERIFY(screen.Prompt.Texts().isEmpty());
+}
+
+void TstSettingsForm::twoPersonsHideTheNameFields()
+{
+    TScreen screen;
+    Exec(QStringLiteral("INSERT INTO expense_Persons (Person_ID, FirstName, LastName, Username, Password, State) "
+                        "VALUES (2, 'Bo', 'Ek', 'bo', 'bo', 1)"));
+    screen.Reopen();
+    TSettingsForm& form = *screen.Form;
+    QSignalSpy renamed(&form, &TSettingsForm::UserRenamed);
+    QVERIFY(!form.UserNameLabel->isVisibleTo(form.TabSheet4));
+    QVERIFY(!form.UserNameEdit_Firstname->isVisibleTo(form.TabSheet4));
+    QVERIFY(!form.UserNameEdit_Lastname->isVisibleTo(form.TabSheet4));
+    form.UserNameEdit_Firstname->setText(QStringLiteral("Någon"));
+    QTest::mouseClick(form.ApplyButton, Qt::LeftButton);
+    QCOMPARE(renamed.count(), 0);
+    QCOMPARE(Scalar(QStringLiteral("SELECT FirstName FROM expense_Persons WHERE Person_ID = 1")).toString(),
+             QStringLiteral("Anna"));
+}
+
+void TstSettingsForm::buttonsCloseOrStay()
+{
+    TScreen screen;
+    screen.Form->CompanyNameEdit->setText(QStringLiteral("Avbrutet AB"));
+    QTest::mouseClick(screen.Form->CancelButton, Qt::LeftButton);
+    QVERIFY(!screen.Form->isVisible());
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Fjällbäcken Konsult AB"));
+    screen.Reopen();
+    screen.Form->CompanyNameEdit->setText(QStringLiteral("Sparat AB"));
+    QTest::mouseClick(screen.Form->OkButton, Qt::LeftButton);
+    QVERIFY(!screen.Form->isVisible());
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Sparat AB"));
+}
+
+void TstSettingsForm::helpOpensContext201()
+{
+    TScreen screen;
+    SetHelpFile(TTestCompany::DistDir() + QStringLiteral("/QVB.HLP"));
+    QTest::mouseClick(screen.Form->HelpButton, Qt::LeftButton);
+    QVERIFY(OpenHelpViewer());
+    QCOMPARE(OpenHelpViewer()->CurrentTopic(), QStringLiteral("201"));
+    delete OpenHelpViewer();
+}
+
+void TstSettingsForm::representationList()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet2);
+    QCOMPARE(FirstColumn(form.ReprListView),
+             (QStringList{"Enklare förtäring", "Extern representation", "Intern representation"}));
+    QCOMPARE(form.ReprListView->topLevelItem(0)->text(1), QStringLiteral("12"));
+    QCOMPARE(form.ReprListView->topLevelItem(0)->text(2), QStringLiteral("60"));
+    QVERIFY(!form.DeleteReprSpeedButton->isEnabled());
+    screen.Choose(form.ReprListView, QStringLiteral("Intern representation"));
+    QVERIFY(form.DeleteReprSpeedButton->isEnabled());
+
+    // Deleting asks first; No keeps the type.
+    screen.Prompt.Answer(TAnswer::No);
+    QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Texts(),
+             QStringList{"Är du säker på att du vill radera representationstypen 'Intern representation'?"});
+    QCOMPARE(form.ReprListView->topLevelItemCount(), 3);
+    screen.Prompt.Answer(TAnswer::Yes);
+    QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
+    QCOMPARE(FirstColumn(form.ReprListView), (QStringList{"Enklare förtäring", "Extern representation"}));
+    QVERIFY(!form.DeleteReprSpeedButton->isEnabled());
+
+    // "Avbryt" keeps the deletion.
+    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes")).toInt(), 2);
+}
+
+void TstSettingsForm::representationDeleteRefusedWhenUsed()
+{
+    TScreen screen;
+    Exec(QStringLiteral("UPDATE expense_PurchaseRegistrations SET fkRepresentationTypeID = 1 WHERE PurchaseRegistration_ID = 4"));
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet2);
+    screen.Choose(form.ReprListView, QStringLiteral("Extern representation"));
+    QVERIFY(!form.DeleteReprSpeedButton->isEnabled());
+    // A type that a purchase takes into use after it was chosen is refused as well.
+    screen.Choose(form.ReprListView, QStringLiteral("Intern representation"));
+    QVERIFY(form.DeleteReprSpeedButton->isEnabled());
+    Exec(QStringLiteral("UPDATE expense_PurchaseRegistrations SET fkRepresentationTypeID = 2 WHERE PurchaseRegistration_ID = 5"));
+    QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Texts(), QStringList{"Representationstypen används och kan inte raderas."});
+    QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Information);
+    QCOMPARE(form.ReprListView->topLevelItemCount(), 3);
+}
+
+void TstSettingsForm::representationNewAndEdit()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet2);
+    TEditRepresentationTypeForm& editor = EditRepresentationTypeForm();
+    WhenShown(editor, [&] {
+        QCOMPARE(editor.Representation_NameEdit->text(), QString());
+        editor.Representation_NameEdit->setText(QStringLiteral("Personalfest"));
+        editor.Representation_MaxAmountEdit->setText(QStringLiteral("180"));
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.NewReprSpeedButton, Qt::LeftButton);
+    QCOMPARE(form.ReprListView->topLevelItemCount(), 4);
+    QCOMPARE(form.ReprListView->topLevelItem(3)->text(2), QStringLiteral("180"));
+
+    // Edit acts on the chosen row; a double click does the same.
+    WhenShown(editor, [&] {
+        QCOMPARE(editor.Representation_NameEdit->text(), QStringLiteral("Personalfest"));
+        editor.Representation_NameEdit->setText(QStringLiteral("Julfest"));
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+    });
+    const QPoint row = form.ReprListView->visualItemRect(form.ReprListView->topLevelItem(3)).center();
+    QTest::mouseClick(form.ReprListView->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(form.ReprListView->viewport(), Qt::LeftButton, {}, row);
+    QCOMPARE(form.ReprListView->topLevelItem(3)->text(0), QStringLiteral("Julfest"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes WHERE RepresentationTypeName = 'Julfest'"))
+                 .toInt(),
+             1);
+
+    // Nothing chosen: edit does nothing.
+    form.ReprListView->clearSelection();
+    QTest::mouseClick(form.EditReprSpeedButton, Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
+}
+
+void TstSettingsForm::accountListsOwnCodingAndChart()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet3);
+    QCOMPARE(form.AccountTypeComboBox->currentText(), QStringLiteral("Egen kontering"));
+    QStringList ownCoding = FirstColumn(form.COAListView);
+    ownCoding.sort();
+    QCOMPARE(ownCoding, (QStringList{"5611", "5800", "5831", "5842", "6110", "6212", "6540"}));
+    QCOMPARE(form.COAListView->findItems(QStringLiteral("5611"), Qt::MatchExactly).value(0)->text(2),
+             QStringLiteral("25"));
+    QVERIFY(!form.DeleteCOASpeedButton->isEnabled());
+
+    form.AccountTypeComboBox->setFocus();
+    QTest::keyClick(form.AccountTypeComboBox, Qt::Key_Down);
+    QCOMPARE(form.AccountTypeComboBox->currentText(), QStringLiteral("Kontoplan"));
+    QCOMPARE(form.COAListView->topLevelItemCount(), 18);
+    QCOMPARE(QApplication::focusWidget(), form.COAListView);
+
+    // Each showing of the page starts with "Egen kontering" again.
+    screen.ShowPage(form.TabSheet1);
+    screen.ShowPage(form.TabSheet3);
+    QCOMPARE(form.COAListView->topLevelItemCount(), 7);
+}
+
+void TstSettingsForm::accountNewPresetAndDuplicate()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet3);
+    TEditChartOfAccountForm& editor = EditChartOfAccountForm();
+    WhenShown(editor, [&] {
+        QVERIFY(editor.CustomAccountCodeCheckBox->isChecked());
+        editor.AccountNumberEdit->setText(QStringLiteral("5800"));
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+        // Refused: the dialog stays open with the number to correct.
+        QVERIFY(editor.isVisible());
+        QCOMPARE(screen.Prompt.Texts(), QStringList{"Kontonummer 5800 finns redan i kontoplanen (Resekostnader)."});
+        editor.AccountNumberEdit->setText(QStringLiteral("5890"));
+        editor.AccountNameEdit->setText(QStringLiteral("Övriga resekostnader"));
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.NewCOASpeedButton, Qt::LeftButton);
+    QVERIFY(FirstColumn(form.COAListView).contains(QStringLiteral("5890")));
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 5800")).toInt(), 1);
+
+    // From "Kontoplan" the new account belongs to the ordinary chart.
+    form.AccountTypeComboBox->setCurrentIndex(1);
+    WhenShown(editor, [&] {
+        QVERIFY(!editor.CustomAccountCodeCheckBox->isChecked());
+        editor.AccountNumberEdit->setText(QStringLiteral("1510"));
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.NewCOASpeedButton, Qt::LeftButton);
+    QCOMPARE(form.COAListView->topLevelItemCount(), 20);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_AccountGroupChartOfAccountRelation r "
+                                   "JOIN expense_ChartOfAccounts a ON a.ChartOfAccount_ID = r.fkAccountNumber "
+                                   "WHERE a.AccountNumber = 1510")).toInt(),
+             1);
+}
+
+void TstSettingsForm::accountDeleteAndCancelKeepsIt()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet3);
+    form.AccountTypeComboBox->setCurrentIndex(1);
+    emit form.AccountTypeComboBox->activated(1);
+    // 6071 is the deduction account of a representation type.
+    screen.Choose(form.COAListView, QStringLiteral("6071"));
+    QVERIFY(!form.DeleteCOASpeedButton->isEnabled());
+    // An account that is taken into use after it was chosen is refused as well.
+    screen.Choose(form.COAListView, QStringLiteral("6540"));
+    QVERIFY(form.DeleteCOASpeedButton->isEnabled());
+    Exec(QStringLiteral("UPDATE expense_AccountCodes SET fkAccountNumber = 16 WHERE AccountCode_ID = 5"));
+    QTest::mouseClick(form.DeleteCOASpeedButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Texts(), QStringList{"Kontot används och kan inte raderas."});
+    Exec(QStringLiteral("UPDATE expense_AccountCodes SET fkAccountNumber = 14 WHERE AccountCode_ID = 5"));
+
+    screen.Prompt.Reset();
+    screen.Choose(form.COAListView, QStringLiteral("6540"));
+    QVERIFY(form.DeleteCOASpeedButton->isEnabled());
+    screen.Prompt.Answer(TAnswer::Yes);
+    QTest::mouseClick(form.DeleteCOASpeedButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Texts(), QStringList{"Är du säker på att du vill radera kontot '6540'?"});
+    QVERIFY(!FirstColumn(form.COAListView).contains(QStringLiteral("6540")));
+    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 6540")).toInt(), 0);
+}
+
+QTEST_MAIN(TstSettingsForm)
+#include "tst_settingsform.moc"
