@@ -14,7 +14,6 @@ namespace {
 
 constexpr int MaxAccountDigits = 9;
 constexpr int ListedAccounts = 15;
-const QString CRLF = QStringLiteral("\r\n");
 
 const QString CompanyNameSetting = QStringLiteral("COMPANYNAME");
 const QString OrganizationNumberSetting = QStringLiteral("ORGANIZATIONNUMBER");
@@ -74,15 +73,18 @@ TChartImportPlan PlanChartImport(const TSIEFileContent& file)
     if (file.Accounts.empty())
         throw ESIEError(0, QStringLiteral("Filen innehåller ingen kontoplan (inga #KONTO-poster)."));
     TChartImportPlan plan;
-    QSet<int> known = ChartNumbers();
+    const QSet<int> chart = ChartNumbers();
+    QSet<int> inFile;
     for (const TSIEAccount& account : file.Accounts) {
         const int number = AccountNumberOf(account);
-        if (known.contains(number)) {
-            ++plan.KnownAccounts;
+        // A number that the file repeats counts once, with its first name.
+        if (inFile.contains(number))
             continue;
-        }
-        known.insert(number);
-        plan.NewAccounts.push_back({account.Line, QString::number(number), account.Name.trimmed()});
+        inFile.insert(number);
+        if (chart.contains(number))
+            ++plan.KnownAccounts;
+        else
+            plan.NewAccounts.push_back({account.Line, QString::number(number), account.Name.trimmed()});
     }
     if (IsEmptySetting(CompanyNameSetting))
         plan.CompanyName = file.CompanyName.trimmed();

@@ -25,6 +25,13 @@ public:
         return m_pos >= m_line.size();
     }
 
+    // The label: a word, also when it is "{" or "}".
+    QString Label()
+    {
+        bool quoted = false;
+        return Text(false, quoted);
+    }
+
     TSIEField Field()
     {
         TSIEField field;
@@ -262,7 +269,7 @@ TSIERecord ParseSIELine(const QString& line, int lineNumber)
     TLineScanner scanner(line, lineNumber);
     if (scanner.AtEnd())
         return record;
-    record.Label = scanner.Field().Text;
+    record.Label = scanner.Label();
     while (!scanner.AtEnd())
         record.Fields.push_back(scanner.Field());
     return record;

@@ -1,0 +1,197 @@
+// Starting a company from an SIE file: what is added and offered, what is left
+// alone, and files that are refused without any change.
+#include "ChartImportUnit.h"
+
+#include "ChartOfAccount_Class.h"
+#include "QueryUnit.h"
+#include "SIEClass.h"
+#include "ScriptedPrompt.h"
+#include "SettingsUnit.h"
+#include "TestCompany.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QVariant Scalar(const QString& sql)
+{
+    TValdrona_ADOQuery query;
+    return query.OpenScalar(sql).value_or(QVariant());
+}
+
+int AccountCount()
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts")).toInt();
+}
+
+QString AccountName(int number)
+{
+    TChartOfAccount account;
+    account.FindByAccountNumber(QString::number(number));
+    return account.AccountName;
+}
+
+// A chart file of the kind a bookkeeping program exports (type 1, PC8).
+const QStringList ChartFile = {
+    QStringLiteral("#FLAGGA 0"),
+    QStringLiteral("#PROGRAM \"Bokföring Plus\" 7.1"),
+    QStringLiteral("#FORMAT PC8"),
+    QStringLiteral("#GEN 20260105"),
+    QStringLiteral("#SIETYP 1"),
+    QStringLiteral("#ORGNR 556123-4567"),
+    QStringLiteral("#FNAMN \"Åkeri \\\"Norr\\\" AB\""),
+    QStringLiteral("#RAR 0 20260101 20261231"),
+    QStringLiteral("#RAR -1 20250101 20251231"),
+    QStringLiteral("#KONTO 1510 \"Kundfordringar\""),
+    QStringLiteral("#KONTO 1930 \"Bank\""),
+    QStringLiteral("#KONTO 2641 \"Debiterad ingående moms\""),
+    QStringLiteral("#KONTO 5611 \"Drivmedel för personbilar\""),
+    QStringLiteral("#KONTO 1510 \"Kundfordringar, igen\""),
+    QStringLiteral("#KONTO 7690 \"Övriga personalkostnader, åäö ÅÄÖ\""),
+};
+
+} // namespace
+
+class TstChartImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void newCompanyTakesChartNameAndYears();
+    void existingAccountsAndSettingsAreLeftAlone();
+    void sayingNoChangesNothing();
+    void refusedFilesChangeNothing_data();
+    void refusedFilesChangeNothing();
+    void secondImportAddsNothing();
+
+private:
+    QString Write(const QStringList& lines)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("kontoplan.se"));
+        WriteFile(path, ToPC8(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+void TstChartImport::newCompanyTakesChartNameAndYears()
+{
+    const TTestCompany company(TTestCompany::TSource::Template);
+    const TChartImportPlan plan = PlanChartImport(ReadSIEFile(Write(ChartFile)));
+    QCOMPARE(plan.NewAccounts.size(), size_t(5));
+    QCOMPARE(plan.KnownAccounts, 0);
+    QCOMPARE(plan.CompanyName, QStringLiteral("Åkeri \"Norr\" AB"));
+    QCOMPARE(plan.YearBegin, QStringLiteral("2026-01-01"));
+    QCOMPARE(plan.PreviousYearEnd, QStringLiteral("2025-12-31"));
+
+    TScriptedPrompt prompt;
+    prompt.Answer(TAnswer::Yes);
+    prompt.Answer(TAnswer::Yes);
+    prompt.Answer(TAnswer::Yes);
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(5));
+    const QStringList asked = prompt.Texts();
+    QCOMPARE(asked.size(), 4);
+    QVERIFY2(asked[0].startsWith(QStringLiteral("5 konton läggs till i kontoplanen:\r\n1510  Kundfordringar\r\n")),
+             qPrintable(asked[0]));
+    QVERIFY(asked[1].contains(QStringLiteral("Organisationsnr.: 556123-4567")));
+    QVERIFY(asked[2].contains(QStringLiteral("Föregående år: 2025-01-01 – 2025-12-31")));
+    QCOMPARE(asked[3], QStringLiteral("5 konton har lagts till i kontoplanen."));
+
+    QCOMPARE(AccountCount(), 5);
+    QCOMPARE(AccountName(7690), QStringLiteral("Övriga personalkostnader, åäö ÅÄÖ"));
+    QCOMPARE(AccountName(1510), QStringLiteral("Kundfordringar"));
+    TChartOfAccount fuel;
+    fuel.FindByAccountNumber(QStringLiteral("5611"));
+    QCOMPARE(fuel.SortOrder, QStringLiteral("Drivmedel för personbilar"));
+    QVERIFY(!fuel.IsOwnAccount());
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Åkeri \"Norr\" AB"));
+    QCOMPARE(GetSetting(QStringLiteral("ORGANIZATIONNUMBER"), QString()), QStringLiteral("556123-4567"));
+    QCOMPARE(GetSetting(QStringLiteral("YEARRAREND"), QString()), QStringLiteral("2026-12-31"));
+    QCOMPARE(GetSetting(QStringLiteral("PREVIOUSYEARRARBEGIN"), QString()), QStringLiteral("2025-01-01"));
+}
+
+void TstChartImport::existingAccountsAndSettingsAreLeftAlone()
+{
+    const TTestCompany company;
+    const int before = AccountCount();
+    TScriptedPrompt prompt;
+    prompt.Answer(TAnswer::Yes);
+    // The demo company has its name, number and years: only the accounts are asked for.
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(3));
+    QCOMPARE(prompt.Asked().size(), 2);
+    QVERIFY(prompt.Texts()[0].contains(QStringLiteral("2 konton i filen finns redan och lämnas som de är.")));
+    QCOMPARE(AccountCount(), before + 3);
+    QCOMPARE(AccountName(1930), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Fjällbäcken Konsult AB"));
+    QCOMPARE(GetSetting(QStringLiteral("YEARRARBEGIN"), QString()), QStringLiteral("2026-01-01"));
+}
+
+void TstChartImport::sayingNoChangesNothing()
+{
+    const TTestCompany company(TTestCompany::TSource::Template);
+    TScriptedPrompt prompt;
+    prompt.Answer(TAnswer::No);
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::nullopt);
+    QCOMPARE(AccountCount(), 0);
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QString());
+
+    // The accounts, but not the offers.
+    prompt.Reset();
+    prompt.Answer(TAnswer::Yes);
+    prompt.Answer(TAnswer::No);
+    prompt.Answer(TAnswer::No);
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(5));
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QString());
+    QCOMPARE(GetSetting(QStringLiteral("YEARRARBEGIN"), QString()), QString());
+}
+
+void TstChartImport::refusedFilesChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("message");
+    QStringList truncated = ChartFile;
+    truncated.last() = QStringLiteral("#KONTO 7690 \"Övriga perso");
+    QTest::newRow("truncated") << truncated << "Rad 15: en text saknar sitt avslutande citattecken.";
+    QTest::newRow("not SIE") << QStringList{"Konto;Namn", "1930;Bank"}
+                             << "Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.";
+    QStringList letters = ChartFile;
+    letters[11] = QStringLiteral("#KONTO 26A1 \"Moms\"");
+    QTest::newRow("account number with a letter") << letters
+                                                  << "Rad 12: kontonumret \"26A1\" är inget heltal med högst 9 siffror.";
+    QStringList tenDigits = ChartFile;
+    tenDigits[11] = QStringLiteral("#KONTO 1234567890 \"Stort\"");
+    QTest::newRow("ten digits") << tenDigits << "Rad 12: kontonumret \"1234567890\" är inget heltal med högst 9 siffror.";
+    QTest::newRow("vouchers only") << QStringList{"#FLAGGA 0", "#SIETYP 4", "#VER \"\" \"1\" 20260101", "{", "}"}
+                                   << "Filen innehåller ingen kontoplan (inga #KONTO-poster).";
+}
+
+void TstChartImport::refusedFilesChangeNothing()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, message);
+    const TTestCompany company(TTestCompany::TSource::Template);
+    TScriptedPrompt prompt;
+    QCOMPARE(ImportChartOfAccounts(Write(lines), true), std::nullopt);
+    QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Kontoplanen kan inte importeras.\r\n") + message});
+    QCOMPARE(prompt.Asked()[0].Kind, TMessageKind::Error);
+    QCOMPARE(AccountCount(), 0);
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QString());
+}
+
+void TstChartImport::secondImportAddsNothing()
+{
+    const TTestCompany company(TTestCompany::TSource::Template);
+    TScriptedPrompt prompt;
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), false), std::optional<int>(5));
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Åkeri \"Norr\" AB"));
+    prompt.Reset();
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(0));
+    QCOMPARE(prompt.Texts(),
+             QStringList{QStringLiteral("Kontoplanen har redan alla konton i filen; inget konto lades till.")});
+    QCOMPARE(AccountCount(), 5);
+}
+
+QTEST_MAIN(TstChartImport)
+#include "tst_chartimport.moc"

@@ -1,0 +1,231 @@
+// The SIE reader: fields and escapes of one line, whole files of the record
+// kinds it knows, our own export read back, and broken files refused with the line.
+#include "SIEReaderUnit.h"
+
+#include "SIEClass.h"
+#include "TestCompany.h"
+#include "TestFiles.h"
+
+#include <QTest>
+
+namespace {
+
+// A test file as the writer would produce it: PC8, CR LF line ends.
+QByteArray SIEFile(const QStringList& lines)
+{
+    return ToPC8(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+const QStringList FullFile = {
+    QStringLiteral("#FLAGGA 0"),
+    QStringLiteral("#PROGRAM \"Bokföring Plus\" 7.1"),
+    QStringLiteral("#FORMAT PC8"),
+    QStringLiteral("#GEN 20260105"),
+    QStringLiteral("#SIETYP 4"),
+    QStringLiteral("#ORGNR 556677-8899"),
+    QStringLiteral("#FNAMN \"Fjällbäcken \\\"Konsult\\\" AB\""),
+    QStringLiteral("#RAR 0 20260101 20261231"),
+    QStringLiteral("#RAR -1 20250101 20251231"),
+    QStringLiteral("#KPTYP BAS2014"),
+    QStringLiteral("#KONTO 1930 \"Företagskonto\""),
+    QStringLiteral("#KONTO\t2640\tIngåendemoms"),
+    QStringLiteral("#DIM 1 \"Kostnadsställe\""),
+    QStringLiteral("#UNDERDIM 2 \"Kostnadsbärare\" 1"),
+    QStringLiteral("#OBJEKT 1 \"100\" \"Ledning och ekonomi\""),
+    QStringLiteral(""),
+    QStringLiteral("#VER \"A\" \"17\" 20260131 \"Taxi \\\"Göteborg\\\"\" 20260201"),
+    QStringLiteral("{"),
+    QStringLiteral("\t#TRANS\t5800\t{\"1\" \"100\" \"6\" \"P 1\"}\t372.00\t20260130\t\"Taxi\"\t2"),
+    QStringLiteral("\t#TRANS 2640 {} 21.06"),
+    QStringLiteral("\t#RTRANS 2890 {} -393.06"),
+    QStringLiteral("\t#TRANS 2890 {} -393.06"),
+    QStringLiteral("}"),
+};
+
+} // namespace
+
+class TstSIEReader : public QObject {
+    Q_OBJECT
+private slots:
+    void parseLine_data();
+    void parseLine();
+    void readsEveryKnownRecord();
+    void lineFeedsAloneWork();
+    void readsOurOwnExportBack();
+    void refusesBrokenFiles_data();
+    void refusesBrokenFiles();
+    void missingFileIsTold();
+};
+
+void TstSIEReader::parseLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("texts");   // a list field as "{a|b}"
+    QTest::newRow("words and tabs") << "#RAR\t0  20260101 20261231" << "#RAR" << QStringList{"0", "20260101", "20261231"};
+    QTest::newRow("quoted with blanks") << "#FNAMN \"Bo Ek AB\"" << "#FNAMN" << QStringList{"Bo Ek AB"};
+    QTest::newRow("escaped quote") << R"(#KONTO 1510 "Kund \"A\"")" << "#KONTO" << QStringList{"1510", "Kund \"A\""};
+    QTest::newRow("empty quoted field") << "#VER \"\" \"1\" 20260101" << "#VER" << QStringList{"", "1", "20260101"};
+    QTest::newRow("object list") << R"(#TRANS 5800 {"1" "100" 6 "P 1"} 10.00)" << "#TRANS"
+                                 << QStringList{"5800", "{1|100|6|P 1}", "10.00"};
+    QTest::newRow("empty object list") << "#TRANS 2640 {} -5.00" << "#TRANS" << QStringList{"2640", "{}", "-5.00"};
+    QTest::newRow("list closed right after a word") << "#TRANS 1 {1 2} 3" << "#TRANS" << QStringList{"1", "{1|2}", "3"};
+    QTest::newRow("brace line") << "  {  " << "{" << QStringList{};
+}
+
+void TstSIEReader::parseLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, label);
+    QFETCH(QStringList, texts);
+    const TSIERecord record = ParseSIELine(line, 7);
+    QCOMPARE(record.Line, 7);
+    QCOMPARE(record.Label, label);
+    QStringList actual;
+    for (const TSIEField& field : record.Fields)
+        actual.append(field.IsList ? u'{' + field.Items.join(u'|') + u'}' : field.Text);
+    QCOMPARE(actual, texts);
+}
+
+void TstSIEReader::readsEveryKnownRecord()
+{
+    const TSIEFileContent file = ReadSIE(SIEFile(FullFile));
+    QCOMPARE(file.Flag, QStringLiteral("0"));
+    QCOMPARE(file.ProgramName, QStringLiteral("Bokföring Plus"));
+    QCOMPARE(file.ProgramVersion, QStringLiteral("7.1"));
+    QCOMPARE(file.Format, QStringLiteral("PC8"));
+    QCOMPARE(file.Generated, QDate(2026, 1, 5));
+    QCOMPARE(file.FileType, 4);
+    QCOMPARE(file.OrganizationNumber, QStringLiteral("556677-8899"));
+    QCOMPARE(file.CompanyName, QStringLiteral("Fjällbäcken \"Konsult\" AB"));
+    QCOMPARE(file.FiscalYears.size(), size_t(2));
+    QCOMPARE(file.FiscalYear(-1)->Begin, QDate(2025, 1, 1));
+    QCOMPARE(file.FiscalYear(0)->End, QDate(2026, 12, 31));
+    QVERIFY(!file.FiscalYear(-2));
+
+    QCOMPARE(file.Accounts.size(), size_t(2));
+    QCOMPARE(file.Accounts[0].Number, QStringLiteral("1930"));
+    QCOMPARE(file.Accounts[0].Name, QStringLiteral("Företagskonto"));
+    QCOMPARE(file.Accounts[1].Name, QStringLiteral("Ingåendemoms"));
+    QCOMPARE(file.Accounts[1].Line, 12);
+
+    QCOMPARE(file.Dimensions.size(), size_t(2));
+    QCOMPARE(file.Dimensions[1].Name, QStringLiteral("Kostnadsbärare"));
+    QCOMPARE(file.Dimensions[1].Parent, 1);
+    QCOMPARE(file.Objects.size(), size_t(1));
+    QCOMPARE(file.Objects[0].Name, QStringLiteral("Ledning och ekonomi"));
+
+    QCOMPARE(file.Vouchers.size(), size_t(1));
+    const TSIEVoucher& voucher = file.Vouchers[0];
+    QCOMPARE(voucher.Line, 17);
+    QCOMPARE(voucher.Series, QStringLiteral("A"));
+    QCOMPARE(voucher.Number, QStringLiteral("17"));
+    QCOMPARE(voucher.Date, QDate(2026, 1, 31));
+    QCOMPARE(voucher.Text, QStringLiteral("Taxi \"Göteborg\""));
+    QCOMPARE(voucher.RegistrationDate, QDate(2026, 2, 1));
+    // #RTRANS is kept among the records but is no transaction of its own.
+    QCOMPARE(voucher.Transactions.size(), size_t(3));
+    const TSIETransaction& taxi = voucher.Transactions[0];
+    QCOMPARE(taxi.Account, QStringLiteral("5800"));
+    QCOMPARE(taxi.Objects.size(), size_t(2));
+    QCOMPARE(taxi.Objects[1].Dimension, 6);
+    QCOMPARE(taxi.Objects[1].Value, QStringLiteral("P 1"));
+    QCOMPARE(taxi.Amount, 372.0);
+    QCOMPARE(taxi.Date, QDate(2026, 1, 30));
+    QCOMPARE(taxi.Text, QStringLiteral("Taxi"));
+    QCOMPARE(taxi.Quantity, QStringLiteral("2"));
+    QCOMPARE(voucher.Transactions[2].AmountText, QStringLiteral("-393.06"));
+    QVERIFY(!voucher.Transactions[1].Date.isValid());
+
+    QCOMPARE(file.Records.size(), size_t(FullFile.size() - 1));   // the blank line is no record
+    QCOMPARE(file.Records[9].Label, QStringLiteral("#KPTYP"));
+    QCOMPARE(file.Records[9].Text(0), QStringLiteral("BAS2014"));
+}
+
+void TstSIEReader::lineFeedsAloneWork()
+{
+    const TSIEFileContent file = ReadSIE(ToPC8(FullFile.join(u'\n')));
+    QCOMPARE(file.Vouchers.at(0).Transactions.size(), size_t(3));
+    QCOMPARE(file.Accounts.at(1).Name, QStringLiteral("Ingåendemoms"));
+}
+
+void TstSIEReader::readsOurOwnExportBack()
+{
+    const TSIEFileContent file =
+        ReadSIEFile(TTestCompany::SourceDir() + QStringLiteral("/tests/sie/golden/worked_example.si"));
+    QCOMPARE(file.FileType, 4);
+    QCOMPARE(file.ProgramName, QStringLiteral("Valdrona konteringsprogram"));
+    QCOMPARE(file.CompanyName, QStringLiteral("Exempelbolaget AB"));
+    QCOMPARE(file.Dimensions.size(), size_t(2));
+    QCOMPARE(file.Dimensions[0].Name, QStringLiteral("Kostnadsställe"));
+    QCOMPARE(file.Vouchers.size(), size_t(1));
+    const TSIEVoucher& voucher = file.Vouchers[0];
+    QCOMPARE(voucher.Number, QStringLiteral("4711"));
+    QCOMPARE(voucher.Series, QString());
+    QCOMPARE(voucher.Text, QStringLiteral("Valdrona faktura 4711 Test Person"));
+    QCOMPARE(voucher.Transactions.size(), size_t(4));
+    double sum = 0;
+    for (const TSIETransaction& transaction : voucher.Transactions)
+        sum += transaction.Amount;
+    QCOMPARE(sum, 0.0);
+    QCOMPARE(voucher.Transactions[0].Objects.size(), size_t(2));
+    QCOMPARE(voucher.Transactions[0].Text, QStringLiteral("Taxi"));
+}
+
+void TstSIEReader::refusesBrokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    const auto withLines = [](const QStringList& tail) { return SIEFile(QStringList{"#FLAGGA 0", "#SIETYP 1"} + tail); };
+    QTest::newRow("not SIE") << QByteArray("Kontonummer;Namn\r\n1930;Bank\r\n") << 0
+                             << "Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.";
+    QTest::newRow("empty") << QByteArray() << 0 << "Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.";
+    QTest::newRow("binary") << QByteArray("#FLAGGA 0\r\n\0\1\2", 14) << 0
+                            << "Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.";
+    QTest::newRow("cut inside a text") << withLines({"#KONTO 1930 \"Företagsk"}) << 3
+                                       << "Rad 3: en text saknar sitt avslutande citattecken.";
+    QTest::newRow("cut after the name") << withLines({"#KONTO 1930"}) << 3 << "Rad 3: #KONTO saknar kontonamnet.";
+    QTest::newRow("cut inside a voucher")
+        << withLines({"#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {} 10.00"}) << 0
+        << "Filen tar slut inne i verifikationen på rad 3; den är avkortad.";
+    QTest::newRow("cut inside an object list") << withLines({"#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {\"1\" \"1"})
+                                               << 5 << "Rad 5: en text saknar sitt avslutande citattecken.";
+    QTest::newRow("voucher without brace") << withLines({"#VER \"\" \"1\" 20260101", "#KONTO 1930 Bank"}) << 4
+                                           << "Rad 4: \"{\" saknas efter #VER på rad 3.";
+    QTest::newRow("closing brace alone") << withLines({"}"}) << 3 << "Rad 3: \"}\" står utan \"{\" före.";
+    QTest::newRow("transaction outside") << withLines({"#TRANS 1930 {} 1.00"}) << 3
+                                         << "Rad 3: #TRANS står utanför en verifikation.";
+    QTest::newRow("impossible date") << withLines({"#RAR 0 20260230 20261231"}) << 3
+                                     << "Rad 3: \"20260230\" är inget datum (ÅÅÅÅMMDD).";
+    QTest::newRow("amount with comma")
+        << withLines({"#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {} 10,50", "}"}) << 5
+        << "Rad 5: beloppet \"10,50\" är inget tal.";
+    QTest::newRow("odd object list") << withLines({"#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {\"1\"} 1.00", "}"}) << 5
+                                     << "Rad 5: objektlistan ska bestå av par av dimension och objekt.";
+    QTest::newRow("other character set") << withLines({"#FORMAT UTF8"}) << 3 << "Rad 3: teckenformatet UTF8 stöds inte, bara PC8.";
+    QTest::newRow("unknown file type") << SIEFile({"#FLAGGA 0", "#SIETYP 5"}) << 2 << "Rad 2: SIE-typen 5 är okänd (1 till 4).";
+    QTest::newRow("text line") << withLines({"Hej"}) << 3 << "Rad 3: raden är ingen SIE-post (den börjar inte med #).";
+}
+
+void TstSIEReader::refusesBrokenFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    try {
+        ReadSIE(bytes);
+        QFAIL("the file was read");
+    } catch (const ESIEError& error) {
+        QCOMPARE(error.Message(), message);
+        QCOMPARE(error.Line(), line);
+    }
+}
+
+void TstSIEReader::missingFileIsTold()
+{
+    QVERIFY_THROWS_EXCEPTION(ESIEError, ReadSIEFile(QStringLiteral("/nonexistent/kontoplan.se")));
+}
+
+QTEST_MAIN(TstSIEReader)
+#include "tst_siereader.moc"
