@@ -4,6 +4,7 @@
 #include "ConfigFileUnit.h"
 #include "ScriptedPrompt.h"
 #include "UrlRecorder.h"
+#include "WebRequestUnit.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -112,6 +113,9 @@ private slots:
     void yesOpensTheDownloadPage();
     void silentServerTimesOutWhileTheWindowRuns();
     void addressComesFromTheIni();
+    void abandonedRequestEndsAtOnce();
+    // Ends the application's event loops for good: keep it the last test.
+    void endingTheProgramAbandonsTheCheck();
 };
 
 void TstUpdateCheck::replies_data()
@@ -215,6 +219,36 @@ void TstUpdateCheck::addressComesFromTheIni()
     QCOMPARE(UpdateAddress(), QUrl(QStringLiteral("http://intranet.example:8080/qvb/updates/")));
     QCOMPARE(DownloadAddress(UpdateAddress()), QUrl(QStringLiteral("http://intranet.example:8080/download/")));
     SetProgramPath({});
+}
+
+void TstUpdateCheck::abandonedRequestEndsAtOnce()
+{
+    TUpdateServer server;
+    auto request = std::make_unique<TWebGet>(server.Address(QStringLiteral("/silent")),
+                                             TWebGetOptions{UpdateUserAgent(), 5, 60000});
+    QTRY_COMPARE(server.Requests.size(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    request.reset();
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TstUpdateCheck::endingTheProgramAbandonsTheCheck()
+{
+    TUpdateServer server;
+    const TScriptedPrompt prompt;
+    // As in the program: the check runs from the application's event loop, which is told to end.
+    qint64 waited = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        CheckForUpdate(server.Address(QStringLiteral("/silent")), 60000);
+        waited = clock.elapsed();
+    });
+    QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY2(waited >= 0 && waited < 2000, qPrintable(QString::number(waited)));
+    QCOMPARE(prompt.Texts(), QStringList());
 }
 
 QTEST_MAIN(TstUpdateCheck)
