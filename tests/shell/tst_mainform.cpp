@@ -8,6 +8,7 @@
 #include "EntryFieldsUnit.h"
 #include "Person_Class.h"
 #include "ScriptedPrompt.h"
+#include "SIEExportFormUnit.h"
 #include "SettingsFormUnit.h"
 #include "TestCompany.h"
 
@@ -107,6 +108,7 @@ private slots:
     void windowMenuListsVisibleChildren();
     void settingsTwiceGivesOneWindow();
     void settingsMenuOpensTheSettingsScreen();
+    void sieMenuOpensTheExportWindow();
     void closedChildIsFreed();
     void childWindowKeepsItsOwnSize();
     void closeAllChildren_data();
@@ -278,6 +280,20 @@ void TstMainForm::settingsMenuOpensTheSettingsScreen()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Valdrona konteringsprogram [Åsa O'Neill]"));
     QTRY_COMPARE(m_form->ChildWindows().ChildCount(), 0);
     Logout();
+}
+
+void TstMainForm::sieMenuOpensTheExportWindow()
+{
+    const TTestCompany company;
+    m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
+    m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
+    QCOMPARE(m_form->ChildWindows().ChildCount(), 1);
+    auto* form = qobject_cast<TSIEExportForm*>(m_form->ChildWindows().FindChild(QStringLiteral("SIEExportForm")));
+    QVERIFY(form);
+    // The control print of the reports is handed in.
+    QVERIFY(form->PrintSIEExportButton->isEnabled());
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    QTRY_COMPARE(m_form->ChildWindows().ChildCount(), 0);
 }
 
 void TstMainForm::closedChildIsFreed()
