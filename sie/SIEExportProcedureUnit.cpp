@@ -263,7 +263,7 @@ std::unique_ptr<TTransaction> TakeWriteLock(std::chrono::milliseconds wait)
 struct TLockedExport {
     QString Refusal;            // empty when the file is written and the invoices marked
     int WithoutVoucher = 0;     // invoices marked that had nothing to book
-    QString Failure;            // why the written file was not sound; empty when it was
+    QString Failure = QString();  // why the written file was not sound; empty when it was
 };
 
 // The file on disk must hold the vouchers just built; invoices marked for a

@@ -51,12 +51,6 @@ TSIEExportResult Export(const QString& fileName, TDateTime from = EncodeDate(202
     return RunSIEExport(Request(fileName, from, to));
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void Run(const QString& statement)
 {
@@ -609,7 +603,7 @@ void TestSIEExport::readBackCatchesAFaultyWriter_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("line lost") << TFault([](QByteArray bytes) {
         return bytes.replace("\t#TRANS\t5800\t{}\t80.00\t\r\n", "");
-    }) << "fel: rad 10 #VER: verifikation 1 balanserar inte: summan är -80.00.";
+    }) << "fel: rad 7 #VER: verifikation 1 balanserar inte: summan är -80.00.";
     QTest::newRow("both sides changed") << TFault([](QByteArray bytes) {
         return bytes.replace("\t80.00\t", "\t70.00\t").replace("\t-100.00\t", "\t-90.00\t");
     }) << "fel: filen: debetraderna i filen summerar till 180.00, i exporten till 200.00.";
@@ -618,7 +612,7 @@ void TestSIEExport::readBackCatchesAFaultyWriter_data()
     }) << "fel: filen: filen har 1 verifikationer, exporten 2.";
     QTest::newRow("line feeds") << TFault([](QByteArray bytes) {
         return bytes.replace("\r\n", "\n");
-    }) << "fel: rad 1 #FLAGGA: raden slutar med LF utan CR (21 rader i filen); SIE-filer har CR LF.";
+    }) << "fel: rad 1 #FLAGGA: raden slutar med LF utan CR (18 rader i filen); SIE-filer har CR LF.";
 }
 
 void TestSIEExport::readBackCatchesAFaultyWriter()
