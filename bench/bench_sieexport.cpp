@@ -29,7 +29,7 @@ namespace {
 // Answers like a user who picks nothing and reads nothing.
 class TSilentPrompt : public IPrompt {
 public:
-    TAnswer Message(TMessageKind, const QString&, TButtons) override { return TAnswer::OK; }
+    TAnswer Message(TMessageKind, const QString&, TButtons, std::optional<TAnswer>) override { return TAnswer::OK; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }

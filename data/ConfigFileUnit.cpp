@@ -1,10 +1,12 @@
 #include "ConfigFileUnit.h"
 
 #include "ErrorUnit.h"
+#include "PromptUnit.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <optional>
@@ -237,6 +239,23 @@ void WriteIniString(const QString& fileName, const QString& section, const QStri
         throw EError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
 }
 
+void RememberIniString(const QString& section, const QString& key, const QString& value)
+{
+    const QString fileName = GetIniFileName();
+    try {
+        WriteIniString(fileName, section, key, value);
+    } catch (const EError& error) {
+        // A read-only file stays read-only: one message, not one per choice.
+        static QSet<QString> told;
+        if (told.contains(fileName))
+            return;
+        told.insert(fileName);
+        ShowWarning(QStringLiteral("Ditt val kunde inte sparas till nästa gång, eftersom inställningsfilen inte "
+                                   "gick att skriva:\r\n")
+                    + error.Message());
+    }
+}
+
 QString ReplaceProgramPath(const QString& text)
 {
     QString programFolder = GetProgramPath();
@@ -247,7 +266,10 @@ QString ReplaceProgramPath(const QString& text)
 
 QString GetFolderSetting(const QString& key)
 {
-    return WithTrailingSeparator(ReplaceProgramPath(ReadIniString(GetIniFileName(), QStringLiteral("SETTINGS"), key)));
+    // Installations are configured as on the home platform ({ProgramPath}\DB), where
+    // "\" is the separator; here it would be a letter of a folder name.
+    QString folder = ReplaceProgramPath(ReadIniString(GetIniFileName(), QStringLiteral("SETTINGS"), key));
+    return WithTrailingSeparator(folder.replace(u'\\', PathSeparator));
 }
 
 QString GetDatabasePath()

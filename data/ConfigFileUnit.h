@@ -16,9 +16,15 @@ QString GetIniFileName();
 QString ReadIniString(const QString& fileName, const QString& section, const QString& key);
 void WriteIniString(const QString& fileName, const QString& section, const QString& key,
                     const QString& value);   // raises EError when the file cannot be written
+// Writes a choice the program offers again at the next start (the last database,
+// the last user) to the configuration file. A file that cannot be written must
+// not stop the work at hand: the user is told, once per file, that the choice
+// was not remembered, and the work goes on.
+void RememberIniString(const QString& section, const QString& key, const QString& value);
 
 QString ReplaceProgramPath(const QString& text);
-// SETTINGS/<key> of the configuration file, {ProgramPath} replaced, with a trailing separator.
+// SETTINGS/<key> of the configuration file, {ProgramPath} replaced, "\" read as the separator,
+// with a trailing separator.
 QString GetFolderSetting(const QString& key);
 QString GetDatabasePath();
 QString GetTemplatePath();

@@ -4,7 +4,6 @@
 #include "ErrorUnit.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <unordered_map>
 
 namespace {
@@ -16,6 +15,7 @@ struct TConnectionState {
     quint8 DatabaseType = dtMSSQL;
     QString DatabaseName;
     std::unordered_map<QString, TPreparedStatement> Statements;
+    int TransactionDepth = 0;   // transactions open on the connection, the outermost included
 };
 
 TConnectionState& State()
@@ -35,6 +35,7 @@ void Connect(const QString& folder, const QString& fileName, quint8 databaseType
     const QString path = WithTrailingSeparator(folder) + fileName;
     state.DatabaseType = databaseType;
     state.DatabaseName = folder + fileName;
+    state.TransactionDepth = 0;
     try {
         {
             const TDatabaseEngine& engine = DatabaseEngine(databaseType);
@@ -75,6 +76,7 @@ void Disconnect()
     if (!state.Exists)
         return;
     state.Exists = false;
+    state.TransactionDepth = 0;
     // Prepared statements hold the connection; they go before it closes.
     state.Statements.clear();
     QSqlDatabase::database(ConnectionName, false).close();
@@ -108,52 +110,39 @@ QString GetDatabaseName()
     return State().DatabaseName;
 }
 
-namespace {
-
-// A Write transaction is begun with the engine's own statement, which the
-// driver does not know of, so it also ends with plain statements.
-QSqlError RunStatement(const QString& statement)
+TTransaction::TTransaction()
 {
-    QSqlQuery query(GetConnection());
-    query.exec(statement);
-    return query.lastError();
-}
-
-} // namespace
-
-TTransaction::TTransaction(TTransactionKind kind) : m_kind(kind)
-{
-    QSqlDatabase db = GetConnection();
-    if (kind == TTransactionKind::Write) {
-        const QSqlError error = RunStatement(GetDatabaseEngine().BeginWriteStatement());
-        if (GetDatabaseEngine().IsBusy(error))
-            throw EDatabaseBusy(error.text());
-        if (error.isValid())
+    TConnectionState& state = State();
+    if (state.TransactionDepth == 0) {
+        QSqlDatabase db = GetConnection();
+        const TDatabaseEngine& engine = GetDatabaseEngine();
+        if (const QSqlError error = engine.BeginTransaction(db); error.isValid()) {
+            if (engine.IsBusy(error))
+                throw EDatabaseBusy(error.text());
             throw EError(QStringLiteral("Could not begin a transaction: ") + error.text());
-    } else if (!db.transaction()) {
-        throw EError(QStringLiteral("Could not begin a transaction: ") + db.lastError().text());
+        }
     }
+    ++state.TransactionDepth;
     m_open = true;
 }
 
 TTransaction::~TTransaction()
 {
-    if (!m_open || !IsConnected())
+    if (!m_open)
         return;
-    if (m_kind == TTransactionKind::Write)
-        RunStatement(QStringLiteral("ROLLBACK"));
-    else
+    TConnectionState& state = State();
+    if (--state.TransactionDepth == 0 && IsConnected())
         GetConnection().rollback();
 }
 
 void TTransaction::Commit()
 {
-    const auto fail = [](const QSqlError& error) { return EError(QStringLiteral("Could not commit: ") + error.text()); };
-    if (m_kind == TTransactionKind::Write) {
-        if (const QSqlError error = RunStatement(QStringLiteral("COMMIT")); error.isValid())
-            throw fail(error);
-    } else if (QSqlDatabase db = GetConnection(); !db.commit()) {
-        throw fail(db.lastError());
+    TConnectionState& state = State();
+    if (state.TransactionDepth == 1) {
+        QSqlDatabase db = GetConnection();
+        if (!GetDatabaseEngine().CommitTransaction(db))
+            throw EError(QStringLiteral("Could not commit: ") + db.lastError().text());
     }
+    --state.TransactionDepth;
     m_open = false;
 }

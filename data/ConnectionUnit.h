@@ -33,23 +33,19 @@ TPreparedStatement& PreparedStatement(const QString& sql);
 const TDatabaseEngine& GetDatabaseEngine();
 QString GetDatabaseName();
 
-enum class TTransactionKind {
-    Deferred,   // takes its locks as its statements need them
-    Write,      // holds the database's write lock from its start
-};
-
-// A transaction on the connection that rolls back unless committed. A Write
-// transaction raises EDatabaseBusy when another connection keeps the write
-// lock for longer than the engine waits.
+// A transaction on the connection that rolls back unless committed. One opened
+// while another is open joins it: the outermost commits or rolls back the whole.
+// On SQLite it holds the database's write lock from its start, so that a read
+// inside it never has to become a write while another program writes; it
+// raises EDatabaseBusy when another program keeps that lock for too long.
 class TTransaction {
 public:
-    explicit TTransaction(TTransactionKind kind = TTransactionKind::Deferred);
+    TTransaction();
     ~TTransaction();
     void Commit();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
 
 private:
-    TTransactionKind m_kind;
     bool m_open = false;
 };

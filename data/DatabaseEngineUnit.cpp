@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -79,13 +81,15 @@ public:
             throw EError(QStringLiteral("No DBSERVER specified."));
 
         // "host,port" is the SQL Server way of naming a port; FreeTDS wants it apart.
+        // Without one the driver finds the port itself: 1433 for a default
+        // instance, or by asking the server for a named one ("host\SQLEXPRESS").
         QString host = server;
-        QString port = QStringLiteral("1433");
+        QString port;
         if (const qsizetype comma = server.indexOf(u','); comma >= 0) {
             host = server.left(comma).trimmed();
-            port = server.mid(comma + 1).trimmed();
+            port = QStringLiteral("PORT=") + server.mid(comma + 1).trimmed() + u';';
         }
-        db.setDatabaseName(QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=7.3;ClientCharset=UTF-8")
+        db.setDatabaseName(QStringLiteral("DRIVER=%1;SERVER=%2;%3DATABASE=%4;UID=%5;PWD=%6;TDS_Version=7.3;ClientCharset=UTF-8")
                                .arg(FreeTdsDriver(), OdbcValue(host), port, OdbcValue(database),
                                     OdbcValue(userId), OdbcValue(password)));
         // An unreachable server must fail within seconds instead of hanging start-up.
@@ -112,15 +116,13 @@ public:
     // accepted by every SQL Server driver; literals are what the server was tested with.
     bool BindsTemplateValues() const override { return false; }
 
+    // 1222: lock request time-out, which leaves the transaction as it was. A
+    // deadlock victim (1205) is not busy: the server has rolled its whole
+    // transaction back, so trying the one statement again would be wrong.
     bool IsBusy(const QSqlError& error) const override
     {
-        // 1222: lock request time-out; 1205: chosen as the deadlock victim.
-        const QString native = error.nativeErrorCode();
-        return native.contains(QLatin1String("1222")) || native.contains(QLatin1String("1205"));
+        return error.nativeErrorCode().contains(QLatin1String("1222"));
     }
-
-    // The rows the transaction reads are locked by the selection itself (UPDLOCK).
-    QString BeginWriteStatement() const override { return QStringLiteral("BEGIN TRANSACTION"); }
 
     QString TemplateFolderName() const override { return QStringLiteral("MSSQL"); }
 };
@@ -132,20 +134,45 @@ public:
 
     void Describe(QSqlDatabase& db, const QString& path) const override
     {
-        // The driver would create a missing file; a missing company is an error.
-        if (!QFileInfo(path).isFile())
+        // The driver would create a missing file, and take an empty one for a
+        // new database; neither is a company.
+        const QFileInfo file(path);
+        if (!file.isFile())
             throw EError(QStringLiteral("Database file: ") + path + QStringLiteral(" does not exist!"));
+        if (file.size() == 0)
+            throw EError(QStringLiteral("Database file: ") + path + QStringLiteral(" is empty!"));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     }
 
-    // The driver opens any file; the first read tells whether it is a database.
+    // The driver opens any file; the first read tells whether it is a database,
+    // or a database that another program is writing to just now.
     void CheckOpened(QSqlDatabase& db, const QString& path) const override
     {
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            throw EError(QStringLiteral("Database file: ") + path + QStringLiteral(" is not a database: ")
-                         + probe.lastError().text());
+        if (Exec(probe, QStringLiteral("select count(*) from sqlite_master")))
+            return;
+        if (IsBusy(probe.lastError()))
+            throw EError(QStringLiteral("Database file: ") + path
+                         + QStringLiteral(" is busy: another program is writing to it. Try again in a moment."));
+        throw EError(QStringLiteral("Database file: ") + path + QStringLiteral(" is not a database: ")
+                     + probe.lastError().text());
+    }
+
+    // A deferred transaction that first reads and then writes cannot wait for
+    // the lock: the engine refuses it at once rather than risk a deadlock with
+    // another writer. Taking the write lock at the start lets it wait.
+    QSqlError BeginTransaction(QSqlDatabase& db) const override
+    {
+        QSqlQuery begin(db);
+        return Exec(begin, QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : begin.lastError();
+    }
+
+    // The commit waits for readers to finish before it writes the file.
+    bool CommitTransaction(QSqlDatabase& db) const override
+    {
+        QSqlQuery commit(db);
+        return Exec(commit, QStringLiteral("COMMIT"));
     }
 
     bool IsUniqueViolation(const QSqlError& error) const override
@@ -160,13 +187,11 @@ public:
 
     bool IsBusy(const QSqlError& error) const override
     {
-        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes in the high byte.
+        // The primary codes 5 (SQLITE_BUSY) and 6 (SQLITE_LOCKED), also inside extended codes.
         bool ok = false;
         const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
         return ok && (code == 5 || code == 6);
     }
-
-    QString BeginWriteStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     QString TemplateFolderName() const override { return QStringLiteral("SQLite"); }
 };
@@ -174,6 +199,41 @@ public:
 } // namespace
 
 void TDatabaseEngine::CheckOpened(QSqlDatabase&, const QString&) const {}
+
+QSqlError TDatabaseEngine::BeginTransaction(QSqlDatabase& db) const
+{
+    return db.transaction() ? QSqlError() : db.lastError();
+}
+
+bool TDatabaseEngine::CommitTransaction(QSqlDatabase& db) const
+{
+    return db.commit();
+}
+
+bool TDatabaseEngine::Exec(QSqlQuery& query, const QString& statement) const
+{
+    return RetryWhileBusy(query, [&] { return query.exec(statement); });
+}
+
+bool TDatabaseEngine::ExecPrepared(QSqlQuery& query) const
+{
+    return RetryWhileBusy(query, [&] { return query.exec(); });
+}
+
+bool TDatabaseEngine::RetryWhileBusy(QSqlQuery& query, const std::function<bool()>& attempt) const
+{
+    // The engine already waits up to its busy time-out for each attempt; the
+    // retries carry a writer past a long hold-up on a loaded machine. The pause
+    // varies, so that two programs that collided do not collide again in step.
+    constexpr int MaxAttempts = 5;
+    for (int attempts = 1;; ++attempts) {
+        if (attempt())
+            return true;
+        if (attempts == MaxAttempts || !IsBusy(query.lastError()))
+            return false;
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 60));
+    }
+}
 
 QString TDatabaseEngine::TextLiteral(const QString& quotedText) const
 {

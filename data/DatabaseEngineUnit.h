@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 
 // The database types a company can live in; the number is what the database
 // listing and the connection carry.
@@ -12,8 +14,7 @@ enum TDatabaseType : quint8 { dtMSSQL = 0, dtSQLite = 1 };
 
 // Everything that differs between the database types, in one place: how a
 // connection is described and checked, how a text literal is written, how a
-// refused duplicate key and a lock held too long are recognised, how a writing
-// transaction begins, and where the SQL templates live.
+// refused duplicate key is recognised, and where the SQL templates live.
 class TDatabaseEngine {
 public:
     virtual ~TDatabaseEngine() = default;
@@ -32,13 +33,22 @@ public:
     // Whether the values of a template may be bound to a prepared statement
     // instead of written into its text.
     virtual bool BindsTemplateValues() const = 0;
-    // The error says another connection held a lock for longer than the engine waits.
+    // Another program holds the lock the statement needs; trying again later may succeed.
     virtual bool IsBusy(const QSqlError& error) const = 0;
-    // Begins a transaction that holds the database's write lock from its start,
-    // so nobody can change what it reads before it ends.
-    virtual QString BeginWriteStatement() const = 0;
+    // Runs a statement; while the engine reports the database busy, waits a
+    // little and tries again, a bounded number of times. False when it failed.
+    bool Exec(QSqlQuery& query, const QString& statement) const;
+    // The same for the statement the query has prepared.
+    bool ExecPrepared(QSqlQuery& query) const;
+    // Opens a transaction that holds the write lock from its first statement on.
+    // Returns the error, which is invalid when the transaction began.
+    virtual QSqlError BeginTransaction(QSqlDatabase& db) const;
+    virtual bool CommitTransaction(QSqlDatabase& db) const;
     // The folder below the template path that holds this type's SQL templates.
     virtual QString TemplateFolderName() const = 0;
+
+private:
+    bool RetryWhileBusy(QSqlQuery& query, const std::function<bool()>& attempt) const;
 };
 
 // The engine of a database type; raises "Unknown DatabaseType" for any other number.

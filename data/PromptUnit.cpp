@@ -21,7 +21,7 @@ void SetPrompt(IPrompt* prompt)
     CurrentPrompt() = prompt;
 }
 
-TAnswer TConsolePrompt::Message(TMessageKind, const QString& text, TButtons buttons)
+TAnswer TConsolePrompt::Message(TMessageKind, const QString& text, TButtons buttons, std::optional<TAnswer>)
 {
     // Messages are joined with CR LF; a terminal wants plain line feeds.
     QString lines = text;

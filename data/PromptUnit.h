@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The one seam through which the program asks or tells the user anything.
 // The GUI installs a prompt that shows real dialogs, the command-line program
@@ -13,7 +14,10 @@ enum class TAnswer { OK, Cancel, Yes, No };
 class IPrompt {
 public:
     virtual ~IPrompt() = default;
-    virtual TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons) = 0;
+    // The default button (Enter) is the first of the set unless another is named: a
+    // question whose first answer is the risky one names the safe one.
+    virtual TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
+                            std::optional<TAnswer> defaultAnswer = std::nullopt) = 0;
     // Returns false when the user cancels; value holds the proposal on entry.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
     // Return the chosen path, or the empty text when the user cancels.
@@ -35,7 +39,8 @@ void SetPrompt(IPrompt* prompt);
 // cautious default (No, Cancel), since nobody can answer it.
 class TConsolePrompt : public IPrompt {
 public:
-    TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons) override;
+    TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
+                    std::optional<TAnswer> defaultAnswer = std::nullopt) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;

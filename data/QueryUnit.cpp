@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -376,7 +377,7 @@ void TValdrona_ADOQuery::ExecuteSQL(bool fetchRows, int* rowsAffected)
 {
     QSqlQuery query(m_connection);
     query.setForwardOnly(true);
-    if (!query.exec(m_sql))
+    if (!GetDatabaseEngine().Exec(query, m_sql))
         RaiseStatementError(query);
     if (rowsAffected)
         *rowsAffected = query.numRowsAffected();
@@ -392,7 +393,7 @@ void TValdrona_ADOQuery::OpenPrepared(const QString& text, const QVariantList& v
     QSqlQuery& query = statement.Query;
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(static_cast<int>(i), values.at(i));
-    if (!query.exec()) {
+    if (!GetDatabaseEngine().ExecPrepared(query)) {
         query.finish();
         RaiseStatementError(query);
     }
@@ -517,15 +518,33 @@ int TValdrona_ADOQuery::VariantAsInteger(const QVariant& value)
 {
     if (IsNullValue(value))
         return 0;
-    if (IsFloatType(value.userType()))
-        return static_cast<int>(std::llround(value.toDouble()));
-    if (IsIntegerType(value.userType()) || value.userType() == QMetaType::Bool)
-        return static_cast<int>(value.toLongLong());
-    bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'") + value.toString() + QStringLiteral("' is not a valid integer value"));
-    return number;
+    const auto refuse = [&value](const QString& reason) {
+        return EConvertError(QStringLiteral("'") + value.toString() + QStringLiteral("' ") + reason);
+    };
+    // Keys and counts are 32-bit; a larger value must not wrap into another number.
+    constexpr double Lowest = std::numeric_limits<int>::min();
+    constexpr double Highest = std::numeric_limits<int>::max();
+    if (IsFloatType(value.userType())) {
+        const double rounded = std::round(value.toDouble());
+        if (!(rounded >= Lowest && rounded <= Highest))
+            throw refuse(QStringLiteral("is beyond the range of a 32-bit integer"));
+        return static_cast<int>(rounded);
+    }
+    qint64 number = 0;
+    if (value.userType() == QMetaType::ULongLong || value.userType() == QMetaType::ULong) {
+        const quint64 unsignedNumber = value.toULongLong();
+        number = unsignedNumber > quint64(Highest) ? std::numeric_limits<qint64>::max() : qint64(unsignedNumber);
+    } else if (IsIntegerType(value.userType()) || value.userType() == QMetaType::Bool) {
+        number = value.toLongLong();
+    } else {
+        bool ok = false;
+        number = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw refuse(QStringLiteral("is not a valid integer value"));
+    }
+    if (number < Lowest || number > Highest)
+        throw refuse(QStringLiteral("is beyond the range of a 32-bit integer"));
+    return static_cast<int>(number);
 }
 
 int TValdrona_ADOQuery::FieldAsInteger(const QString& column) const
@@ -615,9 +634,15 @@ QString TValdrona_ADOQuery::FormatValue(const QVariant& value, bool raw)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (IsIntegerType(type))
         return QString::number(value.toLongLong());
-    if (IsFloatType(type))
+    if (IsFloatType(type)) {
+        // "nan" or "inf" would be stored as a text or refused by the engine far from its cause.
+        if (!std::isfinite(value.toDouble()))
+            throw EError(QStringLiteral("The number %1 cannot be written to the database").arg(value.toDouble()));
         return FormatFloat(value.toDouble());
-    const QString text = QuoteSQLText(value.toString());
+    }
+    // A NUL character ends the statement early in the engine, so every save of
+    // such a text would fail; it never carries meaning in a text here.
+    const QString text = QuoteSQLText(value.toString().remove(QChar(0)));
     if (raw)
         return text;
     return GetDatabaseEngine().TextLiteral(text);

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -33,17 +35,22 @@ int& ReadCount()
     return count;
 }
 
+// Lines end in CR LF, LF or a lone CR alike: a template saved with CR alone
+// must not become one line, where a "--" comment would swallow the rest.
 QStringList ReadLines(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         throw EError(QStringLiteral("File: ") + path + QStringLiteral(" could not be read: ") + file.errorString());
     ++ReadCount();
-    QStringList lines;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd())
-        lines.append(in.readLine());
+    QStringDecoder utf8(QStringConverter::Utf8);   // drops a leading byte-order mark
+    const QString text = utf8(file.readAll());
+    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.last().isEmpty())
+        lines.removeLast();   // the end of the last line, not a line of its own
+    if (std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.trimmed().isEmpty(); }))
+        throw EError(QStringLiteral("File: ") + path + QStringLiteral(" holds no SQL statement!"));
     return lines;
 }
 

@@ -3,6 +3,8 @@
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 
+#include <limits>
+
 namespace {
 constexpr int MaxKeyAttempts = 20;
 }
@@ -47,21 +49,30 @@ int TValdrona::LoadById(int key)
 
 int TValdrona::Save()
 {
+    // The object takes its key only once the row exists: after a refused
+    // insert the next save must insert again, not update a missing row.
+    int key = Id;
     try {
+        // The key and the row are written in one transaction that holds the
+        // write lock from the start: one write to disk instead of two, and no
+        // read that has to become a write while another program writes.
+        TTransaction transaction;
         AddFieldValues();
-        if (Id <= 0) {
-            Id = NextId();
-            AddKeyCondition(Id);
+        if (key <= 0) {
+            key = NextId();
+            AddKeyCondition(key);
             Query().Execute(PrefixedTableName(), skInsert);
         } else {
-            AddKeyCondition(Id);
+            AddKeyCondition(key);
             Query().Execute(PrefixedTableName(), skUpdate);
         }
+        transaction.Commit();
     } catch (...) {
         // Leftover values would join the next save's statement.
         Query().CloseAndClear();
         throw;
     }
+    Id = key;
     return Id;
 }
 
@@ -84,7 +95,7 @@ int TValdrona::Delete()
 int TValdrona::NextId()
 {
     TValdrona_ADOQuery keyQuery;
-    int candidate = HighestKey(keyQuery) + 1;
+    int candidate = NextCandidate(HighestKey(keyQuery));
     const QString sequenceTable = TableName + QStringLiteral("_seq");
     for (int attempt = 1; attempt <= MaxKeyAttempts; ++attempt) {
         keyQuery.CloseAndClear();
@@ -96,7 +107,7 @@ int TValdrona::NextId()
             if (!error.IsUniqueViolation())
                 throw;
         }
-        candidate = std::max(candidate + 1, HighestKey(keyQuery) + 1);
+        candidate = NextCandidate(std::max(candidate, HighestKey(keyQuery)));
     }
     throw EError(QStringLiteral("nextId didn't return a correct value for ") + TableName);
 }
@@ -109,6 +120,15 @@ int TValdrona::HighestKey(TValdrona_ADOQuery& keyQuery) const
     keyQuery.ApplyPlaceholders(true);
     const std::optional<QVariant> answer = keyQuery.OpenTemplateScalar();
     return std::max(0, answer ? TValdrona_ADOQuery::VariantAsInteger(*answer) : 0);
+}
+
+// Keys are 32-bit: past the last one there is no key to hand out, and an
+// overflow would turn into a negative or a reused key.
+int TValdrona::NextCandidate(int highest) const
+{
+    if (highest >= std::numeric_limits<int>::max())
+        throw EError(QStringLiteral("No key left for %1: the highest key is %2").arg(TableName).arg(highest));
+    return highest + 1;
 }
 
 void TValdrona::AddKeyCondition(int key)

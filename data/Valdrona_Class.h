@@ -41,6 +41,7 @@ public:
 
 private:
     int HighestKey(TValdrona_ADOQuery& keyQuery) const;
+    int NextCandidate(int highest) const;
 
     QSqlDatabase m_connection;
     std::unique_ptr<TValdrona_ADOQuery> m_query;

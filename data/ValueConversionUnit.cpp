@@ -135,6 +135,21 @@ constexpr TMaskFormat AmountTextMask{2, 2, false};   // "#################0.00"
 constexpr TMaskFormat RateTextMask{2, 10, false};    // "#################0.00########"
 constexpr TMaskFormat AmountReportMask{2, 6, true};  // "###,###,###,###,###,##0.00####"
 
+// Rounds the exact value whole + error to an integer, halves to even. The error
+// is far below one unit in the last place of whole, so it only decides where
+// whole itself lies exactly on a half or an integer.
+double RoundExactHalfEven(double whole, double error)
+{
+    const double below = std::floor(whole);
+    const double fromHalf = whole - below - 0.5;
+    const double direction = fromHalf != 0 ? fromHalf : error;
+    if (direction > 0)
+        return below + 1;
+    if (direction < 0)
+        return below;
+    return std::fmod(below, 2) == 0 ? below : below + 1;
+}
+
 } // namespace
 
 const TFormatSettings& FormatSettings()
@@ -294,16 +309,24 @@ double RoundTo2(double x)
 
 double RoundToDecimals(int decimals, double x)
 {
-    // The product is formed in extended precision, where 0.135 × 100 stays just
-    // above 13.5 and 2.675 × 100 just below 267.5, and rounded there with halves to
-    // even. Nothing passes through an integer type, so no amount is too large.
-    long double scale = 1;
+    // The rounding looks at the exact product x × 10^n, not at the nearest
+    // double: 2.675 × 100 is 267.49999999999998..., whose nearest double is
+    // exactly 267.5. fma gives the product's rounding error exactly, on every
+    // platform, whatever its long double.
+    constexpr int ExactPowers = 22;   // 10^22 is the largest power of ten a double holds exactly
+    if (!std::isfinite(x) || std::abs(decimals) > ExactPowers)
+        return x;
+    double scale = 1;
     for (int i = 0; i < std::abs(decimals); ++i)
         scale *= 10;
-    const long double value = x;
-    if (decimals >= 0)
-        return static_cast<double>(std::nearbyintl(value * scale) / scale);
-    return static_cast<double>(std::nearbyintl(value / scale) * scale);
+    if (decimals >= 0) {
+        const double product = x * scale;
+        if (!std::isfinite(product))
+            return x;
+        return RoundExactHalfEven(product, std::fma(x, scale, -product)) / scale;
+    }
+    const double quotient = x / scale;
+    return RoundExactHalfEven(quotient, std::fma(-quotient, scale, x)) * scale;
 }
 
 QString FormatAmountText(double x)

@@ -7,8 +7,11 @@
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 const QString VersionSetting = QStringLiteral("DB_VERSION");
@@ -31,6 +34,14 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder)
         else if (name.endsWith(QLatin1String(".ini"), Qt::CaseSensitive))
             databases.append({folder, name, dtMSSQL});
     }
+    // People look for a company by its name as a Swedish list orders it: case does
+    // not count, and Å, Ä, Ö come after Z. Names alike apart from case keep the
+    // folder's order.
+    QCollator swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+    swedish.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(databases.begin(), databases.end(), [&swedish](const TDatabaseRecord& a, const TDatabaseRecord& b) {
+        return swedish.compare(a.DisplayName(), b.DisplayName()) < 0;
+    });
     return databases;
 }
 
@@ -47,13 +58,14 @@ bool CheckDatabaseVersion()
                          QStringLiteral("Databasen är en annan version än vad som förväntades.\r\n"
                                         "Kontrollera din installation eller kontakta support.\r\n\r\n"
                                         "Vill du forsätta? (ej rekommenderat)"),
-                         TButtons::YesNo) != TAnswer::Yes)
+                         TButtons::YesNo, TAnswer::No)
+        != TAnswer::Yes)
         return false;
     return Prompt().Message(TMessageKind::Warning,
                             QStringLiteral("PROGRAMMET ANVÄNDER NU EN VERSION AV DATABASEN SOM EVENTUELLT INTE ÄR KOMPATIBEL.\r\n"
                                            "Detta kan innebära problem som i värsta fall kan leda till datakorruption.\r\n"
                                            "Kontakta support för mer information.\r\n\r\n"
-                                           "Tryck \"avsluta\" för att avsluta programmet."),
+                                           "Tryck \"Avbryt\" för att avsluta programmet."),
                             TButtons::OKCancel)
         == TAnswer::OK;
 }

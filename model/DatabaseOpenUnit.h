@@ -16,7 +16,8 @@ struct TDatabaseRecord {
 };
 
 // The databases of a folder: ".db" files as SQLite, ".ini" files as SQL Server
-// descriptions; the extensions are compared case-sensitively.
+// descriptions; the extensions are compared case-sensitively. Sorted by display
+// name in Swedish order.
 QList<TDatabaseRecord> ListDatabases(const QString& folder);
 
 // Stamps a database without DB_VERSION with the expected version; another

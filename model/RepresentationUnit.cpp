@@ -35,9 +35,11 @@ TRepresentationType& TRepresentation::RepresentationType()
     return *m_representationType;
 }
 
+// A code of -1 (no automatic VAT) reclaims nothing; its rate is no percentage.
 double TRepresentation::VatRate()
 {
-    return RepresentationType().Vat().VAT;
+    const double rate = RepresentationType().Vat().VAT;
+    return rate < 0 ? 0 : rate;
 }
 
 bool TRepresentation::IsLocal()
@@ -104,14 +106,17 @@ void TRepresentation::Split()
                                  : RoundTo2(amount);
     };
 
+    // Only the deductible line is rounded on its own; the non-deductible line is
+    // what it leaves of the remainder, so the two always add up to it. Likewise
+    // the VAT is what the rounded line holds above its net, so the net never
+    // misses the deductible amount per person by a cent either way.
     const double deductible = RoundTo2(DeductibleAmount());
+    const double net = RoundTo2(DeductibleAmount() - DeductibleVat());
     WriteLine(deductible, foreignOf(deductible), RepresentationType().fkDeductionAccountNumber,
-              IsLocal() ? RoundTo2(DeductibleVat()) : 0);
-    const double nonDeductible = NonDeductibleAmount();
-    if (nonDeductible > 0) {
-        const double amount = RoundTo2(nonDeductible);
-        WriteLine(amount, foreignOf(amount), RepresentationType().fkNonDeductionAccountNumber, 0);
-    }
+              IsLocal() ? RoundTo2(deductible - net) : 0);
+    const double nonDeductible = RoundTo2(m_remaining - deductible);
+    if (nonDeductible > 0)
+        WriteLine(nonDeductible, foreignOf(nonDeductible), RepresentationType().fkNonDeductionAccountNumber, 0);
 
     // A foreign purchase whose lines do not add up to its amount gets the
     // missing part on the rounding account, unrounded and without a foreign amount.

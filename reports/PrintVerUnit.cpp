@@ -146,6 +146,8 @@ void TPrintVerForm::BuildControls()
     connect(m_savePdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePdfButtonClick(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, &TPrintVerForm::CancelButtonClick);
     connect(m_helpButton, &QPushButton::clicked, this, [] { RunGuarded([] { ShowHelp(HelpContext); }); });
+    // F1 in the main window opens the same page.
+    SetHelpContext(*this, HelpContext);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_printButton);

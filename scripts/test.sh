@@ -8,5 +8,13 @@ if [ ! -d tests/tsql/node_modules/node-sql-parser ]; then
   (cd tests/tsql && npm ci --no-audit --no-fund --loglevel=error)
 fi
 scripts/build.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure
+(cd build && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure)
+
+# Then one run of the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own; the T-SQL check runs no C++ and is left out.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVB_SANITIZE=ON >/dev/null
+cmake --build build-asan -j2
+cd build-asan
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest -j2 --output-on-failure -E '^tst_tsql$'

@@ -16,10 +16,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString SettingsSection = QStringLiteral("SETTINGS");
 const QString LastUsedKey = QStringLiteral("LASTUSEDDB");
+
+// The longest file name of the usual file systems, in bytes, and what a save
+// file adds to the name while it is written (a dot and six characters).
+constexpr qsizetype MaxFileNameBytes = 255;
+constexpr qsizetype SaveFileSuffixLength = 7;
 
 // An empty folder setting means the folder of that name beside the program.
 QString FolderOrFallBack(const QString& key, const QString& fallBack)
@@ -36,12 +43,45 @@ QString CreatedFolder(const QString& folder)
     return folder;
 }
 
+const TDatabaseRecord* SameNameApartFromCase(const QString& fileName, const QList<TDatabaseRecord>& existing)
+{
+    // On the home platform file names ignore case: "demo" beside "Demo" would be
+    // two databases that look like one in the list.
+    const QString displayName = fileName.chopped(3);
+    for (const TDatabaseRecord& database : existing) {
+        if (database.DisplayName().compare(displayName, Qt::CaseInsensitive) == 0)
+            return &database;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QString NewDatabaseFileName(const QString& typedName)
 {
-    const qsizetype dot = typedName.lastIndexOf(u'.');
-    return (dot < 0 ? typedName : typedName.left(dot)) + QStringLiteral(".db");
+    const QString name = typedName.trimmed();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot < 0 ? name : name.left(dot)).trimmed() + QStringLiteral(".db");
+}
+
+QString NewDatabaseNameFault(const QString& typedName)
+{
+    // The name is a file name in the database folder, never a way out of it.
+    if (typedName.contains(u'/') || typedName.contains(u'\\'))
+        return QStringLiteral("Namnet får inte innehålla \"/\" eller \"\\\".");
+    if (std::any_of(typedName.cbegin(), typedName.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("Namnet får inte innehålla styrtecken, som tabb eller radbrytning.");
+    const QString fileName = NewDatabaseFileName(typedName);
+    const QString displayName = fileName.chopped(3);
+    if (displayName.isEmpty())
+        return QStringLiteral("Namnet är tomt. Skriv ett namn på den nya databasen.");
+    if (std::all_of(displayName.cbegin(), displayName.cend(), [](QChar c) { return c == u'.'; }))
+        return QStringLiteral("Namnet måste innehålla något annat än punkter.");
+    // Written beside the target first and then renamed (CopyFile), so the name needs room for that suffix.
+    if (fileName.toUtf8().size() + SaveFileSuffixLength > MaxFileNameBytes)
+        return QStringLiteral("Namnet är för långt. Välj ett kortare namn (högst %1 tecken).")
+            .arg(MaxFileNameBytes - SaveFileSuffixLength - 3);
+    return QString();
 }
 
 QString DatabaseFolder()
@@ -146,7 +186,7 @@ void TDatabaseForm::OpenClick()
         reject();
         return;
     }
-    WriteIniString(GetIniFileName(), SettingsSection, LastUsedKey, database.DisplayName());
+    RememberIniString(SettingsSection, LastUsedKey, database.DisplayName());
     accept();
 }
 
@@ -156,9 +196,8 @@ void TDatabaseForm::NewDBClick()
     if (!Prompt().InputQuery(QStringLiteral("Ny databas"), QStringLiteral("Skriv i namnet på din nya databas."), name)
         || name.isEmpty())
         return;
-    // The name is a file name in the database folder, never a way out of it.
-    if (name.contains(u'/') || name.contains(u'\\')) {
-        ShowError(QStringLiteral("Namnet får inte innehålla \"/\" eller \"\\\"."));
+    if (const QString fault = NewDatabaseNameFault(name); !fault.isEmpty()) {
+        ShowError(fault);
         return;
     }
     const QString templateFolder = CreatedFolder(TemplateFolder());
@@ -168,12 +207,29 @@ void TDatabaseForm::NewDBClick()
         ShowError(QStringLiteral("Databasmallen saknas, kan inte skapa databas!\r\nKontrollera TEMPLATEPATH i ini-filen."));
         return;
     }
-    const QString target = databaseFolder + NewDatabaseFileName(name);
+    const QString fileName = NewDatabaseFileName(name);
+    const QString target = databaseFolder + fileName;
     if (QFileInfo::exists(target)) {
         ShowInformation(QStringLiteral("Finns redan en databas med namnet ") + name);
         return;
     }
-    CopyFile(templateFile, target);
+    if (const TDatabaseRecord* same = SameNameApartFromCase(fileName, m_databases)) {
+        ShowInformation(QStringLiteral("Finns redan en databas med namnet ") + same->DisplayName());
+        return;
+    }
+    if (!QFileInfo(databaseFolder).isWritable()) {
+        ShowError(QStringLiteral("Databasen kan inte skapas: databasmappen är skrivskyddad.\r\n")
+                  + QDir::toNativeSeparators(databaseFolder)
+                  + QStringLiteral("\r\n\r\nBe din systemadministratör om skrivrätt till mappen, "
+                                   "eller ange en annan mapp i DATABASEPATH i ini-filen."));
+        return;
+    }
+    try {
+        CopyFile(templateFile, target);
+    } catch (const EError& error) {
+        ShowError(QStringLiteral("Databasen kunde inte skapas av mallen.\r\n") + error.Message());
+        return;
+    }
     BuildList();
     SelectLastUsed();
 }

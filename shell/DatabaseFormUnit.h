@@ -10,8 +10,12 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The file name a new database gets: the typed name with its extension replaced by ".db".
+// The file name a new database gets: the typed name, without blanks around it, with
+// its extension replaced by ".db".
 QString NewDatabaseFileName(const QString& typedName);
+// Why a typed name cannot be the name of a database file (a message for the user),
+// or the empty text when it can.
+QString NewDatabaseNameFault(const QString& typedName);
 
 // "Öppna databas": choose a company database of the installation, or create one
 // from the template, and connect to it. Ends with Accepted only when connected.

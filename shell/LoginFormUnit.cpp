@@ -76,6 +76,12 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     LoginButton->setDefault(true);
     ExitButton = new QPushButton(QStringLiteral("Avsluta"), this);
     ExitButton->setObjectName(QStringLiteral("ExitButton"));
+    NoUserLabel = new QLabel(QStringLiteral("Det finns ingen aktiv användare i databasen.\n"
+                                            "Be administratören aktivera en användare."),
+                             this);
+    NoUserLabel->setObjectName(QStringLiteral("NoUserLabel"));
+    NoUserLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    NoUserLabel->hide();
 
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -89,6 +95,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     right->addWidget(Label1);
     right->addSpacing(6);
     right->addLayout(fields);
+    right->addWidget(NoUserLabel);
     right->addSpacing(6);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
@@ -129,6 +136,10 @@ void TLoginForm::FillUsers()
         }
     }
     UserComboBox->setCurrentIndex(selected);
+    // Only persons of state 1 are offered: with none, nobody can log in, and the user is told why.
+    const bool anyUser = UserComboBox->count() > 0;
+    NoUserLabel->setVisible(!anyUser);
+    LoginButton->setEnabled(anyUser);
     PasswordEdit->setText(ReadIniString(GetIniFileName(), LoginSection, QStringLiteral("PASSWORD")));
     PasswordEdit->setFocus();
 }
@@ -142,6 +153,6 @@ void TLoginForm::LoginButtonClick()
         PasswordEdit->setFocus();
         return;
     }
-    WriteIniString(GetIniFileName(), LoginSection, QStringLiteral("LASTUSER"), username);
+    RememberIniString(LoginSection, QStringLiteral("LASTUSER"), username);
     accept();
 }

@@ -21,6 +21,8 @@ public:
     QLineEdit* PasswordEdit;
     QPushButton* LoginButton;
     QPushButton* ExitButton;
+    // Shown when the database has no user who may log in.
+    QLabel* NoUserLabel;
 
 protected:
     void showEvent(QShowEvent* event) override;

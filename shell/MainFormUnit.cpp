@@ -19,11 +19,14 @@
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace {
@@ -55,6 +58,14 @@ void DisablePaperAndMargins(QPageSetupDialog& dialog)
     }
 }
 
+void SendKey(QWidget& receiver, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&receiver, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&receiver, &release);
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWindowArea(this))
@@ -67,9 +78,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     setCentralWidget(m_area);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     SetHelpFile(GetProgramPath() + QString::fromUtf8(HelpFileName));
+    SetHelpArea(m_area);
     BuildMenus();
     m_adminDialogs = std::make_unique<TAdminDialogs>(this);
     SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { RunGuarded([this] { ShowContextHelp(); }); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
 }
 
 TMainForm::~TMainForm()
@@ -238,6 +253,37 @@ bool TMainForm::CloseAllChildren()
         return false;
     m_area->FreeVisibleChildren();
     return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // The help belongs to this window: left open, it would keep the program, its
+    // connection and its login alive without a window to work in.
+    CloseHelpViewer();
+    QMainWindow::closeEvent(event);
+    emit Closed();
+}
+
+void TMainForm::ShowContextHelp()
+{
+    const QMdiSubWindow* active = m_area->activeSubWindow();
+    const int context = active && active->widget() ? HelpContextOf(*active->widget()) : 0;
+    if (context > 0)
+        ShowHelp(context);
+    else
+        ShowHelpContents();
+}
+
+void TMainForm::FocusMenuBar()
+{
+    QAction* first = menuBar()->actions().value(0);
+    if (!first)
+        return;
+    // Qt marks a menu title for the keyboard only when its menu was opened and
+    // then left with Esc; the user sees the title marked and the menu closed.
+    menuBar()->setActiveAction(first);
+    if (QMenu* menu = first->menu(); menu && menu->isVisible())
+        SendKey(*menu, Qt::Key_Escape);
 }
 
 void TMainForm::StartUp()

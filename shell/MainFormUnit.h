@@ -42,6 +42,18 @@ public:
     // dialog selects it. Set by whoever opens the invoice window.
     void SetCurrentInvoiceSource(std::function<int()> source) { m_currentInvoice = std::move(source); }
 
+    // F1: the help at the active child window's context, or the contents.
+    void ShowContextHelp();
+    // F10: the menu bar takes the keyboard with its first menu marked, as on the home platform.
+    void FocusMenuBar();
+
+signals:
+    // The window was closed, which ends the program.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildMenus();
     QAction* AddEntry(QMenu* menu, const char* name, const QString& caption,

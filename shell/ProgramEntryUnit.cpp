@@ -6,11 +6,24 @@
 #include "GuiPromptUnit.h"
 #include "MainFormUnit.h"
 #include "SingleInstanceUnit.h"
+#include "SwedishQtTextsUnit.h"
 #include "ValdronaConstantUnit.h"
 
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+
+void SetUpApplication(QApplication& application)
+{
+    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // Qt's dialogs and widgets follow Swedish conventions (millimetres, Monday first),
+    // whatever the desktop's locale.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    InstallSwedishQtTexts(application);
+    QApplication::setFont(ProgramFont());
+}
 
 int RunProgram(TApplication& application)
 {
@@ -24,14 +37,14 @@ int RunProgram(TApplication& application)
     if (!guard->MayRun())
         return 0;
 
-    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
-    QApplication::setFont(ProgramFont());
+    SetUpApplication(application);
     TGuiPrompt prompt;
     TMainForm mainForm;
     prompt.SetAccountPicker(PickAccountWithForm);
     QObject::connect(guard.get(), &TSingleInstanceGuard::ActivationRequested, &mainForm,
-                     [&mainForm] { BringToFront(mainForm); });
+                     [&mainForm] { BringProgramToFront(mainForm); });
+    // Closing the main window ends the program, whatever other window is still open.
+    QObject::connect(&mainForm, &TMainForm::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     mainForm.show();
     QTimer::singleShot(0, &mainForm, [&mainForm] { RunGuarded([&mainForm] { mainForm.StartUp(); }); });
     return application.exec();

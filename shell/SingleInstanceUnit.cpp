@@ -2,7 +2,7 @@
 
 #include "ErrorUnit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -128,4 +128,18 @@ void BringToFront(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void BringProgramToFront(QWidget& mainWindow)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+        BringToFront(mainWindow);
+        return;
+    }
+    // The main window only takes input again after the dialog, so the dialog stays on top.
+    if (mainWindow.isMinimized())
+        mainWindow.showNormal();
+    mainWindow.raise();
+    BringToFront(*modal);
 }

@@ -45,3 +45,6 @@ private:
 
 // Restores a minimised window and brings it to the front.
 void BringToFront(class QWidget& window);
+// Brings the program forward for a later copy: the main window, and above it the
+// dialog that is waiting for an answer, if any, with the keyboard in that dialog.
+void BringProgramToFront(QWidget& mainWindow);

@@ -251,7 +251,7 @@ std::unique_ptr<TTransaction> TakeWriteLock(std::chrono::milliseconds wait)
     const QDeadlineTimer deadline(wait);
     for (;;) {
         try {
-            return std::make_unique<TTransaction>(TTransactionKind::Write);
+            return std::make_unique<TTransaction>();
         } catch (const EDatabaseBusy&) {
             if (deadline.hasExpired())
                 return nullptr;

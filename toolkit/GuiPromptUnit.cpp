@@ -90,13 +90,19 @@ TGuiPrompt::~TGuiPrompt()
     SetPrompt(nullptr);
 }
 
-TAnswer TGuiPrompt::Message(TMessageKind kind, const QString& text, TButtons buttons)
+TAnswer TGuiPrompt::Message(TMessageKind kind, const QString& text, TButtons buttons,
+                            std::optional<TAnswer> defaultAnswer)
 {
     QMessageBox box(IconOf(kind), CaptionOf(kind), DisplayLines(text), QMessageBox::NoButton, DialogParent());
     QList<QPair<QAbstractButton*, TAnswer>> answers;
     for (const TButtonSpec& spec : ButtonsOf(buttons))
         answers.append({box.addButton(QString::fromUtf8(spec.Text), spec.Role), spec.Answer});
-    box.setDefaultButton(static_cast<QPushButton*>(answers.first().first));
+    QAbstractButton* defaultButton = answers.first().first;
+    for (const auto& [button, answer] : answers) {
+        if (answer == defaultAnswer)
+            defaultButton = button;
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(defaultButton));
     box.exec();
     for (const auto& [button, answer] : answers) {
         if (box.clickedButton() == button)

@@ -15,7 +15,8 @@ public:
     TGuiPrompt(const TGuiPrompt&) = delete;
     TGuiPrompt& operator=(const TGuiPrompt&) = delete;
 
-    TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons) override;
+    TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
+                    std::optional<TAnswer> defaultAnswer = std::nullopt) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;

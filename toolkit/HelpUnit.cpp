@@ -7,9 +7,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,12 +29,39 @@ QPointer<THelpViewer>& Viewer()
     return viewer;
 }
 
+QPointer<QWidget>& HelpArea()
+{
+    static QPointer<QWidget> area;
+    return area;
+}
+
+const char* const HelpContextProperty = "HelpContext";
+constexpr int HelpAreaMargin = 16;
+
+// Over the right-hand part of the work area, below the menus and tool bars, so that
+// the window the user asks about stays in sight at its left; kept on the screen.
+void PlaceOverHelpArea(THelpViewer& viewer)
+{
+    if (!HelpArea() || !HelpArea()->isVisible())
+        return;
+    const QRect area(HelpArea()->mapToGlobal(QPoint(0, 0)), HelpArea()->size());
+    QRect frame(QPoint(0, 0), viewer.size());
+    frame.moveTopRight(area.topRight() + QPoint(-HelpAreaMargin, HelpAreaMargin));
+    if (const QScreen* screen = HelpArea()->screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
+        frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
+    }
+    viewer.move(frame.topLeft());
+}
+
 void ShowTopicOfHelpFile(const QString& topic)
 {
     // A viewer of another file (the tests switch installations) is replaced.
     if (!Viewer() || Viewer()->FileName() != HelpFile()) {
         delete Viewer();
         Viewer() = new THelpViewer(HelpFile());
+        PlaceOverHelpArea(*Viewer());
     }
     Viewer()->ShowTopic(topic);
     Viewer()->show();
@@ -73,6 +104,8 @@ THelpViewer::THelpViewer(const QString& fileName, QWidget* parent)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window, never because the help is still open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Hjälp"));
     resize(560, 480);
     m_browser->setOpenLinks(false);
@@ -92,6 +125,8 @@ THelpViewer::THelpViewer(const QString& fileName, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_browser);
     layout->addLayout(buttons);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void THelpViewer::ShowTopic(const QString& name)
@@ -128,4 +163,25 @@ void ShowHelp(int context)
 THelpViewer* OpenHelpViewer()
 {
     return Viewer();
+}
+
+void CloseHelpViewer()
+{
+    if (Viewer())
+        Viewer()->close();
+}
+
+void SetHelpArea(QWidget* area)
+{
+    HelpArea() = area;
+}
+
+void SetHelpContext(QWidget& window, int context)
+{
+    window.setProperty(HelpContextProperty, context);
+}
+
+int HelpContextOf(const QWidget& window)
+{
+    return window.property(HelpContextProperty).toInt();
 }

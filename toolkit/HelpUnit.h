@@ -44,8 +44,18 @@ inline constexpr const char* ContentsTopic = "contents";
 // The application's help file, set once when the main window is created.
 void SetHelpFile(const QString& fileName);
 QString HelpFile();
+// The work area the help viewer opens over, beside the menus rather than on them.
+void SetHelpArea(QWidget* area);
 // Opens the help viewer at the contents page or at a context number.
 void ShowHelpContents();
 void ShowHelp(int context);
 // The open help viewer, if any.
 THelpViewer* OpenHelpViewer();
+// Closes the help viewer, if one is open: the help ends with the window it belongs to.
+void CloseHelpViewer();
+
+// A window that has a help context of its own (201 to 204) names it here; F1 in the
+// main window opens the help there.
+void SetHelpContext(QWidget& window, int context);
+// The window's help context, or 0 when it has none.
+int HelpContextOf(const QWidget& window);

@@ -264,6 +264,9 @@ void TestConfigFile::folderSettings_data()
     QTest::newRow("every placeholder replaced") << "TEMPLATEPATH" << "{ProgramPath}/a{ProgramPath}" << "<app>/a<app>/";
     QTest::newRow("absolute folder") << "SQLFILEPATH" << "/srv/qvb/sql/" << "/srv/qvb/sql/";
     QTest::newRow("missing key is the root") << "DATABASEPATH" << "" << "/";
+    QTest::newRow("backslash is a separator") << "DATABASEPATH" << "{ProgramPath}\\DB" << "<app>/DB/";
+    QTest::newRow("backslash at the end") << "TEMPLATEPATH" << "{ProgramPath}\\Mallar\\2012\\" << "<app>/Mallar/2012/";
+    QTest::newRow("forward and backslash mixed") << "SQLFILEPATH" << "{ProgramPath}/sql\\" << "<app>/sql/";
 }
 
 void TestConfigFile::folderSettings()

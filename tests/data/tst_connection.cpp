@@ -6,12 +6,55 @@
 #include "TestCompany.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// Another program writing to the company: holds its exclusive lock for a while.
+class TLockHolder {
+public:
+    TLockHolder(const QString& path, int milliseconds)
+    {
+        QSemaphore locked;
+        m_thread.reset(QThread::create([path, milliseconds, &locked] {
+            const QString name = QStringLiteral("holder");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                db.open();
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                locked.release();
+                QThread::msleep(milliseconds);
+                query.exec(QStringLiteral("ROLLBACK"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        m_thread->start();
+        locked.acquire();
+    }
+    ~TLockHolder() { m_thread->wait(); }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
+
+void WriteServerDescription(const QString& file, const QString& password, const QString& userId,
+                            const QString& database, const QString& server)
+{
+    const QString section = QStringLiteral("MSSQL");
+    WriteIniString(file, section, QStringLiteral("PASSWORD"), password);
+    WriteIniString(file, section, QStringLiteral("USERID"), userId);
+    WriteIniString(file, section, QStringLiteral("DATABASE"), database);
+    WriteIniString(file, section, QStringLiteral("DBSERVER"), server);
+}
+
 QString ConnectError(const QString& folder, const QString& file, quint8 type)
 {
     try {
@@ -35,6 +78,10 @@ private slots:
     void badDatabaseFiles();
     void readOnlyDatabase();
     void writeTransactionHoldsTheWriteLock();
+    void serverAndPort_data();
+    void serverAndPort();
+    void lockedFile_data();
+    void lockedFile();
 };
 
 void TestConnection::connectAndDisconnect()
@@ -80,12 +127,7 @@ void TestConnection::serverDescriptionKeys()
     QFETCH(QString, server);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/Bolag.ini");
-    const QString section = QStringLiteral("MSSQL");
-    WriteIniString(file, section, QStringLiteral("PASSWORD"), password);
-    WriteIniString(file, section, QStringLiteral("USERID"), userId);
-    WriteIniString(file, section, QStringLiteral("DATABASE"), database);
-    WriteIniString(file, section, QStringLiteral("DBSERVER"), server);
+    WriteServerDescription(dir.path() + QStringLiteral("/Bolag.ini"), password, userId, database, server);
     // The folder comes without its separator: one is added.
     QCOMPARE(ConnectError(dir.path(), QStringLiteral("Bolag.ini"), dtMSSQL), message);
     QVERIFY(!IsConnected());
@@ -96,12 +138,8 @@ void TestConnection::serverDescriptionKeys()
 void TestConnection::unreachableServerLeavesNoConnection()
 {
     QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/Fjarr.ini");
-    const QString section = QStringLiteral("MSSQL");
-    WriteIniString(file, section, QStringLiteral("PASSWORD"), QStringLiteral("secret"));
-    WriteIniString(file, section, QStringLiteral("USERID"), QStringLiteral("sa"));
-    WriteIniString(file, section, QStringLiteral("DATABASE"), QStringLiteral("Bolag"));
-    WriteIniString(file, section, QStringLiteral("DBSERVER"), QStringLiteral("127.0.0.1,1"));
+    WriteServerDescription(dir.path() + QStringLiteral("/Fjarr.ini"), QStringLiteral("secret"), QStringLiteral("sa"),
+                           QStringLiteral("Bolag"), QStringLiteral("127.0.0.1,1"));
     QVERIFY(!ConnectError(dir.path() + u'/', QStringLiteral("Fjarr.ini"), dtMSSQL).isEmpty());
     QVERIFY(!IsConnected());
     // A failed attempt leaves the way open for the next one.
@@ -116,6 +154,7 @@ void TestConnection::badDatabaseFiles_data()
     QTest::addColumn<QString>("messageStart");
     QTest::newRow("missing") << QByteArray() << false << "Database file: ";
     QTest::newRow("not a database") << QByteArray("This is a letter, not a company.\n").repeated(200) << true << "Database file: ";
+    QTest::newRow("empty file") << QByteArray() << true << "Database file: ";
 }
 
 void TestConnection::badDatabaseFiles()
@@ -164,7 +203,7 @@ void TestConnection::writeTransactionHoldsTheWriteLock()
         QVERIFY(other.open());
         QSqlQuery otherQuery(other);
         {
-            TTransaction transaction(TTransactionKind::Write);
+            TTransaction transaction;
             TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
             QVERIFY(!otherQuery.exec(QStringLiteral("BEGIN IMMEDIATE")));   // the lock is ours from the start
         }
@@ -172,10 +211,10 @@ void TestConnection::writeTransactionHoldsTheWriteLock()
                                                                  "where SettingName = 'X'")), QVariant(0));
 
         QVERIFY(otherQuery.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseBusy, TTransaction(TTransactionKind::Write));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseBusy, TTransaction());
         QVERIFY(otherQuery.exec(QStringLiteral("ROLLBACK")));
 
-        TTransaction transaction(TTransactionKind::Write);
+        TTransaction transaction;
         TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
         transaction.Commit();
         QVERIFY(otherQuery.exec(QStringLiteral("select count(*) from expense_Settings where SettingName = 'X'")));
@@ -183,6 +222,62 @@ void TestConnection::writeTransactionHoldsTheWriteLock()
         QCOMPARE(otherQuery.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(otherName);
+}
+
+void TestConnection::serverAndPort_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("expected");   // what the connection names
+    QTest::newRow("host") << "sql01" << "SERVER={sql01};DATABASE=";
+    QTest::newRow("host and port") << "sql01,1500" << "SERVER={sql01};PORT=1500;DATABASE=";
+    // The driver asks the server for a named instance's port; a port given here would bypass it.
+    QTest::newRow("named instance") << "sql01\\SQLEXPRESS" << "SERVER={sql01\\SQLEXPRESS};DATABASE=";
+}
+
+void TestConnection::serverAndPort()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Bolag.ini"));
+    WriteServerDescription(file, QStringLiteral("pw"), QStringLiteral("sa"), QStringLiteral("Bolag"), server);
+    const QString name = QStringLiteral("described");
+    QString described;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        DatabaseEngine(dtMSSQL).Describe(db, file);
+        described = db.databaseName();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY2(described.contains(expected), qPrintable(described));
+}
+
+void TestConnection::lockedFile_data()
+{
+    QTest::addColumn<int>("heldFor");
+    QTest::addColumn<bool>("connects");
+    QTest::newRow("released while waiting") << 1500 << true;
+    QTest::newRow("held") << 8000 << false;
+}
+
+// A company another program is writing to is busy, not broken: the connect
+// waits for it a while, and then says that it is busy.
+void TestConnection::lockedFile()
+{
+    QFETCH(int, heldFor);
+    QFETCH(bool, connects);
+    TTestCompany company(TTestCompany::TSource::Template, false);
+    const TLockHolder holder(company.DatabasePath(), heldFor);
+    const QString message = ConnectError(company.Folder(), company.FileName(), dtSQLite);
+    if (connects) {
+        QCOMPARE(message, QString());
+        QVERIFY(IsConnected());
+        Disconnect();
+        return;
+    }
+    QVERIFY(!IsConnected());
+    QCOMPARE(message, QStringLiteral("Database file: ") + company.DatabasePath()
+                          + QStringLiteral(" is busy: another program is writing to it. Try again in a moment."));
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

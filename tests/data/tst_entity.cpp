@@ -78,6 +78,10 @@ private slots:
     void keyFromHighestKey();
     void takenKeysAreSkipped_data();
     void takenKeysAreSkipped();
+    void keysBeyond32Bits_data();
+    void keysBeyond32Bits();
+    void refusedInsertLeavesNoKey();
+    void nulCharacterIsDropped();
     void deleteRules();
     void setId();
     void twoProgramsNeverShareAKey();
@@ -198,6 +202,63 @@ void TestEntity::takenKeysAreSkipped()
     }
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_Things")), 0);
     QCOMPARE(thing.Query().Params().size(), size_t(0));
+}
+
+void TestEntity::keysBeyond32Bits_data()
+{
+    QTest::addColumn<qint64>("highest");
+    QTest::newRow("the last 32-bit key") << qint64(2147483647);
+    QTest::newRow("beyond 32 bits") << qint64(4294967296);
+}
+
+// A key template answering a key that leaves no 32-bit successor must not
+// wrap into a negative or a reused key.
+void TestEntity::keysBeyond32Bits()
+{
+    QFETCH(qint64, highest);
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("insert into Things_seq (id) values (%1)").arg(highest));
+    TThing thing;
+    thing.Name = QStringLiteral("too late");
+    try {
+        thing.Save();
+        QFAIL("no key may be handed out");
+    } catch (const EError& error) {
+        QVERIFY2(error.Message().contains(QString::number(highest)), qPrintable(error.Message()));
+    }
+    QCOMPARE(thing.Id, 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_Things")), 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from Things_seq")), 1);
+}
+
+// The row is refused (a lock, a text too long for its column): the object keeps
+// no key, so the next save inserts the row instead of updating a missing one.
+void TestEntity::refusedInsertLeavesNoKey()
+{
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("create trigger refuse before insert on expense_Things when new.Name = 'refused' "
+                                  "begin select raise(abort, 'refused'); end"));
+    TThing thing;
+    thing.Name = QStringLiteral("refused");
+    QVERIFY_THROWS_EXCEPTION(EError, thing.Save());
+    QCOMPARE(thing.Id, 0);
+    thing.Name = QStringLiteral("accepted");
+    const int key = thing.Save();
+    QVERIFY(key > 0);
+    QCOMPARE(thing.Id, key);
+    TThing stored;
+    QCOMPARE(stored.LoadById(key), key);
+    QCOMPARE(stored.Name, QStringLiteral("accepted"));
+}
+
+void TestEntity::nulCharacterIsDropped()
+{
+    TThing thing;
+    thing.Name = QStringLiteral("Kaffe") + QChar(0) + QStringLiteral(" och bulle");
+    const int key = thing.Save();
+    TThing stored;
+    stored.LoadById(key);
+    QCOMPARE(stored.Name, QStringLiteral("Kaffe och bulle"));
 }
 
 void TestEntity::deleteRules()

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <limits>
 
 class TestQuery : public QObject {
     Q_OBJECT
@@ -15,6 +16,8 @@ private slots:
     void initTestCase();
     void formatValue_data();
     void formatValue();
+    void nonFiniteNumbersAreRefused_data();
+    void nonFiniteNumbersAreRefused();
     void updateStatementText();
     void lessThanConditionCountsItsRows();
     void deleteStatementText();
@@ -70,6 +73,7 @@ void TestQuery::formatValue_data()
     QTest::newRow("O'Brien") << QVariant(QStringLiteral("O'Brien")) << false << "'O''Brien'";
     QTest::newRow("empty text") << QVariant(QString()) << false << "''";
     QTest::newRow("raw text") << QVariant(QStringLiteral("O'Brien")) << true << "O''Brien";
+    QTest::newRow("NUL dropped") << QVariant(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false << "'ab'";
 }
 
 void TestQuery::formatValue()
@@ -78,6 +82,20 @@ void TestQuery::formatValue()
     QFETCH(bool, raw);
     QFETCH(QString, literal);
     QCOMPARE(TValdrona_ADOQuery::FormatValue(value, raw), literal);
+}
+
+void TestQuery::nonFiniteNumbersAreRefused_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+}
+
+void TestQuery::nonFiniteNumbersAreRefused()
+{
+    QFETCH(double, value);
+    QVERIFY_THROWS_EXCEPTION(EError, TValdrona_ADOQuery::FormatValue(value, false));
 }
 
 void TestQuery::updateStatementText()

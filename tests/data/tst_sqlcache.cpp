@@ -11,6 +11,15 @@
 #include <QFile>
 #include <QTest>
 
+namespace {
+// Points the company's template folder at a folder of the test's own; returns its SQLite folder.
+QString OwnTemplateFolder(const TTestCompany& company)
+{
+    WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("SQLFILEPATH"), company.Folder() + QStringLiteral("sql"));
+    return company.Folder() + QStringLiteral("sql/SQLite/");
+}
+}
+
 class TestSQLCache : public QObject {
     Q_OBJECT
 
@@ -23,6 +32,10 @@ private slots:
     void missingTemplates_data();
     void missingTemplates();
     void linesJoinedWithCRLF();
+    void anyLineEnd_data();
+    void anyLineEnd();
+    void templateWithoutStatement_data();
+    void templateWithoutStatement();
     void changeOfDatabaseTypeReadsOtherFolder();
 };
 
@@ -66,8 +79,7 @@ void TestSQLCache::readsEachTemplateOnce()
 void TestSQLCache::namesAreComparedExactly()
 {
     TTestCompany company(TTestCompany::TSource::Template);
-    const QString folder = company.Folder() + QStringLiteral("sql/SQLite/");
-    WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("SQLFILEPATH"), company.Folder() + QStringLiteral("sql"));
+    const QString folder = OwnTemplateFolder(company);
     WriteFile(folder + QStringLiteral("getThing.sql"), "select 1\n");
     WriteFile(folder + QStringLiteral("GetThing.sql"), "select 2\n");
     QCOMPARE(GetSQL(QStringLiteral("getThing.sql")), QStringList{QStringLiteral("select 1")});
@@ -105,8 +117,7 @@ void TestSQLCache::missingTemplates()
 void TestSQLCache::linesJoinedWithCRLF()
 {
     TTestCompany company(TTestCompany::TSource::Template);
-    const QString folder = company.Folder() + QStringLiteral("sql/SQLite/");
-    WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("SQLFILEPATH"), company.Folder() + QStringLiteral("sql"));
+    const QString folder = OwnTemplateFolder(company);
     WriteFile(folder + QStringLiteral("getTwice.sql"), "select {fkInvoiceID} as a,\r\n       {fkInvoiceID} as b\n");
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getTwice.sql"));
@@ -115,6 +126,54 @@ void TestSQLCache::linesJoinedWithCRLF()
     query.OpenTemplate();
     QCOMPARE(query.FieldAsInteger(QStringLiteral("a")), 12);
     QCOMPARE(query.FieldAsInteger(QStringLiteral("b")), 12);
+}
+
+void TestSQLCache::anyLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR alone") << QByteArray("\r");
+}
+
+// A comment line must end where the file's line ends, whatever it is made of,
+// or it swallows the condition after it and the query answers every row.
+void TestSQLCache::anyLineEnd()
+{
+    QFETCH(QByteArray, lineEnd);
+    TTestCompany company(TTestCompany::TSource::Template);
+    const QString folder = OwnTemplateFolder(company);
+    const QByteArray lines[] = {"SELECT SettingName FROM expense_Settings -- one setting", "WHERE SettingName = 'DB_VERSION'"};
+    WriteFile(folder + QStringLiteral("getOne.sql"), lines[0] + lineEnd + lines[1] + lineEnd);
+    QCOMPARE(GetSQL(QStringLiteral("getOne.sql")),
+             (QStringList{QString::fromLatin1(lines[0]), QString::fromLatin1(lines[1])}));
+    TValdrona_ADOQuery query;
+    query.LoadTemplate(QStringLiteral("getOne.sql"));
+    query.OpenTemplate();
+    QCOMPARE(query.RecordCount(), 1);
+}
+
+void TestSQLCache::templateWithoutStatement_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("blank lines") << QByteArray("\r\n  \n\t\r\n");
+}
+
+void TestSQLCache::templateWithoutStatement()
+{
+    QFETCH(QByteArray, content);
+    TTestCompany company(TTestCompany::TSource::Template);
+    const QString folder = OwnTemplateFolder(company);
+    WriteFile(folder + QStringLiteral("getNothing.sql"), content);
+    TValdrona_ADOQuery query;
+    try {
+        query.LoadTemplate(QStringLiteral("getNothing.sql"));
+        query.OpenTemplate();
+        QFAIL("a template without a statement must raise");
+    } catch (const EError& error) {
+        QCOMPARE(error.Message(), QStringLiteral("File: ") + folder + QStringLiteral("getNothing.sql holds no SQL statement!"));
+    }
 }
 
 void TestSQLCache::changeOfDatabaseTypeReadsOtherFolder()

@@ -338,6 +338,12 @@ void TestValueConversion::roundToDecimals_data()
     QTest::newRow("three decimals") << 3 << 1.2345 << 1.234;
     QTest::newRow("four decimals") << 4 << 10.123456 << 10.1235;
     QTest::newRow("tens") << -1 << 125.0 << 120.0;
+    QTest::newRow("tens, negative") << -1 << -135.0 << -140.0;
+    // Products that even an 80-bit extended product rounds onto the half; the
+    // exact product decides.
+    QTest::newRow("five decimals, just above the half") << 5 << 0.029845 << 0.02985;
+    QTest::newRow("five decimals, just below the half") << 5 << 0.114995 << 0.11499;
+    QTest::newRow("six decimals, just below the half") << 6 << 0.0080935 << 0.008093;
 }
 
 void TestValueConversion::roundToDecimals()

@@ -10,8 +10,12 @@
 
 namespace {
 
+// A VAT code of the company's own whose rate -1 means no automatic VAT.
+constexpr int NoAutomaticVat = 5;
+
 int AddType(double deductionAmount, int vatId)
 {
+    Exec(QStringLiteral("insert or replace into expense_Vat (Vat_ID, VAT) values (%1, -1)").arg(NoAutomaticVat));
     TRepresentationType type;
     type.RepresentationTypeName = QStringLiteral("Test");
     type.DeductionAmount = deductionAmount;
@@ -123,6 +127,10 @@ void TestRepresentation::split_data()
     QTest::newRow("800 abroad at 10") << 800.0 << false << 90.0 << 2 << 1 << 0.0 << 180.0 << 0.0 << 18.0 << 620.0 << 62.0;
     QTest::newRow("0 persons") << 800.0 << true << 90.0 << 0 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << 800.0 << 800.0;
     QTest::newRow("extra larger than the remainder") << 200.0 << true << 90.0 << 2 << 1 << 300.0 << 160.0 << -20.0 << 160.0 << 40.0 << 40.0;
+    // D = 90,10 + 22,525 lies on a half öre: the lines must still add up to the
+    // purchase, and the net of the deductible line is 90,10 to the öre.
+    QTest::newRow("deductible on a half öre") << 463.45 << true << 90.10 << 1 << 1 << 0.0 << 112.62 << 22.52 << 112.62 << 350.83 << 350.83;
+    QTest::newRow("no automatic VAT") << 800.0 << true << 90.0 << 2 << NoAutomaticVat << 0.0 << 180.0 << 0.0 << 180.0 << 620.0 << 620.0;
 }
 
 void TestRepresentation::split()

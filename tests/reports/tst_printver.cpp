@@ -307,6 +307,7 @@ void TestPrintVer::keysAndHelp()
     QVERIFY(OpenHelpViewer());
     QCOMPARE(OpenHelpViewer()->CurrentTopic(), QStringLiteral("204"));
     OpenHelpViewer()->close();
+    QCOMPARE(HelpContextOf(*m_form), 204);
 
     QTest::keyClick(edit, Qt::Key_Escape);
     QVERIFY(!m_form->isVisible());

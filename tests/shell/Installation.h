@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 // An installation folder of the test's own: qvb.ini with the database and
 // template folders beside the program, and the build's SQL templates.
@@ -17,7 +19,12 @@ public:
         Write(QStringLiteral("DATABASEPATH"), QStringLiteral("{ProgramPath}/DB"));
         Write(QStringLiteral("TEMPLATEPATH"), QStringLiteral("{ProgramPath}/Template"));
     }
-    ~TInstallation() { SetProgramPath(QString()); }
+    ~TInstallation()
+    {
+        if (m_configurationLocked)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), GetIniFileName()});
+        SetProgramPath(QString());
+    }
     TInstallation(const TInstallation&) = delete;
     TInstallation& operator=(const TInstallation&) = delete;
 
@@ -45,6 +52,17 @@ public:
         file.write(content);
     }
 
+    // Makes qvb.ini unwritable, even for root (an immutable file cannot be
+    // replaced); false when this file system cannot do that.
+    bool LockConfiguration()
+    {
+        if (geteuid() != 0)
+            return QFile::setPermissions(GetIniFileName(), QFile::ReadOwner);
+        m_configurationLocked = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), GetIniFileName()}) == 0;
+        return m_configurationLocked;
+    }
+
 private:
     QTemporaryDir m_dir;
+    bool m_configurationLocked = false;
 };

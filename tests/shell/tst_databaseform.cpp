@@ -4,6 +4,7 @@
 
 #include "ConnectionUnit.h"
 #include "Installation.h"
+#include "ReadOnlyPath.h"
 #include "ScriptedPrompt.h"
 #include "SQLCacheUnit.h"
 
@@ -47,7 +48,13 @@ private slots:
     void newDatabaseNameStaysInTheFolder();
     void anslutConnectsAndRemembers();
     void connectFailureEndsTheProgram();
-    void emptyFolderSettingsFallBackBesideTheProgram();
+    void readOnlyConfigurationStillConnects();
+    void folderSettings_data();
+    void folderSettings();
+    void listIsInSwedishOrder();
+    void newDatabaseRefusesJunkNames_data();
+    void newDatabaseRefusesJunkNames();
+    void newDatabaseInReadOnlyFolder();
 };
 
 void TstDatabaseForm::offersOnlyDbAndIniFiles()
@@ -123,6 +130,9 @@ void TstDatabaseForm::newDatabase_data()
     QTest::newRow("other extension replaced") << "Bolag2012.txt" << "Bolag2012.db";
     QTest::newRow("only the last extension") << "Bolag.2012.txt" << "Bolag.2012.db";
     QTest::newRow("Swedish letters") << "Fjällbacken Åkeri" << "Fjällbacken Åkeri.db";
+    QTest::newRow("blanks around the name") << "  Bolag 2012  " << "Bolag 2012.db";
+    QTest::newRow("blanks before the extension") << "Bolag .txt" << "Bolag.db";
+    QTest::newRow("longest name that fits") << QString(245, u'x') << QString(245, u'x') + ".db";
 }
 
 void TstDatabaseForm::newDatabase()
@@ -233,11 +243,42 @@ void TstDatabaseForm::connectFailureEndsTheProgram()
     QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QStringLiteral("Tidigare"));
 }
 
-void TstDatabaseForm::emptyFolderSettingsFallBackBesideTheProgram()
+// The last database cannot be remembered: the company opens all the same, and
+// the user hears of it once.
+void TstDatabaseForm::readOnlyConfigurationStillConnects()
 {
+    TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Fjällbacken.db"));
+    if (!installation.LockConfiguration())
+        QSKIP("this file system cannot make qvb.ini unwritable");
+    TScriptedPrompt prompt;
+    TDatabaseForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.Open, Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(IsConnected());
+    QCOMPARE(prompt.Asked().size(), 1);
+    QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Warning);
+    QVERIFY(prompt.Texts().first().startsWith(QStringLiteral("Ditt val kunde inte sparas till nästa gång")));
+    QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QString());
+}
+
+void TstDatabaseForm::folderSettings_data()
+{
+    QTest::addColumn<QString>("databasePath");
+    QTest::addColumn<QString>("templatePath");
+    QTest::newRow("empty: the folders beside the program") << "" << "";
+    QTest::newRow("written with backslashes") << "{ProgramPath}\\DB" << "{ProgramPath}\\Template\\";
+}
+
+void TstDatabaseForm::folderSettings()
+{
+    QFETCH(QString, databasePath);
+    QFETCH(QString, templatePath);
     const TInstallation installation;
-    installation.Write(QStringLiteral("DATABASEPATH"), QString());
-    installation.Write(QStringLiteral("TEMPLATEPATH"), QString());
+    installation.Write(QStringLiteral("DATABASEPATH"), databasePath);
+    installation.Write(QStringLiteral("TEMPLATEPATH"), templatePath);
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
     installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
     TScriptedPrompt prompt;
@@ -248,6 +289,90 @@ void TstDatabaseForm::emptyFolderSettingsFallBackBesideTheProgram()
     QCOMPARE(prompt.Asked().size(), 1);
     QVERIFY(QFile::exists(installation.Path(QStringLiteral("DB/Nytt.db"))));
     QCOMPARE(Entries(form), (QStringList{"Demo", "Nytt"}));
+    // No folder is named after a backslash.
+    const QString programFolder = QFileInfo(installation.Path(QStringLiteral("DB"))).path();
+    QVERIFY(!QFileInfo::exists(programFolder + QStringLiteral("\\DB")));
+    QVERIFY(!QFileInfo::exists(programFolder + QStringLiteral("\\Template\\")));
+}
+
+void TstDatabaseForm::listIsInSwedishOrder()
+{
+    const TInstallation installation;
+    for (const char* name : {"örebro.db", "Zeta.db", "Ågren.ini", "demo.db", "Ängla.db", "alfa.db", "Beta.ini", "Öst.db", "Åre.db"})
+        installation.AddFile(QStringLiteral("DB/") + QString::fromUtf8(name));
+    const TDatabaseForm form;
+    // Case does not count, and Å, Ä, Ö come after Z, in that order.
+    QCOMPARE(Entries(form), (QStringList{"alfa", "Beta", "demo", "Zeta", "Ågren", "Åre", "Ängla", "örebro", "Öst"}));
+    // The entries behind the list follow it.
+    QCOMPARE(form.Databases().at(4).FileName, QStringLiteral("Ågren.ini"));
+    QCOMPARE(form.Databases().at(4).DatabaseType, quint8(dtMSSQL));
+}
+
+void TstDatabaseForm::newDatabaseRefusesJunkNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("kind");
+    const int error = int(TMessageKind::Error);
+    const QString tooLong = QStringLiteral("Namnet är för långt. Välj ett kortare namn (högst 245 tecken).");
+    QTest::newRow("only dots") << ".." << "Namnet måste innehålla något annat än punkter." << error;
+    QTest::newRow("dots and an extension") << "...txt" << "Namnet måste innehålla något annat än punkter." << error;
+    QTest::newRow("only blanks") << "   " << "Namnet är tomt. Skriv ett namn på den nya databasen." << error;
+    QTest::newRow("only an extension") << ".db" << "Namnet är tomt. Skriv ett namn på den nya databasen." << error;
+    QTest::newRow("tab") << "Bolag\t2012" << "Namnet får inte innehålla styrtecken, som tabb eller radbrytning." << error;
+    QTest::newRow("line break") << "Bolag\n" << "Namnet får inte innehålla styrtecken, som tabb eller radbrytning." << error;
+    QTest::newRow("backslash") << "..\\Utanför" << "Namnet får inte innehålla \"/\" eller \"\\\"." << error;
+    QTest::newRow("280 characters") << QString(280, u'a') << tooLong << error;
+    QTest::newRow("246 characters") << QString(246, u'a') << tooLong << error;
+    // Å takes two bytes of a file name.
+    QTest::newRow("130 Swedish letters") << QString(130, u'Å') << tooLong << error;
+    QTest::newRow("other case") << "demo" << "Finns redan en databas med namnet Demo" << int(TMessageKind::Information);
+    QTest::newRow("other case and extension") << "DEMO.txt" << "Finns redan en databas med namnet Demo" << int(TMessageKind::Information);
+    QTest::newRow("a server database") << "server" << "Finns redan en databas med namnet Server" << int(TMessageKind::Information);
+}
+
+void TstDatabaseForm::newDatabaseRefusesJunkNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, kind);
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
+    installation.AddFile(QStringLiteral("DB/Demo.db"), "company data");
+    installation.AddFile(QStringLiteral("DB/Server.ini"), "[MSSQL]\r\n");
+    TScriptedPrompt prompt;
+    prompt.AnswerInput(typed);
+    TDatabaseForm form;
+    QTest::mouseClick(form.NewDB, Qt::LeftButton);
+    QCOMPARE(prompt.Texts().size(), 2);
+    QCOMPARE(prompt.Texts().last(), message);
+    QCOMPARE(int(prompt.Asked().last().Kind), kind);
+    QCOMPARE(QDir(installation.Path(QStringLiteral("DB"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             (QStringList{"Demo.db", "Server.ini"}));
+    QCOMPARE(QDir(installation.Path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             (QStringList{"DB", "Template", "qvb.ini"}));
+    QCOMPARE(Entries(form), (QStringList{"Demo", "Server"}));
+}
+
+void TstDatabaseForm::newDatabaseInReadOnlyFolder()
+{
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
+    installation.AddFile(QStringLiteral("DB/Demo.db"));
+    const QString folder = installation.Path(QStringLiteral("DB"));
+    const TReadOnlyPath readOnly(folder);
+    if (!readOnly.IsReadOnly())
+        QSKIP("This file system lets this user write anyway");
+    TScriptedPrompt prompt;
+    prompt.AnswerInput(QStringLiteral("Bolag2012"));
+    TDatabaseForm form;
+    QTest::mouseClick(form.NewDB, Qt::LeftButton);
+    QCOMPARE(prompt.Texts().last(),
+             QStringLiteral("Databasen kan inte skapas: databasmappen är skrivskyddad.\r\n") + folder
+                 + QStringLiteral("/\r\n\r\nBe din systemadministratör om skrivrätt till mappen, "
+                                  "eller ange en annan mapp i DATABASEPATH i ini-filen."));
+    QCOMPARE(prompt.Asked().last().Kind, TMessageKind::Error);
+    QCOMPARE(Entries(form), QStringList{QStringLiteral("Demo")});
 }
 
 QTEST_MAIN(TstDatabaseForm)

@@ -1,20 +1,31 @@
 // The dialogs and the main window as a person sees them: no caption is cut
 // off and no two controls overlap. With QVB_SCREENSHOT_DIR set, each window is
-// also saved as a picture there, for a look with one's own eyes.
+// also saved as a picture there, for a look with one's own eyes. The program's
+// set-up applies, so Qt's own dialogs speak Swedish as in the program.
+#include "ConnectionUnit.h"
 #include "DatabaseFormUnit.h"
+#include "GuiPromptUnit.h"
+#include "HelpUnit.h"
 #include "Installation.h"
 #include "LoginFormUnit.h"
 #include "MainFormUnit.h"
-#include "ConnectionUnit.h"
+#include "ModalDriver.h"
 #include "Person_Class.h"
+#include "ProgramEntryUnit.h"
+#include "QueryUnit.h"
+#include "ReadOnlyPath.h"
 #include "SQLCacheUnit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QInputDialog>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -54,17 +65,43 @@ void CheckControls(QWidget& dialog)
     }
 }
 
-// The screen around the window, menus that pop up over it included.
-void SaveScreen(const QWidget& window, const QString& name)
+// The part of the screen in the rectangle, windows that pop up over it included.
+void SaveScreen(const QRect& area, const QString& name)
 {
     const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
     // Let the window system draw the popup before the picture is taken.
     QTest::qWait(100);
-    QVERIFY(window.screen()->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(),
-                                        window.frameGeometry().height())
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                 .save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+void SaveScreen(const QWidget& window, const QString& name)
+{
+    SaveScreen(window.frameGeometry(), name);
+}
+
+// A message box shows its whole text on the screen.
+void CheckMessageBox(QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QVERIFY(box.rect().contains(label->geometry()));
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(box.screen()->availableGeometry().width() >= box.frameGeometry().width());
+}
+
+// Answers the next message box with its default button, after a look at it.
+void CheckNextMessageBox(const QString& name, QString& text)
+{
+    OnModal<QMessageBox>([name, &text](QMessageBox& box) {
+        text = box.text();
+        CheckMessageBox(box);
+        Save(box, name);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
 }
 
 } // namespace
@@ -72,6 +109,10 @@ void SaveScreen(const QWidget& window, const QString& name)
 class TstLayout : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        SetUpApplication(*qApp);
+    }
     void cleanup()
     {
         Logout();
@@ -79,8 +120,14 @@ private slots:
         FreeSQLCache();
     }
     void databaseDialog();
+    void loginDialog_data();
     void loginDialog();
     void mainWindowWithItsMenus();
+    void databaseListInSwedishOrder();
+    void refusedDatabaseName();
+    void readOnlyDatabaseFolder();
+    void pageSetupInSwedish();
+    void helpOverTheWorkArea();
 };
 
 void TstLayout::databaseDialog()
@@ -97,20 +144,32 @@ void TstLayout::databaseDialog()
     Save(dialog, QStringLiteral("database-dialog"));
 }
 
+void TstLayout::loginDialog_data()
+{
+    QTest::addColumn<bool>("activeUser");
+    QTest::newRow("login-dialog") << true;
+    QTest::newRow("login-dialog-no-active-user") << false;
+}
+
 void TstLayout::loginDialog()
 {
+    QFETCH(bool, activeUser);
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
     Connect(installation.Path(QStringLiteral("DB/")), QStringLiteral("Demo.db"), dtSQLite);
+    if (!activeUser)
+        TValdrona_ADOQuery().ExecText(QStringLiteral("UPDATE expense_Persons SET State = 0"));
     TLoginForm dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.NoUserLabel->isVisible(), !activeUser);
+    QVERIFY(activeUser || dialog.NoUserLabel->width() >= dialog.NoUserLabel->sizeHint().width());
     QVERIFY(dialog.Label1->width() >= dialog.Label1->sizeHint().width());
     QVERIFY(dialog.LoginButton->width() >= dialog.LoginButton->sizeHint().width());
     QVERIFY(!dialog.Label3->geometry().intersects(dialog.UserComboBox->geometry()));
     QVERIFY(!dialog.Label2->geometry().intersects(dialog.PasswordEdit->geometry()));
     QVERIFY(dialog.rect().contains(dialog.ExitButton->geometry()));
-    Save(dialog, QStringLiteral("login-dialog"));
+    Save(dialog, QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TstLayout::mainWindowWithItsMenus()
@@ -136,6 +195,102 @@ void TstLayout::mainWindowWithItsMenus()
         SaveScreen(form, QStringLiteral("main-window-") + QString::fromLatin1(name));
         menu->close();
     }
+    SetProgramPath(QString());
+}
+
+void TstLayout::databaseListInSwedishOrder()
+{
+    const TInstallation installation;
+    for (const char* name : {"örebro", "Zeta", "demo", "Ängla", "Ågren", "Bolaget AB", "Fjällbacken Åkeri AB"})
+        installation.AddCompany(QStringLiteral("DB/") + QString::fromUtf8(name) + QStringLiteral(".db"));
+    installation.Write(QStringLiteral("LASTUSEDDB"), QStringLiteral("Demo"));
+    TDatabaseForm dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.cbDatabase->showPopup();
+    QWidget* list = dialog.cbDatabase->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    const QRect both = dialog.frameGeometry().united(list->frameGeometry());
+    SaveScreen(both, QStringLiteral("database-dialog-list"));
+    dialog.cbDatabase->hidePopup();
+}
+
+void TstLayout::refusedDatabaseName()
+{
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Demo.db"));
+    installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
+    const TGuiPrompt prompt;
+    TDatabaseForm dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    OnModal<QInputDialog>([](QInputDialog& input) {
+        auto* field = input.findChild<QLineEdit*>();
+        QTest::keyClicks(field, QStringLiteral(".."));
+        Save(input, QStringLiteral("new-database-name"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    QString text;
+    CheckNextMessageBox(QStringLiteral("refused-database-name"), text);
+    QTest::mouseClick(dialog.NewDB, Qt::LeftButton);
+    QCOMPARE(text, QStringLiteral("Namnet måste innehålla något annat än punkter."));
+}
+
+void TstLayout::readOnlyDatabaseFolder()
+{
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Demo.db"));
+    const TReadOnlyPath readOnly(installation.Path(QStringLiteral("DB")));
+    if (!readOnly.IsReadOnly())
+        QSKIP("This file system lets this user write anyway");
+    const TGuiPrompt prompt;
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString text;
+    OnModal<TDatabaseForm>([&text](TDatabaseForm& dialog) {
+        CheckNextMessageBox(QStringLiteral("read-only-database-folder"), text);
+        OnModal<TDatabaseForm>([](TDatabaseForm& again) { QTest::mouseClick(again.Exit, Qt::LeftButton); });
+        QTest::mouseClick(dialog.Open, Qt::LeftButton);
+    });
+    form.StartUp();
+    QVERIFY2(text.startsWith(QStringLiteral("Databasen Demo ligger i en skrivskyddad mapp:")), qPrintable(text));
+}
+
+void TstLayout::pageSetupInSwedish()
+{
+    SetProgramPath(qEnvironmentVariable("QVB_DIST_DIR"));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString title;
+    OnModal<QPageSetupDialog>([&title](QPageSetupDialog& dialog) {
+        title = dialog.windowTitle();
+        // The Swedish texts are longer than the English ones the dialog was laid out for.
+        for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+            if (control->isVisible() && (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control)))
+                QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+        }
+        Save(dialog, QStringLiteral("page-setup"));
+        dialog.reject();
+    });
+    form.MenuEntry(QStringLiteral("Instllningar1"))->trigger();
+    QCOMPARE(title, QStringLiteral("Utskriftsformat"));
+    SetProgramPath(QString());
+}
+
+void TstLayout::helpOverTheWorkArea()
+{
+    SetProgramPath(qEnvironmentVariable("QVB_DIST_DIR"));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.MenuEntry(QStringLiteral("Hjlp3"))->trigger();
+    THelpViewer* viewer = OpenHelpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(form.frameGeometry().contains(viewer->frameGeometry()));
+    SaveScreen(form, QStringLiteral("help-over-the-work-area"));
+    delete viewer;
     SetProgramPath(QString());
 }
 

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -120,6 +121,12 @@ private slots:
     void errorInMenuCommandIsShownAndProgramGoesOn();
     void busyCursorRestoredWhenCreationFails();
     void printMenuOpensOneCentredVoucherDialog();
+    void f1OpensTheHelpOfTheActiveWindow_data();
+    void f1OpensTheHelpOfTheActiveWindow();
+    void escapeClosesTheHelp();
+    void helpOpensOverTheWorkArea();
+    void closingTheWindowClosesTheHelp();
+    void f10MarksTheFirstMenu();
 };
 
 void TstMainForm::windowLooksAsItShould()
@@ -455,6 +462,93 @@ void TstMainForm::printMenuOpensOneCentredVoucherDialog()
     QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
     m_form->ChildWindows().FreeVisibleChildren();
     Logout();
+}
+
+void TstMainForm::f1OpensTheHelpOfTheActiveWindow_data()
+{
+    QTest::addColumn<int>("context"); // of the active child window; -1: no child window
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("no child window") << -1 << "contents";
+    QTest::newRow("window without a context") << 0 << "contents";
+    QTest::newRow("coding window") << 203 << "203";
+    QTest::newRow("settings window") << 201 << "201";
+}
+
+void TstMainForm::f1OpensTheHelpOfTheActiveWindow()
+{
+    QFETCH(int, context);
+    QFETCH(QString, topic);
+    QWidget* focused = m_form.get();
+    if (context >= 0) {
+        m_form->OpenChildWindow(QStringLiteral("OtherForm"), ChildOf(QStringLiteral("Annat")));
+        QWidget* child = m_form->OpenChildWindow(QStringLiteral("ContextForm"), ChildOf(QStringLiteral("Med hjälp")));
+        SetHelpContext(*child, context);
+        focused = child->findChild<QLineEdit*>();
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+    }
+    QTest::keyClick(focused, Qt::Key_F1);
+    QVERIFY(OpenHelpViewer());
+    QVERIFY(OpenHelpViewer()->isVisible());
+    QCOMPARE(OpenHelpViewer()->CurrentTopic(), topic);
+}
+
+void TstMainForm::escapeClosesTheHelp()
+{
+    QTest::keyClick(m_form.get(), Qt::Key_F1);
+    QPointer<THelpViewer> viewer = OpenHelpViewer();
+    QVERIFY(viewer);
+    QApplication::setActiveWindow(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : viewer.data(), Qt::Key_Escape);
+    QTRY_VERIFY(viewer.isNull());
+}
+
+void TstMainForm::helpOpensOverTheWorkArea()
+{
+    m_form->move(40, 30);
+    QTRY_COMPARE(m_form->pos(), QPoint(40, 30));
+    m_form->MenuEntry(QStringLiteral("Hjlp3"))->trigger();
+    THelpViewer* viewer = OpenHelpViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    const QRect workArea(m_form->ChildWindows().mapToGlobal(QPoint(0, 0)), m_form->ChildWindows().size());
+    const QRect menus(m_form->menuBar()->mapToGlobal(QPoint(0, 0)), m_form->menuBar()->size());
+    // Beside the menus, not over them, and not at the corner of the screen.
+    QVERIFY2(workArea.contains(viewer->frameGeometry().topLeft()), qPrintable(QStringLiteral("%1,%2").arg(viewer->x()).arg(viewer->y())));
+    QVERIFY(!menus.intersects(viewer->frameGeometry()));
+    QVERIFY(viewer->frameGeometry().left() > workArea.left());
+}
+
+void TstMainForm::closingTheWindowClosesTheHelp()
+{
+    QSignalSpy closed(m_form.get(), &TMainForm::Closed);
+    m_form->MenuEntry(QStringLiteral("Hjlp3"))->trigger();
+    QPointer<THelpViewer> viewer = OpenHelpViewer();
+    QVERIFY(viewer && viewer->isVisible());
+    m_form->MenuEntry(QStringLiteral("Avsluta1"))->trigger();
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QTRY_VERIFY(viewer.isNull());
+    // No window is left that keeps the program running.
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || !window->testAttribute(Qt::WA_QuitOnClose), qPrintable(window->objectName()));
+}
+
+void TstMainForm::f10MarksTheFirstMenu()
+{
+    QTest::keyClick(m_form.get(), Qt::Key_F10);
+    auto* file = m_form->menuBar()->findChild<QMenu*>(QStringLiteral("Arkiv1"));
+    QCOMPARE(m_form->menuBar()->activeAction(), file->menuAction());
+    QVERIFY(!file->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_form->menuBar());
+    // The arrow keys go on from there: right to the next menu, down opens it.
+    QTest::keyClick(m_form->menuBar(), Qt::Key_Right);
+    auto* edit = m_form->menuBar()->findChild<QMenu*>(QStringLiteral("Redigera1"));
+    QCOMPARE(m_form->menuBar()->activeAction(), edit->menuAction());
+    QTest::keyClick(m_form->menuBar(), Qt::Key_Down);
+    QTRY_VERIFY(edit->isVisible());
+    edit->close();
 }
 
 QTEST_MAIN(TstMainForm)

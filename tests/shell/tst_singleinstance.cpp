@@ -1,65 +1,17 @@
 // The single-instance guard between real processes.
 #include "SingleInstanceUnit.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "ProgramCopy.h"
+
 #include <QTest>
 
 namespace {
 
-constexpr int ProcessWaitMs = 30000;
+using TCopy = TProgramCopy;
 
-// A guarded copy of the helper program, started from its own installation path.
-class TCopy {
-public:
-    explicit TCopy(const QString& program)
-    {
-        m_process.setProgram(program);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        m_process.waitForStarted(ProcessWaitMs);
-    }
-    ~TCopy()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.write("quit\n");
-            if (!m_process.waitForFinished(ProcessWaitMs))
-                m_process.kill();
-        }
-    }
-    TCopy(const TCopy&) = delete;
-    TCopy& operator=(const TCopy&) = delete;
-
-    // The next line the copy writes.
-    QByteArray NextLine()
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(ProcessWaitMs))
-                return {};
-        }
-        return m_process.readLine().trimmed();
-    }
-    bool Finished() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ProcessWaitMs); }
-    bool Running() const { return m_process.state() == QProcess::Running; }
-    int ExitCode() const { return m_process.exitCode(); }
-    void Kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(ProcessWaitMs);
-    }
-
-private:
-    QProcess m_process;
-};
-
-// The helper program copied into a fresh folder: a path no other test run uses.
 QString InstalledCopy(const QTemporaryDir& folder)
 {
-    const QString program = folder.filePath(QStringLiteral("qvb"));
-    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_singleinstance_helper"), program);
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return program;
+    return InstalledCopy(folder, QStringLiteral("tst_singleinstance_helper"));
 }
 
 } // namespace

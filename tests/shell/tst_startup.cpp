@@ -10,11 +10,13 @@
 #include "ModalDriver.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
+#include "ReadOnlyPath.h"
 #include "SQLCacheUnit.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,7 +32,7 @@ const QString VersionWarning = QStringLiteral(
     "PROGRAMMET ANVÄNDER NU EN VERSION AV DATABASEN SOM EVENTUELLT INTE ÄR KOMPATIBEL.\r\n"
     "Detta kan innebära problem som i värsta fall kan leda till datakorruption.\r\n"
     "Kontakta support för mer information.\r\n\r\n"
-    "Tryck \"avsluta\" för att avsluta programmet.");
+    "Tryck \"Avbryt\" för att avsluta programmet.");
 
 void Exec(const QString& sql)
 {
@@ -76,13 +78,18 @@ private slots:
     void loginDialogFillsFromTheConfiguration();
     void failedLogin_data();
     void failedLogin();
-    void successfulLoginWritesLastUser();
+    void successfulLoginRemembersTheUser_data();
+    void successfulLoginRemembersTheUser();
     void startUpOpensTheDemoCompany();
     void refusedStepEndsTheProgram_data();
     void refusedStepEndsTheProgram();
     void changeOfDatabaseDropsTheTemplateCache();
     void changeOfDatabaseRefusedKeepsEverything();
     void closingTheMainWindowClosesTheDatabase();
+    void failedStartReturnsToTheDatabaseDialog_data();
+    void failedStartReturnsToTheDatabaseDialog();
+    void loginDialogSaysWhenNobodyMayLogIn();
+    void databaseFolderThatCannotBeCreatedEndsTheProgram();
 };
 
 void TstStartup::databaseVersion_data()
@@ -120,6 +127,9 @@ void TstStartup::databaseVersion()
         prompt.Answer(answer);
     QCOMPARE(CheckDatabaseVersion(), goesOn);
     QCOMPARE(prompt.Texts(), asked);
+    // Enter must not pick the answer that the question itself advises against.
+    if (!asked.isEmpty())
+        QCOMPARE(prompt.Asked().at(0).Default, std::optional<TAnswer>(TAnswer::No));
     if (asked.size() == 2) {
         QCOMPARE(prompt.Asked().at(0).Kind, TMessageKind::Error);
         QCOMPARE(prompt.Asked().at(0).Buttons, TButtons::YesNo);
@@ -229,21 +239,44 @@ void TstStartup::failedLogin()
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-void TstStartup::successfulLoginWritesLastUser()
+void TstStartup::successfulLoginRemembersTheUser_data()
 {
-    const TInstallation installation;
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("lastUser");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("writable configuration") << true << "per" << 0;
+    // The login holds all the same (no half login that refuses the next one),
+    // and the user hears once that the choice was not remembered.
+    QTest::newRow("read-only configuration") << false << "" << 1;
+}
+
+void TstStartup::successfulLoginRemembersTheUser()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, lastUser);
+    QFETCH(int, messages);
+    TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Bolag.db"));
     ConnectCompany(installation, QStringLiteral("Bolag"));
     AddPerson(2, QStringLiteral("per"), QStringLiteral("Hemligt 1"), 1);
-    TLoginForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.UserComboBox->setCurrentIndex(form.UserComboBox->findText(QStringLiteral("per")));
-    QTest::keyClicks(form.PasswordEdit, QStringLiteral("Hemligt 1"));
-    QTest::mouseClick(form.LoginButton, Qt::LeftButton);
-    QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(GetLoginPerson().Id, 2);
-    QCOMPARE(installation.Read(QStringLiteral("LASTUSER"), QStringLiteral("LOGIN")), QStringLiteral("per"));
+    if (!writable && !installation.LockConfiguration())
+        QSKIP("this file system cannot make qvb.ini unwritable");
+    TScriptedPrompt prompt;
+    for (int login = 0; login < 2; ++login) {
+        TLoginForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.UserComboBox->setCurrentIndex(form.UserComboBox->findText(QStringLiteral("per")));
+        QTest::keyClicks(form.PasswordEdit, QStringLiteral("Hemligt 1"));
+        QTest::mouseClick(form.LoginButton, Qt::LeftButton);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(GetLoginPerson().Id, 2);
+        Logout();
+    }
+    QCOMPARE(installation.Read(QStringLiteral("LASTUSER"), QStringLiteral("LOGIN")), lastUser);
+    QCOMPARE(prompt.Asked().size(), messages);
+    if (messages > 0)
+        QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Warning);
 }
 
 void TstStartup::startUpOpensTheDemoCompany()
@@ -375,6 +408,115 @@ void TstStartup::closingTheMainWindowClosesTheDatabase()
     ConnectCompany(installation, QStringLiteral("Demo"));
     GetSQL(QStringLiteral("getUsers.sql"));
     QCOMPARE(SQLFileReadCount(), reads + 1);
+}
+
+void TstStartup::failedStartReturnsToTheDatabaseDialog_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only folder") << "folder"
+                                      << "Databasen Demo ligger i en skrivskyddad mapp:\r\n<DB>\r\n\r\n"
+                                         "Programmet måste kunna skriva i både databasfilen och mappen den ligger i. "
+                                         "Be din systemadministratör om skrivrätt, eller välj en annan databas.";
+    QTest::newRow("read-only file") << "file"
+                                    << "Databasen Demo är skrivskyddad:\r\n<DB>/Demo.db\r\n\r\n"
+                                       "Programmet måste kunna skriva i både databasfilen och mappen den ligger i. "
+                                       "Be din systemadministratör om skrivrätt, eller välj en annan databas.";
+    QTest::newRow("damaged database") << "no settings"
+                                      << "Följande fel uppstod när databasen skulle öppnas: ";
+}
+
+void TstStartup::failedStartReturnsToTheDatabaseDialog()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Demo.db"));
+    ConnectCompany(installation, QStringLiteral("Demo"));
+    Exec(QStringLiteral("DELETE FROM expense_Settings WHERE SettingName = 'DB_VERSION'"));
+    if (fault == QStringLiteral("no settings"))
+        Exec(QStringLiteral("DROP TABLE expense_Settings"));
+    Disconnect();
+    const QString folder = installation.Path(QStringLiteral("DB"));
+    std::optional<TReadOnlyPath> readOnly;
+    if (fault == QStringLiteral("folder"))
+        readOnly.emplace(folder);
+    if (fault == QStringLiteral("file"))
+        readOnly.emplace(installation.Path(QStringLiteral("DB/Demo.db")));
+    if (readOnly && !readOnly->IsReadOnly())
+        QSKIP("This file system lets this user write anyway");
+
+    TScriptedPrompt prompt;
+    TMainForm form;
+    form.show();
+    int dialogs = 0;
+    bool connectedOnReturn = true;
+    std::function<void(TDatabaseForm&)> answer = [&](TDatabaseForm& dialog) {
+        ++dialogs;
+        if (dialogs == 1) {
+            OnModal<TDatabaseForm>(answer);
+            QTest::mouseClick(dialog.Open, Qt::LeftButton);
+        } else {
+            connectedOnReturn = IsConnected();
+            QTest::mouseClick(dialog.Exit, Qt::LeftButton);
+        }
+    };
+    OnModal<TDatabaseForm>(answer);
+    form.StartUp();
+    readOnly.reset();
+
+    QCOMPARE(dialogs, 2);
+    QVERIFY(!connectedOnReturn);
+    QCOMPARE(prompt.Asked().size(), 1);
+    QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Error);
+    QVERIFY2(prompt.Texts().first().startsWith(message.replace(QStringLiteral("<DB>"), folder)),
+             qPrintable(prompt.Texts().first()));
+    QVERIFY(!IsConnected());
+    QVERIFY(!IsLoggedIn());
+    QVERIFY(!form.isVisible());
+}
+
+void TstStartup::loginDialogSaysWhenNobodyMayLogIn()
+{
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Bolag.db"));
+    ConnectCompany(installation, QStringLiteral("Bolag"));
+    Exec(QStringLiteral("UPDATE expense_Persons SET State = 0"));
+    TLoginForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.UserComboBox->count(), 0);
+    QVERIFY(form.NoUserLabel->isVisible());
+    QCOMPARE(form.NoUserLabel->text(),
+             QStringLiteral("Det finns ingen aktiv användare i databasen.\nBe administratören aktivera en användare."));
+    QVERIFY(!form.LoginButton->isEnabled());
+    QVERIFY(form.ExitButton->isEnabled());
+
+    // With a person who may log in, the dialog says nothing of the kind.
+    Exec(QStringLiteral("UPDATE expense_Persons SET State = 1"));
+    TLoginForm other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!other.NoUserLabel->isVisible());
+    QVERIFY(other.LoginButton->isEnabled());
+}
+
+void TstStartup::databaseFolderThatCannotBeCreatedEndsTheProgram()
+{
+    const TInstallation installation;
+    // A folder beneath a file cannot be made, whoever asks.
+    installation.Write(QStringLiteral("DATABASEPATH"), QStringLiteral("{ProgramPath}/qvb.ini/DB"));
+    TScriptedPrompt prompt;
+    TMainForm form;
+    form.show();
+    form.StartUp();
+    QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Databasmappen finns inte och kan inte skapas:\r\n")
+                                         + installation.Path(QStringLiteral("qvb.ini/DB/"))
+                                         + QStringLiteral("\r\n\r\nKontrollera DATABASEPATH i ini-filen och att "
+                                                          "du har skrivrätt där.")});
+    QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Error);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!IsConnected());
 }
 
 QTEST_MAIN(TstStartup)

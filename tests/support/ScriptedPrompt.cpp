@@ -31,9 +31,10 @@ void TScriptedPrompt::Reset()
     m_beeps = 0;
 }
 
-TAnswer TScriptedPrompt::Message(TMessageKind kind, const QString& text, TButtons buttons)
+TAnswer TScriptedPrompt::Message(TMessageKind kind, const QString& text, TButtons buttons,
+                                 std::optional<TAnswer> defaultAnswer)
 {
-    m_asked.append({kind, text, buttons});
+    m_asked.append({kind, text, buttons, defaultAnswer});
     if (!m_answers.empty()) {
         const TAnswer answer = m_answers.front();
         m_answers.pop_front();
@@ -49,7 +50,7 @@ TAnswer TScriptedPrompt::Message(TMessageKind kind, const QString& text, TButton
 
 bool TScriptedPrompt::InputQuery(const QString&, const QString& prompt, QString& value)
 {
-    m_asked.append({TMessageKind::Confirmation, prompt, TButtons::OKCancel});
+    m_asked.append({TMessageKind::Confirmation, prompt, TButtons::OKCancel, std::nullopt});
     if (m_inputs.empty())
         return false;
     value = m_inputs.front();

@@ -15,6 +15,7 @@ public:
         TMessageKind Kind;
         QString Text;
         TButtons Buttons;
+        std::optional<TAnswer> Default;
     };
 
     TScriptedPrompt();
@@ -34,7 +35,8 @@ public:
     int Beeps() const { return m_beeps; }
     void Reset();
 
-    TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons) override;
+    TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
+                    std::optional<TAnswer> defaultAnswer = std::nullopt) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;

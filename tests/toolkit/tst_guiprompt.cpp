@@ -12,6 +12,7 @@
 Q_DECLARE_METATYPE(TButtons)
 Q_DECLARE_METATYPE(TAnswer)
 Q_DECLARE_METATYPE(TMessageKind)
+Q_DECLARE_METATYPE(std::optional<TAnswer>)
 
 namespace {
 
@@ -48,6 +49,8 @@ private slots:
     void iconsFollowTheKind_data();
     void iconsFollowTheKind();
     void escapeGivesTheCautiousAnswer();
+    void enterGivesTheDefaultAnswer_data();
+    void enterGivesTheDefaultAnswer();
     void crlfTextShownAsLines();
     void inputQueryReturnsTypedText();
     void inputQueryCancelled();
@@ -110,6 +113,37 @@ void TstGuiPrompt::escapeGivesTheCautiousAnswer()
     const TGuiPrompt prompt;
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     QCOMPARE(Prompt().Message(TMessageKind::Confirmation, QStringLiteral("Byta?"), TButtons::YesNo), TAnswer::No);
+}
+
+void TstGuiPrompt::enterGivesTheDefaultAnswer_data()
+{
+    QTest::addColumn<TButtons>("buttons");
+    QTest::addColumn<std::optional<TAnswer>>("defaultAnswer");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<TAnswer>("answer");
+    QTest::newRow("Yes/No: the first") << TButtons::YesNo << std::optional<TAnswer>() << "Ja" << TAnswer::Yes;
+    QTest::newRow("Yes/No, No named") << TButtons::YesNo << std::optional<TAnswer>(TAnswer::No) << "Nej" << TAnswer::No;
+    QTest::newRow("OK/Cancel, Cancel named") << TButtons::OKCancel << std::optional<TAnswer>(TAnswer::Cancel) << "Avbryt"
+                                             << TAnswer::Cancel;
+    QTest::newRow("named answer not in the set") << TButtons::OK << std::optional<TAnswer>(TAnswer::No) << "OK" << TAnswer::OK;
+}
+
+void TstGuiPrompt::enterGivesTheDefaultAnswer()
+{
+    QFETCH(TButtons, buttons);
+    QFETCH(std::optional<TAnswer>, defaultAnswer);
+    QFETCH(QString, defaultButton);
+    QFETCH(TAnswer, answer);
+    const TGuiPrompt prompt;
+    QString seenDefault;
+    QTimer::singleShot(0, [&seenDefault] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seenDefault = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(Prompt().Message(TMessageKind::Error, QStringLiteral("Fortsätta?"), buttons, defaultAnswer), answer);
+    QCOMPARE(seenDefault, defaultButton);
 }
 
 void TstGuiPrompt::crlfTextShownAsLines()
