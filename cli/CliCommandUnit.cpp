@@ -37,3 +37,8 @@ TDateTime DateOption(const QCommandLineParser& parser, const QString& name)
         RefuseUsage(QStringLiteral("Ogiltigt datum för --") + name + QStringLiteral(": ") + text);
     return date;
 }
+
+void WriteConsole(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}

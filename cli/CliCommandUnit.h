@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
+#include <cstdio>
 #include <functional>
 
 class QCommandLineParser;
@@ -34,6 +35,7 @@ struct TCliCommand {
     QString Description;      // one line for the command list
     QString Details;          // what the help of the command adds below its options
     QList<TCliOption> Options;
+    QString Argument;         // the value name of its one positional argument ("FIL"); empty for none
     std::function<int(const QCommandLineParser&)> Run;
 };
 
@@ -46,3 +48,6 @@ TDateTime DateOption(const QCommandLineParser& parser, const QString& name);
 
 // Raised by a command when its options do not go together.
 [[noreturn]] void RefuseUsage(const QString& message);
+
+// Writes the text in the console's encoding.
+void WriteConsole(FILE* stream, const QString& text);

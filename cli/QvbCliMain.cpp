@@ -1,5 +1,6 @@
 // qvb-cli: the program's work without the windows, for scripts. It uses the
 // installation's qvb.ini, database folder and templates like the program.
+#include "CheckSieCommand.h"
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
 #include "PrintCommand.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -20,17 +20,14 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 
 QList<TCliCommand> Commands()
 {
-    return {ExportSieCommand(), PrintCommand(), ImportAccountsCommand()};
-}
-
-void Print(FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    return {ExportSieCommand(), PrintCommand(), ImportAccountsCommand(), CheckSieCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)
 {
     QString line = QStringLiteral("Användning: ") + ProgramName + u' ' + command.Name;
+    if (!command.Argument.isEmpty())
+        line += u' ' + command.Argument;
     QStringList optional;
     for (const TCliOption& option : command.Options) {
         const QString text = QStringLiteral("--") + option.Option.names().constFirst() + u' ' + option.Option.valueName();
@@ -80,8 +77,8 @@ QString VersionLine()
 int Usage(const TCliCommand* command, const QString& reason)
 {
     if (!reason.isEmpty())
-        Print(stderr, reason + u'\n');
-    Print(stderr, command ? UsageLine(*command)
+        WriteConsole(stderr, reason + u'\n');
+    WriteConsole(stderr, command ? UsageLine(*command)
                           : QStringLiteral("Användning: ") + ProgramName + QStringLiteral(" KOMMANDO [FLAGGOR]; se ")
                                 + ProgramName + QStringLiteral(" --help\n"));
     return ecUsage;
@@ -103,8 +100,12 @@ void ParseCommandLine(QCommandLineParser& parser, const TCliCommand& command, co
     }
     if (parser.isSet(QStringLiteral("help")))
         return;
-    if (!parser.positionalArguments().isEmpty())
-        RefuseUsage(QStringLiteral("Okänt argument: ") + parser.positionalArguments().constFirst());
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype wanted = command.Argument.isEmpty() ? 0 : 1;
+    if (positional.size() > wanted)
+        RefuseUsage(QStringLiteral("Okänt argument: ") + positional.at(wanted));
+    if (positional.size() < wanted)
+        RefuseUsage(command.Argument + QStringLiteral(" saknas"));
     for (const TCliOption& option : command.Options) {
         const QString name = option.Option.names().constFirst();
         if (option.Required && !parser.isSet(name))
@@ -147,11 +148,11 @@ int main(int argc, char* argv[])
         return Usage(nullptr, {});
     const QString first = arguments.at(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        Print(stdout, ProgramHelp(commands));
+        WriteConsole(stdout, ProgramHelp(commands));
         return ecSuccess;
     }
     if (first == QLatin1String("--version")) {
-        Print(stdout, VersionLine());
+        WriteConsole(stdout, VersionLine());
         return ecSuccess;
     }
     const auto command = std::find_if(commands.cbegin(), commands.cend(),
@@ -164,7 +165,7 @@ int main(int argc, char* argv[])
         // The parser skips the program name; the command name stands in for it.
         ParseCommandLine(parser, *command, arguments.mid(1));
         if (parser.isSet(QStringLiteral("help"))) {
-            Print(stdout, CommandHelp(*command));
+            WriteConsole(stdout, CommandHelp(*command));
             return ecSuccess;
         }
         return command->Run(parser);

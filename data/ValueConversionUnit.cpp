@@ -2,12 +2,9 @@
 
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
-#include "PromptUnit.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -139,27 +136,6 @@ constexpr TMaskFormat AmountTextMask{2, 2, false};   // "#################0.00"
 constexpr TMaskFormat RateTextMask{2, 10, false};    // "#################0.00########"
 constexpr TMaskFormat AmountReportMask{2, 6, true};  // "###,###,###,###,###,##0.00####"
 constexpr TMaskFormat AmountFineMask{2, 6, false};   // "#################0.00####"
-
-// xdg-open hands the address to the desktop's default program. It may start
-// and still fail (no program for the address): its exit code tells, later.
-void OpenWithDesktop(const QString& address, const QString& failureMessage)
-{
-    auto* opener = new QProcess(QCoreApplication::instance());
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failureMessage](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;   // the other errors end in finished()
-        ShowError(failureMessage);
-        opener->deleteLater();
-    });
-    QObject::connect(opener, &QProcess::finished, opener,
-                     [opener, failureMessage](int exitCode, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || exitCode != 0)
-                             ShowError(failureMessage);
-                         opener->deleteLater();
-                     });
-    opener->start(QStringLiteral("xdg-open"), {address});
-}
 
 // Rounds the exact value whole + error to an integer, halves to even. The error
 // is far below one unit in the last place of whole, so it only decides where
@@ -438,15 +414,4 @@ void CopyFile(const QString& source, const QString& target)
         throw fail(in.errorString());
     if (!out.commit())
         throw fail(out.errorString());
-}
-
-void OpenInBrowser(const QString& url)
-{
-    OpenWithDesktop(url, QStringLiteral("Ett fel uppstod när din webbläsare skulle öppnas."));
-}
-
-void OpenMailTo(const QString& address)
-{
-    OpenWithDesktop(QStringLiteral("mailto:") + address,
-                    QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas."));
 }

@@ -71,7 +71,5 @@ bool FilterAmountKey(const QString& fieldText, int caretPosition, QChar c, bool 
 // Text
 QString QuoteSQLText(const QString& text);
 
-// Desktop services
+// Files
 void CopyFile(const QString& source, const QString& target); // raises EError
-void OpenInBrowser(const QString& url);
-void OpenMailTo(const QString& address);

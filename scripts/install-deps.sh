@@ -4,7 +4,7 @@
 set -euo pipefail
 # qt6-translations-l10n holds Qt's Swedish catalogue for Qt's own dialogs.
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-          unixodbc tdsodbc xvfb xauth fonts-dejavu-core
+          unixodbc tdsodbc libcurl4-openssl-dev xvfb xauth fonts-dejavu-core
           fonts-liberation poppler-utils qt6-translations-l10n)
 # Node.js may come from elsewhere than Debian (with its own npm); only a missing one is installed.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

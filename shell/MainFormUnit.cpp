@@ -1,5 +1,6 @@
 #include "MainFormUnit.h"
 
+#include "AboutFormUnit.h"
 #include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
@@ -13,8 +14,10 @@
 #include "PrintVerUnit.h"
 #include "PromptUnit.h"
 #include "ReportCommandsUnit.h"
+#include "SIEExportFormUnit.h"
 #include "SettingsFormUnit.h"
 #include "StartupUnit.h"
+#include "UpdateCheckUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
 
@@ -79,6 +82,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     SetHelpFile(GetProgramPath() + QString::fromUtf8(HelpFileName));
     SetHelpArea(m_area);
     BuildMenus();
+    m_adminDialogs = std::make_unique<TAdminDialogs>(this);
+    SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { RunGuarded([this] { ShowContextHelp(); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
@@ -133,7 +138,15 @@ void TMainForm::BuildMenus()
     QMenu* file = AddMenu(nullptr, "Arkiv1", QStringLiteral("&Arkiv"));
     QMenu* exportMenu = AddMenu(file, "Exportera1", QStringLiteral("&Exportera"));
     exportMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    disabled(AddEntry(exportMenu, "SIE1", QStringLiteral("SIE...")));
+    connect(AddEntry(exportMenu, "SIE1", QStringLiteral("SIE...")), &QAction::triggered, this, [this] {
+        RunGuarded([this] {
+            OpenChildWindow(QStringLiteral("SIEExportForm"), [] {
+                auto* form = new TSIEExportForm;
+                form->SetControlPrint(PreviewExportSelection);
+                return form;
+            });
+        });
+    });
     QMenu* importMenu = AddMenu(file, "Importera1", QStringLiteral("&Importera"));
     importMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     AddEntry(importMenu, "Efaktura1", QStringLiteral("E-faktura..."));
@@ -181,9 +194,12 @@ void TMainForm::BuildMenus()
     connect(AddEntry(help, "Hjlp3", QStringLiteral("&Hjälp")), &QAction::triggered, this,
             [] { RunGuarded(ShowHelpContents); });
     separator(help, "N8");
-    disabled(AddEntry(help, "Kontrollerauppdatering1", QStringLiteral("Sök efter uppdatering...")));
+    connect(AddEntry(help, "Kontrollerauppdatering1", QStringLiteral("Sök efter uppdatering...")),
+            &QAction::triggered, this, [] { RunGuarded([] { CheckForUpdate(); }); });
     separator(help, "N9");
-    disabled(AddEntry(help, "Om1", QStringLiteral("&Om...")));
+    connect(AddEntry(help, "Om1", QStringLiteral("&Om...")), &QAction::triggered, this, [this] {
+        RunGuarded([this] { OpenChildWindow(QStringLiteral("AboutForm"), [] { return new TAboutForm; }); });
+    });
 }
 
 QAction* TMainForm::MenuEntry(const QString& entryName) const

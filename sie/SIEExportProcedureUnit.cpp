@@ -5,6 +5,7 @@
 #include "ErrorUnit.h"
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
+#include "SIECheckUnit.h"
 #include "SIEClass.h"
 #include "SIESelectionUnit.h"
 #include "VoucherLinesUnit.h"
@@ -144,9 +145,11 @@ bool NamesMissingAccount(const TVer& voucher)
 
 // One voucher per invoice of the selection, the keys of the invoices in order;
 // the refusal when a voucher would name an account that does not exist.
-QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys)
+QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys,
+                      const TSIEExportRequest& request)
 {
     TValdrona_ADOQuery& invoices = selection.Invoices;
+    const int total = invoices.RecordCount();
     TInvoice invoice;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
         invoice.LoadFromQuery(invoices);
@@ -158,6 +161,8 @@ QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& sou
         if (NamesMissingAccount(voucher))
             return MissingAccount(invoice.InvoiceNumber);
         keys.push_back(invoice.Id);
+        if (request.Progress)
+            request.Progress(int(keys.size()), total);
     }
     return {};
 }
@@ -187,7 +192,7 @@ class TReplacedFile {
 public:
     explicit TReplacedFile(const QString& fileName) : m_file(fileName) {}
 
-    void Write(const TSIE& document)
+    void Write(const TSIE& document, const TSIEExportRequest& request)
     {
         QFile earlier(m_file.fileName());
         if (earlier.exists()) {
@@ -197,7 +202,17 @@ public:
         }
         if (!m_file.open(QIODevice::WriteOnly))
             throw Failure(m_file.errorString());
-        document.WriteDocument(m_file);
+        if (request.WriteDocument)
+            request.WriteDocument(m_file, document);
+        else
+            document.WriteDocument(m_file);
+    }
+
+    // After Rename: the file as it now is on disk.
+    QByteArray Written() const
+    {
+        QFile written(m_file.fileName());
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     }
 
     void Rename()
@@ -248,7 +263,24 @@ std::unique_ptr<TTransaction> TakeWriteLock(std::chrono::milliseconds wait)
 struct TLockedExport {
     QString Refusal;            // empty when the file is written and the invoices marked
     int WithoutVoucher = 0;     // invoices marked that had nothing to book
+    QString Failure = QString();  // why the written file was not sound; empty when it was
 };
+
+// The file on disk must hold the vouchers just built; invoices marked for a
+// file that is not sound would be lost to the bookkeeping. Empty when it does.
+QString ReadBackFailure(const TSIE& document, const QByteArray& written)
+{
+    const TSIEProblems problems = CheckSIE(written, ExpectationOf(document));
+    if (!HasErrors(problems))
+        return {};
+    QStringList lines = {QStringLiteral("Den skrivna SIE-filen stämmer inte med exporten och har tagits bort."),
+                         QStringLiteral("Inga fakturor har markerats som exporterade."), QString()};
+    for (const TSIEProblem& problem : problems) {
+        if (problem.Kind == TSIEProblem::TKind::Error)
+            lines.append(ProblemLine(problem));
+    }
+    return lines.join(CRLF);
+}
 
 // The export proper, under the write lock, which is given back before any
 // message is shown.
@@ -266,7 +298,7 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
     TSIE document;
     FillHeader(document);
     std::vector<int> keys;
-    if (QString refusal = BuildVouchers(document, selection, source, keys); !refusal.isEmpty())
+    if (QString refusal = BuildVouchers(document, selection, source, keys, request); !refusal.isEmpty())
         return {refusal};
     if (source.RoundAmounts())
         document.RoundVouchers(source.Account(source.RoundingKey()).AccountNumber);
@@ -274,13 +306,18 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
 
     TReplacedFile file(fileName);
     Reach(request, TSIEExportStep::Write);
-    file.Write(document);
+    file.Write(document, request);
     Reach(request, TSIEExportStep::Mark);
     if (!MarkExported(keys))
         return {ChangedDuringExport};
     Reach(request, TSIEExportStep::Rename);
     file.Rename();
     try {
+        if (QString failure = ReadBackFailure(document, file.Written()); !failure.isEmpty()) {
+            // The marking is rolled back with the lock.
+            file.Restore();
+            return {{}, 0, failure};
+        }
         Reach(request, TSIEExportStep::Commit);
         lock->Commit();
     } catch (...) {
@@ -310,6 +347,10 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
     const TLockedExport result = ExportUnderLock(request, fileName);
     if (!result.Refusal.isEmpty())
         return refuse(result.Refusal);
+    if (!result.Failure.isEmpty()) {
+        prompt.Message(TMessageKind::Error, result.Failure, TButtons::OK);
+        return TSIEExportResult::Failed;
+    }
     prompt.Message(TMessageKind::Information, ExportedNote(fileName, result.WithoutVoucher), TButtons::OK);
     return TSIEExportResult::Exported;
 }

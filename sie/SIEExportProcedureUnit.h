@@ -8,6 +8,9 @@
 #include <chrono>
 #include <functional>
 
+class QIODevice;
+class TSIE;
+
 // The SIE export of one period, without its window: the pre-checks with their
 // messages, the vouchers, the file, and the marking of the exported invoices.
 
@@ -31,12 +34,17 @@ struct TSIEExportRequest {
     std::chrono::milliseconds LockWait{10000};
     // Runs before each step; tests raise from it to fail that step.
     std::function<void(TSIEExportStep)> BeforeStep;
+    // Runs after each voucher is built, with the invoices done and their total (a window shows it).
+    std::function<void(int done, int total)> Progress;
+    // Writes the document into the new file; empty for the usual writer (tests fake a faulty one).
+    std::function<void(QIODevice& file, const TSIE& document)> WriteDocument;
 };
 
 enum class TSIEExportResult {
     Exported,    // the file is written and every invoice of it is Exported
     Refused,     // a check told the user why; nothing changed
     Cancelled,   // the save dialog was cancelled; nothing changed
+    Failed,      // the written file did not read back as built: it is gone again, nothing is marked
 };
 
 // The checks run twice: before the save dialog, so that the user is not asked
@@ -44,7 +52,8 @@ enum class TSIEExportResult {
 // write lock is held, so the vouchers written are the ones checked and a second
 // export at the same time waits or is refused. The file is written beside the
 // target, the invoices are marked (each must still be below Exported), the file
-// is renamed over the target and the marking committed; a failure at any step
+// is renamed over the target, read back and checked against the vouchers built,
+// and the marking committed; a failure at any step
 // leaves the target as it was and every invoice unmarked. Write and database
 // errors are raised after that clean-up.
 TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt = Prompt());

@@ -139,7 +139,8 @@ private:
         } else if (label == QStringLiteral("#FNAMN")) {
             m_content.CompanyName = Required(record, 0, QStringLiteral("företagsnamnet"));
         } else if (label == QStringLiteral("#ORGNR")) {
-            m_content.OrganizationNumber = Required(record, 0, QStringLiteral("organisationsnumret"));
+            // A company without a number on record gets an empty #ORGNR from some programs, this one included.
+            m_content.OrganizationNumber = record.Text(0);
         } else if (label == QStringLiteral("#RAR")) {
             m_content.FiscalYears.push_back(
                 {Integer(record, 0, QStringLiteral("årsnumret")), Date(record, 1, true), Date(record, 2, true)});
@@ -253,7 +254,7 @@ private:
 } // namespace
 
 ESIEError::ESIEError(int line, const QString& reason)
-    : EError(line > 0 ? LinePrefix.arg(line).arg(reason) : reason), m_line(line)
+    : EError(line > 0 ? LinePrefix.arg(line).arg(reason) : reason), m_line(line), m_reason(reason)
 {
 }
 

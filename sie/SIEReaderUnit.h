@@ -19,9 +19,11 @@ class ESIEError : public EError {
 public:
     ESIEError(int line, const QString& reason);
     int Line() const { return m_line; }   // 0: the file as a whole
+    const QString& Reason() const { return m_reason; }   // the message without its line
 
 private:
     int m_line;
+    QString m_reason;
 };
 
 // One field of a record: a word, a quoted text (quotes removed, \" read as ") or

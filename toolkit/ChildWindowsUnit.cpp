@@ -86,6 +86,25 @@ void TChildWindowArea::CloseEachChild()
         (*frame)->close();
 }
 
+void CloseChildWindow(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
+
+void FixChildFrame(QWidget* window, Qt::WindowFlags titleButtons)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame)
+        return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | titleButtons);
+    frame->setFixedSize(frame->sizeHint().expandedTo(frame->size()));
+    if (const QMdiArea* area = frame->mdiArea())
+        frame->move(area->viewport()->rect().center() - frame->rect().center());
+}
+
 TBusyCursor::TBusyCursor()
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -34,6 +34,13 @@ private:
     QMdiSubWindow* FindFrame(const QString& name) const;
 };
 
+// Closes a screen: inside the main window its frame closes, and frees the screen with it.
+void CloseChildWindow(QWidget* window);
+// Gives the frame around a screen a fixed size, a title bar with only the
+// buttons asked for, and a place in the middle of the main window. Call it once
+// the screen is shown; a screen outside the main window is left alone.
+void FixChildFrame(QWidget* window, Qt::WindowFlags titleButtons);
+
 // Shows the busy pointer while it lives, and restores the pointer also when an error passes.
 class TBusyCursor {
 public:

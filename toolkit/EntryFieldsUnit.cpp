@@ -24,7 +24,7 @@ bool TEntryField::Accepts(QChar c) const
 bool TEntryField::IsMoveOnKey(const QKeyEvent* event) const
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+        return m_moveOnEnter && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
     const bool ctrlG = event->text() == QStringLiteral("\x07")
         || (event->key() == Qt::Key_G && (event->modifiers() & Qt::ControlModifier));
     return m_moveOnCtrlG && ctrlG;

@@ -24,6 +24,8 @@ public:
 
     void SetKeyFilter(TKeyFilter filter) { m_filter = filter; }
     void SetExitMask(TExitMask mask) { m_mask = mask; }
+    // In a window whose default button answers Enter, Enter stays with the window.
+    void SetMoveOnEnter(bool moves) { m_moveOnEnter = moves; }
     // Several screens let Ctrl+G (character 7) move on as Enter does.
     void SetMoveOnCtrlG(bool moves) { m_moveOnCtrlG = moves; }
 
@@ -45,5 +47,6 @@ private:
 
     TKeyFilter m_filter;
     TExitMask m_mask;
+    bool m_moveOnEnter = true;
     bool m_moveOnCtrlG = false;
 };

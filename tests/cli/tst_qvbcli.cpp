@@ -61,6 +61,8 @@ private slots:
     void twoExportsAtOnceBookEachInvoiceOnce_data();
     void twoExportsAtOnceBookEachInvoiceOnce();
     void importsAccounts();
+    void checkSie_data();
+    void checkSie();
 
 private:
     TRun Run(const QStringList& arguments) const;
@@ -172,6 +174,9 @@ void TestQvbCli::badCommandLines_data()
     QTest::newRow("impossible date") << QStringList{"export-sie", "--database", "company", "--from", "240230",
                                                     "--to", "241231", "--output", "x.si"}
                                      << QStringLiteral("Ogiltigt datum för --from: 240230");
+    QTest::newRow("check without a file") << QStringList{"check-sie"} << QStringLiteral("FIL saknas");
+    QTest::newRow("check of two files") << QStringList{"check-sie", "a.si", "b.si"}
+                                        << QStringLiteral("Okänt argument: b.si");
 }
 
 void TestQvbCli::badCommandLines()
@@ -181,9 +186,9 @@ void TestQvbCli::badCommandLines()
     const TRun run = Run(arguments);
     QCOMPARE(run.ExitCode, 2);
     QVERIFY2(run.Errors.startsWith(reason), qPrintable(run.Errors));
-    const bool knownCommand = arguments.value(0) == QLatin1String("export-sie");
-    const QString usage = knownCommand ? QStringLiteral("Användning: qvb-cli export-sie --database NAMN --from DATUM")
-                                       : QStringLiteral("Användning: qvb-cli KOMMANDO");
+    const QMap<QString, QString> usages = {{"export-sie", "Användning: qvb-cli export-sie --database NAMN --from DATUM"},
+                                           {"check-sie", "Användning: qvb-cli check-sie FIL\n"}};
+    const QString usage = usages.value(arguments.value(0), QStringLiteral("Användning: qvb-cli KOMMANDO"));
     QVERIFY2(run.Errors.contains(usage), qPrintable(run.Errors));
     QCOMPARE(m_company->InvoiceState(m_invoice), 10);
 }
@@ -374,6 +379,46 @@ void TestQvbCli::importsAccounts()
     QCOMPARE(broken.Errors,
              QStringLiteral("Kontoplanen kan inte importeras.\nRad 2: en text saknar sitt avslutande citattecken.\n"));
     QCOMPARE(Run({"import-accounts", "--database", "company"}).ExitCode, 2);
+}
+
+void TestQvbCli::checkSie_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    const QString example = QStringLiteral("tests/sie/golden/worked_example.si");
+    QTest::newRow("worked example") << example << QByteArray() << QByteArray() << 0 << QString();
+    QTest::newRow("another program") << QStringLiteral("tests/sie/checkfiles/other_program.si") << QByteArray()
+                                     << QByteArray() << 0 << QString();
+    QTest::newRow("warning only") << example << QByteArray("#SIETYP\t4") << QByteArray("#SIETYP\t\"4\"") << 0
+                                  << "varning: rad 5 #SIETYP: värdet står inom citattecken; vanliga program läser det bara utan.\n";
+    QTest::newRow("unbalanced") << example << QByteArray("\t440.00\t") << QByteArray("\t440.50\t") << 1
+                                << "fel: rad 12 #VER: verifikation 4711 balanserar inte: summan är 0.50.\n";
+}
+
+void TestQvbCli::checkSie()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QByteArray bytes = ReadFile(TTestCompany::SourceDir() + u'/' + source);
+    QVERIFY(!bytes.isEmpty());
+    if (!before.isEmpty())
+        bytes.replace(before, after);
+    const QString file = m_company->Company().Folder() + QStringLiteral("checked.si");
+    WriteFile(file, bytes);
+    const TRun run = Run({"check-sie", file});
+    QCOMPARE(run.Output, output);
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.ExitCode, exitCode);
+
+    const TRun missing = Run({"check-sie", m_company->Company().Folder() + QStringLiteral("missing.si")});
+    QCOMPARE(missing.ExitCode, 1);
+    QVERIFY2(missing.Errors.contains(QStringLiteral("kan inte läsas")), qPrintable(missing.Errors));
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)

@@ -1,6 +1,5 @@
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
-#include "ScriptedPrompt.h"
 #include "TestFiles.h"
 #include "ValueConversionUnit.h"
 
@@ -16,16 +15,6 @@ QString Exact(double x)
 {
     return QString::number(x, 'g', 17);
 }
-
-// Runs programs from one folder only for as long as it lives.
-class TSearchPath {
-public:
-    explicit TSearchPath(const QString& folder) : m_saved(qgetenv("PATH")) { qputenv("PATH", folder.toLocal8Bit()); }
-    ~TSearchPath() { qputenv("PATH", m_saved); }
-
-private:
-    QByteArray m_saved;
-};
 
 } // namespace
 
@@ -81,9 +70,6 @@ private slots:
     void quoteSQLText();
     void copyFileCreatesAndReplaces();
     void copyFileFailureRaises();
-    void openFailureShowsMessage_data();
-    void openFailureShowsMessage();
-    void openMailToPassesMailtoAddress();
 };
 
 void TestValueConversion::parseDateEntry_data()
@@ -598,63 +584,6 @@ void TestValueConversion::copyFileFailureRaises()
     const QString source = dir.filePath(QStringLiteral("qvb.db"));
     WriteFile(source, "data");
     QVERIFY_THROWS_EXCEPTION(EError, CopyFile(source, dir.filePath(QStringLiteral("no/such/folder.db"))));
-}
-
-void TestValueConversion::openFailureShowsMessage_data()
-{
-    QTest::addColumn<bool>("mail");
-    QTest::addColumn<QByteArray>("opener");   // empty: no opener on the path
-    QTest::addColumn<QString>("message");
-    const QString browser = QStringLiteral("Ett fel uppstod när din webbläsare skulle öppnas.");
-    const QString mailer = QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas.");
-    QTest::newRow("no browser opener") << false << QByteArray() << browser;
-    QTest::newRow("no mail opener") << true << QByteArray() << mailer;
-    // The opener starts, finds no program for the address and says so by its exit code.
-    QTest::newRow("browser opener fails") << false << QByteArray("#!/bin/sh\nexit 3\n") << browser;
-    QTest::newRow("mail opener fails") << true << QByteArray("#!/bin/sh\nexit 4\n") << mailer;
-}
-
-void TestValueConversion::openFailureShowsMessage()
-{
-    QFETCH(bool, mail);
-    QFETCH(QByteArray, opener);
-    QFETCH(QString, message);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    if (!opener.isEmpty()) {
-        const QString path = folder.filePath(QStringLiteral("xdg-open"));
-        WriteFile(path, opener);
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-    const TScriptedPrompt prompt;
-    {
-        const TSearchPath desktop(folder.path());
-        if (mail)
-            OpenMailTo(QStringLiteral("support@example.com"));
-        else
-            OpenInBrowser(QStringLiteral("https://example.com/download/"));
-    }
-    QTRY_COMPARE(prompt.Texts(), QStringList{message});
-    QCOMPARE(prompt.Asked().front().Kind, TMessageKind::Error);
-}
-
-void TestValueConversion::openMailToPassesMailtoAddress()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString record = dir.filePath(QStringLiteral("opened.txt"));
-    const QString opener = dir.filePath(QStringLiteral("xdg-open"));
-    // Writes the address in one step so that the test never reads half of it.
-    WriteFile(opener, QStringLiteral("#!/bin/sh\nprintf %s \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(record).toUtf8());
-    QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    const TScriptedPrompt prompt;
-    {
-        const TSearchPath desktop(dir.path() + QStringLiteral(":/bin:/usr/bin"));
-        OpenMailTo(QStringLiteral("support@example.com"));
-    }
-    QCOMPARE(prompt.Texts(), QStringList());
-    QTRY_COMPARE(ReadFile(record), QByteArray("mailto:support@example.com"));
 }
 
 QTEST_GUILESS_MAIN(TestValueConversion)

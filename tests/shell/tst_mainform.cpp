@@ -8,6 +8,7 @@
 #include "EntryFieldsUnit.h"
 #include "Person_Class.h"
 #include "ScriptedPrompt.h"
+#include "SIEExportFormUnit.h"
 #include "SettingsFormUnit.h"
 #include "TestCompany.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QStatusBar>
@@ -108,6 +110,7 @@ private slots:
     void windowMenuListsVisibleChildren();
     void settingsTwiceGivesOneWindow();
     void settingsMenuOpensTheSettingsScreen();
+    void sieMenuOpensTheExportWindow();
     void closedChildIsFreed();
     void childWindowKeepsItsOwnSize();
     void closeAllChildren_data();
@@ -144,7 +147,7 @@ void TstMainForm::menuEntries_data()
     QTest::addColumn<bool>("enabled");
     const QKeySequence none;
     QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
-    QTest::newRow("SIE1") << "SIE1" << "SIE..." << none << false;
+    QTest::newRow("SIE1") << "SIE1" << "SIE..." << none << true;
     QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
     QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << true;
     QTest::newRow("Bytdatabas1") << "Bytdatabas1" << "&Byt databas..." << none << true;
@@ -160,8 +163,8 @@ void TstMainForm::menuEntries_data()
     QTest::newRow("Radaupp1") << "Radaupp1" << "&Rada upp" << none << true;
     QTest::newRow("Stngalla1") << "Stngalla1" << "Stäng alla" << none << true;
     QTest::newRow("Hjlp3") << "Hjlp3" << "&Hjälp" << none << true;
-    QTest::newRow("Kontrollerauppdatering1") << "Kontrollerauppdatering1" << "Sök efter uppdatering..." << none << false;
-    QTest::newRow("Om1") << "Om1" << "&Om..." << none << false;
+    QTest::newRow("Kontrollerauppdatering1") << "Kontrollerauppdatering1" << "Sök efter uppdatering..." << none << true;
+    QTest::newRow("Om1") << "Om1" << "&Om..." << none << true;
 }
 
 void TstMainForm::menuEntries()
@@ -287,6 +290,20 @@ void TstMainForm::settingsMenuOpensTheSettingsScreen()
     Logout();
 }
 
+void TstMainForm::sieMenuOpensTheExportWindow()
+{
+    const TTestCompany company;
+    m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
+    m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
+    QCOMPARE(m_form->ChildWindows().ChildCount(), 1);
+    auto* form = qobject_cast<TSIEExportForm*>(m_form->ChildWindows().FindChild(QStringLiteral("SIEExportForm")));
+    QVERIFY(form);
+    // The control print of the reports is handed in.
+    QVERIFY(form->PrintSIEExportButton->isEnabled());
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    QTRY_COMPARE(m_form->ChildWindows().ChildCount(), 0);
+}
+
 void TstMainForm::closedChildIsFreed()
 {
     QPointer<QWidget> child = m_form->OpenChildWindow(QStringLiteral("AboutForm"), ChildOf(QStringLiteral("Om")));
@@ -404,8 +421,8 @@ void TstMainForm::helpOpensTheContents()
 void TstMainForm::errorInMenuCommandIsShownAndProgramGoesOn()
 {
     TScriptedPrompt prompt;
-    m_form->SetMenuCommand(QStringLiteral("SIE1"), [] { throw EError(QStringLiteral("No DB connected!")); });
-    m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
+    m_form->SetMenuCommand(QStringLiteral("Sk1"), [] { throw EError(QStringLiteral("No DB connected!")); });
+    m_form->MenuEntry(QStringLiteral("Sk1"))->trigger();
     QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("No DB connected!")});
     QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Error);
     QVERIFY(m_form->isVisible());

@@ -5,9 +5,11 @@
 #include "GoldenFile.h"
 #include "QueryUnit.h"
 #include "SIECompanyFixture.h"
+#include "SIEClass.h"
 #include "SIEExportProcedureUnit.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +18,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 
 const QString NothingToExport = QStringLiteral("Finns inget att exportera på vald period!");
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The #VER and #TRANS lines of a file, as text.
 QStringList VoucherLines(const QString& path)
@@ -54,12 +51,6 @@ TSIEExportResult Export(const QString& fileName, TDateTime from = EncodeDate(202
     return RunSIEExport(Request(fileName, from, to));
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void Run(const QString& statement)
 {
@@ -122,6 +113,9 @@ private slots:
     void refusesAMissingAccount_data();
     void refusesAMissingAccount();
     void invoiceWithNothingToBookIsMarkedWithoutVoucher();
+    void readBackCatchesAFaultyWriter_data();
+    void readBackCatchesAFaultyWriter();
+    void progressCountsTheInvoices();
 
 private:
     std::unique_ptr<QTemporaryDir> m_output;
@@ -599,6 +593,67 @@ void TestSIEExport::invoiceWithNothingToBookIsMarkedWithoutVoucher()
     QCOMPARE(company.InvoiceStates(), (QList<int>{50, 50}));
     QCOMPARE(prompt.Texts(), QStringList{"Exporterat till:\r\n" + OutputFile() + "\r\n1 faktura hade inget att "
                                          "bokföra och markerades som exporterad utan verifikation."});
+}
+
+using TFault = std::function<QByteArray(QByteArray)>;
+
+void TestSIEExport::readBackCatchesAFaultyWriter_data()
+{
+    QTest::addColumn<TFault>("fault");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("line lost") << TFault([](QByteArray bytes) {
+        return bytes.replace("\t#TRANS\t5800\t{}\t80.00\t\r\n", "");
+    }) << "fel: rad 7 #VER: verifikation 1 balanserar inte: summan är -80.00.";
+    QTest::newRow("both sides changed") << TFault([](QByteArray bytes) {
+        return bytes.replace("\t80.00\t", "\t70.00\t").replace("\t-100.00\t", "\t-90.00\t");
+    }) << "fel: filen: debetraderna i filen summerar till 180.00, i exporten till 200.00.";
+    QTest::newRow("voucher lost") << TFault([](QByteArray bytes) {
+        return bytes.left(bytes.lastIndexOf("#VER"));
+    }) << "fel: filen: filen har 1 verifikationer, exporten 2.";
+    QTest::newRow("line feeds") << TFault([](QByteArray bytes) {
+        return bytes.replace("\r\n", "\n");
+    }) << "fel: rad 1 #FLAGGA: raden slutar med LF utan CR (18 rader i filen); SIE-filer har CR LF.";
+}
+
+void TestSIEExport::readBackCatchesAFaultyWriter()
+{
+    QFETCH(TFault, fault);
+    QFETCH(QString, problem);
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    AddCodedInvoice(company, travel, "1", "2024-02-01", 100);
+    AddCodedInvoice(company, travel, "2", "2024-02-02", 100);
+    TSIEExportRequest request;
+    request.FileName = OutputFile();
+    request.WriteDocument = [&fault](QIODevice& file, const TSIE& document) {
+        file.write(fault(document.DocumentBytes()));
+    };
+
+    QCOMPARE(RunSIEExport(request), TSIEExportResult::Failed);
+    QVERIFY(!QFile::exists(OutputFile()));
+    QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
+    QCOMPARE(prompt.Asked().size(), 1);
+    QCOMPARE(prompt.Asked().front().Kind, TMessageKind::Error);
+    const QStringList lines = prompt.Texts().front().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(0, 3), (QStringList{"Den skrivna SIE-filen stämmer inte med exporten och har tagits bort.",
+                                           "Inga fakturor har markerats som exporterade.", ""}));
+    QVERIFY2(lines.contains(problem), qPrintable(lines.join(u'\n')));
+}
+
+void TestSIEExport::progressCountsTheInvoices()
+{
+    TSIECompany company;
+    const TScriptedPrompt prompt;
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    for (int i = 1; i <= 3; ++i)
+        AddCodedInvoice(company, travel, QString::number(i), "2024-02-0" + QString::number(i), 100);
+    QStringList steps;
+    TSIEExportRequest request;
+    request.FileName = OutputFile();
+    request.Progress = [&steps](int done, int total) { steps.append(QStringLiteral("%1/%2").arg(done).arg(total)); };
+    QCOMPARE(RunSIEExport(request), TSIEExportResult::Exported);
+    QCOMPARE(steps, (QStringList{"1/3", "2/3", "3/3"}));
 }
 
 QTEST_GUILESS_MAIN(TestSIEExport)

@@ -1,0 +1,283 @@
+#include "SIEExportFormUnit.h"
+
+#include "ApplicationUnit.h"
+#include "ChildWindowsUnit.h"
+#include "EntryFieldsUnit.h"
+#include "ErrorUnit.h"
+#include "PromptUnit.h"
+#include "QueryUnit.h"
+#include "SIEExportProcedureUnit.h"
+#include "SettingsUnit.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DateLength = 10;   // "yyyy-mm-dd"
+
+QLabel* NamedLabel(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+TDateTime EditDate(const TEntryField* edit)
+{
+    return ParseDateEntry(edit->text());
+}
+
+// Set while an export runs: the window refuses to close meanwhile.
+class TExportRunning {
+public:
+    explicit TExportRunning(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~TExportRunning() { m_flag = false; }
+    TExportRunning(const TExportRunning&) = delete;
+    TExportRunning& operator=(const TExportRunning&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+TSIEExportForm::TSIEExportForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Exportera till SIE"));
+    BuildControls();
+}
+
+TSIEExportForm::~TSIEExportForm() = default;
+
+TEntryField* TSIEExportForm::AddDateEdit(const char* settingName)
+{
+    auto* edit = new TEntryField(this);
+    edit->setObjectName(QString::fromLatin1(settingName));
+    edit->setMaxLength(DateLength);
+    edit->SetMoveOnEnter(false);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
+    connect(edit, &TEntryField::Exited, this, [this, edit] { DateEditExit(edit); });
+    return edit;
+}
+
+void TSIEExportForm::BuildControls()
+{
+    GroupBox2 = new QGroupBox(QStringLiteral(" Exportera "), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    Label5 = NamedLabel("Label5", QStringLiteral("Bokf.datum"), GroupBox2);
+    SIEEXPORTFROM = AddDateEdit("SIEEXPORTFROM");
+    Label4 = NamedLabel("Label4", QStringLiteral("-"), GroupBox2);
+    SIEEXPORTTO = AddDateEdit("SIEEXPORTTO");
+    auto* period = new QGridLayout(GroupBox2);
+    period->addWidget(Label5, 0, 0);
+    period->addWidget(SIEEXPORTFROM, 0, 1);
+    period->addWidget(Label4, 0, 2);
+    period->addWidget(SIEEXPORTTO, 0, 3);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Räkenskapsår "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label1 = NamedLabel("Label1", QStringLiteral("Nuvarande"), GroupBox1);
+    YEARRARBEGIN = AddDateEdit("YEARRARBEGIN");
+    YEARRAREND = AddDateEdit("YEARRAREND");
+    Label2 = NamedLabel("Label2", QStringLiteral("Föregående"), GroupBox1);
+    PREVIOUSYEARRARBEGIN = AddDateEdit("PREVIOUSYEARRARBEGIN");
+    PREVIOUSYEARRAREND = AddDateEdit("PREVIOUSYEARRAREND");
+    auto* years = new QGridLayout(GroupBox1);
+    years->addWidget(Label1, 0, 0);
+    years->addWidget(YEARRARBEGIN, 0, 1);
+    years->addWidget(new QLabel(QStringLiteral("-"), GroupBox1), 0, 2);
+    years->addWidget(YEARRAREND, 0, 3);
+    years->addWidget(Label2, 1, 0);
+    years->addWidget(PREVIOUSYEARRARBEGIN, 1, 1);
+    years->addWidget(new QLabel(QStringLiteral("-"), GroupBox1), 1, 2);
+    years->addWidget(PREVIOUSYEARRAREND, 1, 3);
+    // The edits of both groups stand in one column.
+    const int labelWidth = qMax(Label1->sizeHint().width(), qMax(Label2->sizeHint().width(), Label5->sizeHint().width()));
+    period->setColumnMinimumWidth(0, labelWidth);
+    years->setColumnMinimumWidth(0, labelWidth);
+
+    ExportButton = NamedButton("ExportButton", QStringLiteral("&Exportera"), this);
+    ExportButton->setDefault(true);
+    PrintSIEExportButton = NamedButton("PrintSIEExportButton", QStringLiteral("&Kontrollutskr."), this);
+    PrintSIEExportButton->setEnabled(false);
+    CancelButton = NamedButton("CancelButton", QStringLiteral("&Avbryt"), this);
+    SaveButton = NamedButton("SaveButton", QStringLiteral("&Spara"), this);
+    SaveButton->setEnabled(false);
+    // An error of a command is shown, and the window stays usable.
+    const auto guarded = [this](QPushButton* button, void (TSIEExportForm::*click)()) {
+        connect(button, &QPushButton::clicked, this, [this, click] { RunGuarded([this, click] { (this->*click)(); }); });
+    };
+    guarded(ExportButton, &TSIEExportForm::ExportButtonClick);
+    guarded(PrintSIEExportButton, &TSIEExportForm::PrintSIEExportButtonClick);
+    guarded(CancelButton, &TSIEExportForm::CancelButtonClick);
+    guarded(SaveButton, &TSIEExportForm::SaveButtonClick);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(GroupBox2);
+    left->addWidget(GroupBox1);
+    left->addStretch();
+    auto* buttons = new QVBoxLayout;
+    const QList<QPushButton*> column = {ExportButton, PrintSIEExportButton, CancelButton, SaveButton};
+    int widest = 0;
+    for (const QPushButton* button : column)
+        widest = qMax(widest, button->sizeHint().width());
+    for (QPushButton* button : column) {
+        button->setMinimumWidth(widest + 12);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* whole = new QHBoxLayout(this);
+    whole->addLayout(left);
+    whole->addLayout(buttons);
+
+    QWidget* order[] = {SIEEXPORTFROM, SIEEXPORTTO, YEARRARBEGIN, YEARRAREND, PREVIOUSYEARRARBEGIN,
+                        PREVIOUSYEARRAREND, ExportButton, PrintSIEExportButton, CancelButton, SaveButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TSIEExportForm::SetControlPrint(TControlPrint print)
+{
+    m_controlPrint = std::move(print);
+    PrintSIEExportButton->setEnabled(bool(m_controlPrint));
+}
+
+QList<TEntryField*> TSIEExportForm::DateEdits() const
+{
+    return {SIEEXPORTFROM, SIEEXPORTTO, YEARRARBEGIN, YEARRAREND, PREVIOUSYEARRARBEGIN, PREVIOUSYEARRAREND};
+}
+
+void TSIEExportForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    LoadDates();
+    setFixedSize(sizeHint());
+    FixChildFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SIEEXPORTFROM->setFocus();
+}
+
+void TSIEExportForm::LoadDates()
+{
+    for (TEntryField* edit : DateEdits())
+        edit->setText(GetSetting(edit->objectName(), {}));
+}
+
+void TSIEExportForm::DateEditExit(TEntryField* edit)
+{
+    try {
+        edit->setText(DateToText(EditDate(edit)));
+    } catch (const EConvertError& error) {
+        ShowError(error.Message());
+        return;
+    }
+    SaveButton->setEnabled(true);
+}
+
+void TSIEExportForm::StoreDates()
+{
+    for (const TEntryField* edit : DateEdits())
+        SetSetting(edit->objectName(), edit->text());
+    SaveButton->setEnabled(false);
+}
+
+void TSIEExportForm::SaveButtonClick()
+{
+    SaveButton->setFocus();
+    StoreDates();
+    ShowInformation(QStringLiteral("Datumen sparades."));
+}
+
+void TSIEExportForm::ExportButtonClick()
+{
+    ExportButton->setFocus();
+    TSIEExportRequest request;
+    request.FromDate = EditDate(SIEEXPORTFROM);
+    request.ToDate = EditDate(SIEEXPORTTO);
+    request.StoreDates = [this] { StoreDates(); };
+    request.Progress = [this](int done, int total) { ShowProgress(done, total); };
+    const TExportRunning running(m_exporting);
+    try {
+        RunSIEExport(request);
+    } catch (...) {
+        m_progress.reset();
+        throw;
+    }
+    m_progress.reset();
+}
+
+void TSIEExportForm::ShowProgress(int done, int total)
+{
+    if (!m_progress) {
+        m_progress = std::make_unique<QProgressDialog>(this);
+        m_progress->setObjectName(QStringLiteral("SIEExportProgress"));
+        m_progress->setWindowTitle(windowTitle());
+        m_progress->setCancelButton(nullptr);
+        // Nothing else may start while the export lets the window repaint.
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setRange(0, total);
+        m_progress->show();
+    }
+    m_progress->setLabelText(QStringLiteral("Faktura %1 av %2").arg(done).arg(total));
+    m_progress->setValue(done);
+    if (m_progress->isVisible())
+        QCoreApplication::processEvents();
+}
+
+void TSIEExportForm::PrintSIEExportButtonClick()
+{
+    PrintSIEExportButton->setFocus();
+    const TDateTime fromDate = EditDate(SIEEXPORTFROM);
+    const TDateTime toDate = EditDate(SIEEXPORTTO);
+    TValdrona_ADOQuery selection;
+    OpenSIESelection(selection, fromDate, toDate);
+    if (selection.IsEmpty()) {
+        ShowInformation(QStringLiteral("Finns inget att skriva ut på vald period!"));
+        return;
+    }
+    selection.Close();
+    m_controlPrint(fromDate, toDate);
+}
+
+void TSIEExportForm::CancelButtonClick()
+{
+    CloseChildWindow(this);
+}
+
+void TSIEExportForm::closeEvent(QCloseEvent* event)
+{
+    if (m_exporting) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TSIEExportForm::keyPressEvent(QKeyEvent* event)
+{
+    // The export is the window's default command.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ExportButton->isEnabled()) {
+        ExportButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
