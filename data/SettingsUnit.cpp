@@ -49,12 +49,26 @@ bool GetSettingBool(const QString& name, bool defaultValue)
 
 void SetSetting(const QString& name, const QString& value)
 {
-    const bool exists = ReadSetting(name).has_value();
-    TValdrona_ADOQuery query;
-    query.AddValue(SettingsTable, QStringLiteral("SettingValue"), value);
-    query.AddValue(SettingsTable, QStringLiteral("SettingType"), 1);
-    query.AddCondition(SettingsTable, QStringLiteral("SettingName"), name);
-    query.Execute(SettingsTable, exists ? skUpdate : skInsert);
+    const auto store = [&](TStatementKind kind) {
+        TValdrona_ADOQuery query;
+        query.AddValue(SettingsTable, QStringLiteral("SettingValue"), value);
+        query.AddValue(SettingsTable, QStringLiteral("SettingType"), 1);
+        query.AddCondition(SettingsTable, QStringLiteral("SettingName"), name);
+        query.Execute(SettingsTable, kind);
+    };
+    if (ReadSetting(name).has_value()) {
+        store(skUpdate);
+        return;
+    }
+    // Another program may store the same new setting between the read and the
+    // insert; its row then stands, and this value replaces it.
+    try {
+        store(skInsert);
+    } catch (const EDatabaseError& error) {
+        if (!error.IsUniqueViolation())
+            throw;
+        store(skUpdate);
+    }
 }
 
 void SetSettingInt(const QString& name, int value)
