@@ -105,9 +105,31 @@ QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
     return {};
 }
 
-// The checks before the save dialog, so that nobody picks a file in vain.
+// The database's write lock, waiting up to `wait` for another writer to end;
+// none when it stays taken.
+std::unique_ptr<TTransaction> TakeWriteLock(std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        try {
+            return std::make_unique<TTransaction>();
+        } catch (const EDatabaseBusy&) {
+            if (deadline.hasExpired())
+                return nullptr;
+            QThread::msleep(50);
+        }
+    }
+}
+
+// The checks before the save dialog, so that nobody picks a file in vain. The
+// selection is read under the lock as well: read statement by statement beside
+// another export, that export's marking could fall between the invoices and
+// their purchases and show a difference that is none.
 QString PreCheckRefusal(const TSIEExportRequest& request)
 {
+    const std::unique_ptr<TTransaction> lock = TakeWriteLock(request.LockWait);
+    if (!lock)
+        return ExportInProgress;
     TVoucherSource source;
     TSelection selection(request, TSIERowsDepth::Purchases);
     return SelectionRefusal(selection, source);
@@ -243,22 +265,6 @@ private:
     QSaveFile m_file;
     std::optional<QByteArray> m_earlier;
 };
-
-// The database's write lock, waiting up to `wait` for another writer to end;
-// none when it stays taken.
-std::unique_ptr<TTransaction> TakeWriteLock(std::chrono::milliseconds wait)
-{
-    const QDeadlineTimer deadline(wait);
-    for (;;) {
-        try {
-            return std::make_unique<TTransaction>();
-        } catch (const EDatabaseBusy&) {
-            if (deadline.hasExpired())
-                return nullptr;
-            QThread::msleep(50);
-        }
-    }
-}
 
 struct TLockedExport {
     QString Refusal;            // empty when the file is written and the invoices marked
