@@ -5,6 +5,7 @@
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "PromptUnit.h"
+#include "RememberedEntryUnit.h"
 #include "ValueConversionUnit.h"
 
 #include <QComboBox>
@@ -152,15 +153,7 @@ void TDatabaseForm::BuildList()
 
 void TDatabaseForm::SelectLastUsed()
 {
-    const QString lastUsed = ReadIniString(GetIniFileName(), SettingsSection, LastUsedKey);
-    int selected = lastUsed.isEmpty() && !m_databases.isEmpty() ? 0 : -1;
-    for (int i = 0; i < m_databases.size() && !lastUsed.isEmpty(); ++i) {
-        if (m_databases[i].DisplayName().compare(lastUsed, Qt::CaseInsensitive) == 0) {
-            selected = i;
-            break;
-        }
-    }
-    cbDatabase->setCurrentIndex(selected);
+    SelectRememberedEntry(*cbDatabase, SettingsSection, LastUsedKey);
     UpdateOpenEnabled();
 }
 

@@ -4,6 +4,7 @@
 #include "ConfigFileUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
+#include "RememberedEntryUnit.h"
 #include "QueryUnit.h"
 
 #include <QComboBox>
@@ -127,15 +128,7 @@ void TLoginForm::FillUsers()
     users.LoadTemplate(QStringLiteral("getUsers.sql"));
     for (users.OpenTemplate(); !users.Eof(); users.Next())
         UserComboBox->addItem(users.FieldAsText(QStringLiteral("Username")));
-    const QString lastUser = ReadIniString(GetIniFileName(), LoginSection, QStringLiteral("LASTUSER"));
-    int selected = lastUser.isEmpty() && UserComboBox->count() > 0 ? 0 : -1;
-    for (int i = 0; i < UserComboBox->count() && !lastUser.isEmpty(); ++i) {
-        if (UserComboBox->itemText(i).compare(lastUser, Qt::CaseInsensitive) == 0) {
-            selected = i;
-            break;
-        }
-    }
-    UserComboBox->setCurrentIndex(selected);
+    SelectRememberedEntry(*UserComboBox, LoginSection, QStringLiteral("LASTUSER"));
     // Only persons of state 1 are offered: with none, nobody can log in, and the user is told why.
     const bool anyUser = UserComboBox->count() > 0;
     NoUserLabel->setVisible(!anyUser);

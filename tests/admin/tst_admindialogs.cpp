@@ -2,6 +2,7 @@
 // driven through their widgets with the prompt seam answering.
 #include "AdminDialogsUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "CompanyQueries.h"
 #include "DialogDriver.h"
 #include "EditChartOfAccountFormUnit.h"
 #include "EditRepresentationTypeFormUnit.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-QVariant Scalar(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    return query.OpenScalar(sql).value_or(QVariant());
-}
-
 void Focus(QWidget* widget)
 {
     QApplication::setActiveWindow(widget->window());
@@ -47,7 +42,7 @@ void Leave(QWidget* field)
 
 } // namespace
 
-class TstAdminDialogs : public QObject {
+class TestAdminDialogs : public QObject {
     Q_OBJECT
 private slots:
     void pickerReturnsTheChosenAccount();
@@ -68,7 +63,7 @@ private slots:
     void representationEditorStoresTheFields();
 };
 
-void TstAdminDialogs::pickerReturnsTheChosenAccount()
+void TestAdminDialogs::pickerReturnsTheChosenAccount()
 {
     const TTestCompany company;
     TSelectAccountForm picker;
@@ -94,7 +89,7 @@ void TstAdminDialogs::pickerReturnsTheChosenAccount()
     QCOMPARE(picker.Execute(), 9);
 }
 
-void TstAdminDialogs::pickerWithoutChoiceGivesZero()
+void TestAdminDialogs::pickerWithoutChoiceGivesZero()
 {
     const TTestCompany company;
     TSelectAccountForm picker;
@@ -111,7 +106,7 @@ void TstAdminDialogs::pickerWithoutChoiceGivesZero()
     QCOMPARE(picker.Execute(), 0);
 }
 
-void TstAdminDialogs::dialogsLiveWhileTheirOwnerLives()
+void TestAdminDialogs::dialogsLiveWhileTheirOwnerLives()
 {
     const TTestCompany company;
     QVERIFY_THROWS_EXCEPTION(EError, SelectAccountForm());
@@ -129,7 +124,7 @@ void TstAdminDialogs::dialogsLiveWhileTheirOwnerLives()
     QVERIFY_THROWS_EXCEPTION(EError, EditChartOfAccountForm());
 }
 
-void TstAdminDialogs::guiPromptPicksWithThePicker()
+void TestAdminDialogs::guiPromptPicksWithThePicker()
 {
     const TTestCompany company;
     TGuiPrompt prompt;
@@ -144,7 +139,7 @@ void TstAdminDialogs::guiPromptPicksWithThePicker()
     QCOMPARE(SelectAccount(false), 5800);
 }
 
-void TstAdminDialogs::accountEditorPrepare_data()
+void TestAdminDialogs::accountEditorPrepare_data()
 {
     QTest::addColumn<int>("accountId");
     QTest::addColumn<bool>("preset");
@@ -157,7 +152,7 @@ void TstAdminDialogs::accountEditorPrepare_data()
     QTest::newRow("own-coding account whatever the preset") << 9 << false << true << "5800" << 2;
 }
 
-void TstAdminDialogs::accountEditorPrepare()
+void TestAdminDialogs::accountEditorPrepare()
 {
     QFETCH(int, accountId);
     QFETCH(bool, preset);
@@ -178,7 +173,7 @@ void TstAdminDialogs::accountEditorPrepare()
     QCOMPARE(editor.focusWidget(), editor.AccountNumberEdit);
 }
 
-void TstAdminDialogs::accountEditorStoresTheFields()
+void TestAdminDialogs::accountEditorStoresTheFields()
 {
     const TTestCompany company;
     TScriptedPrompt prompt;
@@ -219,7 +214,7 @@ void TstAdminDialogs::accountEditorStoresTheFields()
     QCOMPARE(account.AccountName, QStringLiteral("Porto"));
 }
 
-void TstAdminDialogs::accountEditorKeysAndLimits()
+void TestAdminDialogs::accountEditorKeysAndLimits()
 {
     const TTestCompany company;
     TEditChartOfAccountForm editor;
@@ -238,7 +233,7 @@ void TstAdminDialogs::accountEditorKeysAndLimits()
     QCOMPARE(editor.AccountNameEdit->text().size(), 100);
 }
 
-void TstAdminDialogs::accountEditorRefusesDuplicateNumber_data()
+void TestAdminDialogs::accountEditorRefusesDuplicateNumber_data()
 {
     QTest::addColumn<int>("accountId");
     QTest::addColumn<QString>("typed");
@@ -250,7 +245,7 @@ void TstAdminDialogs::accountEditorRefusesDuplicateNumber_data()
     QTest::newRow("pasted letters") << 0 << "12ab" << "Kontonumret får bara innehålla siffror.";
 }
 
-void TstAdminDialogs::accountEditorRefusesDuplicateNumber()
+void TestAdminDialogs::accountEditorRefusesDuplicateNumber()
 {
     QFETCH(int, accountId);
     QFETCH(QString, typed);
@@ -281,7 +276,7 @@ void TstAdminDialogs::accountEditorRefusesDuplicateNumber()
     QCOMPARE(editor.result(), int(QDialog::Accepted));
 }
 
-void TstAdminDialogs::accountTextsComeBackUnchanged()
+void TestAdminDialogs::accountTextsComeBackUnchanged()
 {
     const TTestCompany company;
     TEditChartOfAccountForm editor;
@@ -301,7 +296,7 @@ void TstAdminDialogs::accountTextsComeBackUnchanged()
     QVERIFY(!editor.CustomAccountCodeCheckBox->isChecked());
 }
 
-void TstAdminDialogs::representationEditorKeepsVatCode()
+void TestAdminDialogs::representationEditorKeepsVatCode()
 {
     const TTestCompany company;
     TScriptedPrompt prompt;
@@ -327,7 +322,7 @@ void TstAdminDialogs::representationEditorKeepsVatCode()
     QVERIFY(prompt.Texts().isEmpty());
 }
 
-void TstAdminDialogs::representationEditorUnknownAccount()
+void TestAdminDialogs::representationEditorUnknownAccount()
 {
     const TTestCompany company;
     TScriptedPrompt prompt;
@@ -352,7 +347,7 @@ void TstAdminDialogs::representationEditorUnknownAccount()
     QCOMPARE(editor.Repr_AccountLabel1->text(), QStringLiteral("Resekostnader"));
 }
 
-void TstAdminDialogs::representationEditorStoresTheFields()
+void TestAdminDialogs::representationEditorStoresTheFields()
 {
     const TTestCompany company;
     TScriptedPrompt prompt;
@@ -396,5 +391,5 @@ void TstAdminDialogs::representationEditorStoresTheFields()
     QCOMPARE(stored.fkNonDeductionAccountNumber, 13);
 }
 
-QTEST_MAIN(TstAdminDialogs)
+QTEST_MAIN(TestAdminDialogs)
 #include "tst_admindialogs.moc"

@@ -61,14 +61,14 @@ void Show(QWidget& window)
 
 } // namespace
 
-class TstAdminLayout : public QObject {
+class TestAdminLayout : public QObject {
     Q_OBJECT
 private slots:
     void settingsPages();
     void pickerAndEditors();
 };
 
-void TstAdminLayout::settingsPages()
+void TestAdminLayout::settingsPages()
 {
     const TTestCompany company;
     const TLoggedIn user;
@@ -83,7 +83,7 @@ void TstAdminLayout::settingsPages()
     }
 }
 
-void TstAdminLayout::pickerAndEditors()
+void TestAdminLayout::pickerAndEditors()
 {
     const TTestCompany company;
     TSelectAccountForm picker;
@@ -108,5 +108,5 @@ void TstAdminLayout::pickerAndEditors()
     Save(typeEditor, QStringLiteral("edit_representation"));
 }
 
-QTEST_MAIN(TstAdminLayout)
+QTEST_MAIN(TestAdminLayout)
 #include "tst_adminlayout.moc"

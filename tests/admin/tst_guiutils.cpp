@@ -3,6 +3,7 @@
 #include "ValdronaGuiUtils.h"
 
 #include "ChartOfAccount_Class.h"
+#include "CompanyQueries.h"
 #include "QueryUnit.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-void Exec(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    query.ExecText(sql);
-}
-
 void OpenTemplate(TValdrona_ADOQuery& query, const QString& name)
 {
     query.LoadTemplate(name);
@@ -30,7 +25,7 @@ void OpenTemplate(TValdrona_ADOQuery& query, const QString& name)
 
 } // namespace
 
-class TstGuiUtils : public QObject {
+class TestGuiUtils : public QObject {
     Q_OBJECT
 private slots:
     void keyedComboPosition_data();
@@ -50,7 +45,7 @@ private slots:
     void selectAccountWithEmptyChart();
 };
 
-void TstGuiUtils::keyedComboPosition_data()
+void TestGuiUtils::keyedComboPosition_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<QList<int>>("keys");
@@ -61,7 +56,7 @@ void TstGuiUtils::keyedComboPosition_data()
     QTest::newRow("no items") << 1 << QList<int>{} << 0;
 }
 
-void TstGuiUtils::keyedComboPosition()
+void TestGuiUtils::keyedComboPosition()
 {
     QFETCH(int, value);
     QFETCH(QList<int>, keys);
@@ -69,7 +64,7 @@ void TstGuiUtils::keyedComboPosition()
     QCOMPARE(KeyedComboPosition(value, keys), expected);
 }
 
-void TstGuiUtils::plainComboPosition_data()
+void TestGuiUtils::plainComboPosition_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("count");
@@ -79,7 +74,7 @@ void TstGuiUtils::plainComboPosition_data()
     QTest::newRow("beyond the last selects none") << 10 << 10 << -1;
 }
 
-void TstGuiUtils::plainComboPosition()
+void TestGuiUtils::plainComboPosition()
 {
     QFETCH(int, position);
     QFETCH(int, count);
@@ -87,7 +82,7 @@ void TstGuiUtils::plainComboPosition()
     QCOMPARE(PlainComboPosition(position, count), expected);
 }
 
-void TstGuiUtils::vatPositions()
+void TestGuiUtils::vatPositions()
 {
     QCOMPARE(VatIdOfPosition(0), 1);
     QCOMPARE(VatIdOfPosition(4), 5);
@@ -95,7 +90,7 @@ void TstGuiUtils::vatPositions()
     QCOMPARE(VatPositionOfId(3), 2);
 }
 
-void TstGuiUtils::fillComboBoxWithAndWithoutKey()
+void TestGuiUtils::fillComboBoxWithAndWithoutKey()
 {
     const TTestCompany company;
     // Account key 7 (5460) is gone, so no row carries the key 7.
@@ -128,7 +123,7 @@ void TstGuiUtils::fillComboBoxWithAndWithoutKey()
     QCOMPARE(combo.currentIndex(), 0);
 }
 
-void TstGuiUtils::fillVatComboBoxShowsRatesInKeyOrder()
+void TestGuiUtils::fillVatComboBoxShowsRatesInKeyOrder()
 {
     const TTestCompany company;
     Exec(QStringLiteral("UPDATE expense_Vat SET VAT = 12.5 WHERE Vat_ID = 2"));
@@ -142,7 +137,7 @@ void TstGuiUtils::fillVatComboBoxShowsRatesInKeyOrder()
     QCOMPARE(combo.currentIndex(), 0);
 }
 
-void TstGuiUtils::fillAccountListViewOwnsItsAccounts()
+void TestGuiUtils::fillAccountListViewOwnsItsAccounts()
 {
     const TTestCompany company;
     QTreeWidget list;
@@ -171,7 +166,7 @@ void TstGuiUtils::fillAccountListViewOwnsItsAccounts()
     QCOMPARE(list.topLevelItemCount(), 0);
 }
 
-void TstGuiUtils::checkAccountNumber_data()
+void TestGuiUtils::checkAccountNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
@@ -184,7 +179,7 @@ void TstGuiUtils::checkAccountNumber_data()
     QTest::newRow("a quote") << "19'30" << false << 0 << "";
 }
 
-void TstGuiUtils::checkAccountNumber()
+void TestGuiUtils::checkAccountNumber()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
@@ -198,7 +193,7 @@ void TstGuiUtils::checkAccountNumber()
     QCOMPARE(check.AccountName, name);
 }
 
-void TstGuiUtils::checkAccountEditTrimsAndNames()
+void TestGuiUtils::checkAccountEditTrimsAndNames()
 {
     const TTestCompany company;
     QLineEdit edit(QStringLiteral(" 2640 "));
@@ -213,7 +208,7 @@ void TstGuiUtils::checkAccountEditTrimsAndNames()
     QVERIFY(CheckAccountEdit(&edit));
 }
 
-void TstGuiUtils::accountSettingsRoundTrip_data()
+void TestGuiUtils::accountSettingsRoundTrip_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
@@ -225,7 +220,7 @@ void TstGuiUtils::accountSettingsRoundTrip_data()
     QTest::newRow("unknown number stores 0") << "9999" << "0" << "" << "";
 }
 
-void TstGuiUtils::accountSettingsRoundTrip()
+void TestGuiUtils::accountSettingsRoundTrip()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
@@ -242,7 +237,7 @@ void TstGuiUtils::accountSettingsRoundTrip()
     QCOMPARE(label.text(), shownName);
 }
 
-void TstGuiUtils::selectAccountReturnsKeyOrNumber()
+void TestGuiUtils::selectAccountReturnsKeyOrNumber()
 {
     const TTestCompany company;
     TScriptedPrompt prompt;
@@ -257,7 +252,7 @@ void TstGuiUtils::selectAccountReturnsKeyOrNumber()
     QVERIFY(prompt.Texts().isEmpty());
 }
 
-void TstGuiUtils::selectAccountWithEmptyChart()
+void TestGuiUtils::selectAccountWithEmptyChart()
 {
     const TTestCompany company(TTestCompany::TSource::Template);
     TScriptedPrompt prompt;
@@ -269,5 +264,5 @@ void TstGuiUtils::selectAccountWithEmptyChart()
     QCOMPARE(prompt.Asked().value(0).Kind, TMessageKind::Information);
 }
 
-QTEST_MAIN(TstGuiUtils)
+QTEST_MAIN(TestGuiUtils)
 #include "tst_guiutils.moc"

@@ -3,6 +3,7 @@
 #include "SettingsFormUnit.h"
 
 #include "AdminDialogsUnit.h"
+#include "CompanyQueries.h"
 #include "DialogDriver.h"
 #include "EditChartOfAccountFormUnit.h"
 #include "EditRepresentationTypeFormUnit.h"
@@ -29,18 +30,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QVariant Scalar(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    return query.OpenScalar(sql).value_or(QVariant());
-}
-
-void Exec(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    query.ExecText(sql);
-}
 
 double VatRate(int vatId)
 {
@@ -100,7 +89,7 @@ QStringList FirstColumn(const QTreeWidget* list)
 
 } // namespace
 
-class TstSettingsForm : public QObject {
+class TestSettingsForm : public QObject {
     Q_OBJECT
 private slots:
     void openingCreatesVatCode5();
@@ -126,7 +115,7 @@ private slots:
     void importChartFromSIE();
 };
 
-void TstSettingsForm::openingCreatesVatCode5()
+void TestSettingsForm::openingCreatesVatCode5()
 {
     TScreen screen(TTestCompany::TSource::Template);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat WHERE Vat_ID = 5")).toInt(), 1);
@@ -138,7 +127,7 @@ void TstSettingsForm::openingCreatesVatCode5()
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat")).toInt(), 5);
 }
 
-void TstSettingsForm::openingShowsTheSettings()
+void TestSettingsForm::openingShowsTheSettings()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -160,7 +149,7 @@ void TstSettingsForm::openingShowsTheSettings()
     QCOMPARE(form.AccountEdit3->maxLength(), 6);
 }
 
-void TstSettingsForm::storesTheFields()
+void TestSettingsForm::storesTheFields()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -198,7 +187,7 @@ void TstSettingsForm::storesTheFields()
     QCOMPARE(screen.Form->AccountLabel4->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
 }
 
-void TstSettingsForm::emptiedAccountStoredAsEmptyText()
+void TestSettingsForm::emptiedAccountStoredAsEmptyText()
 {
     TScreen screen;
     screen.Form->AccountEdit3->clear();
@@ -212,7 +201,7 @@ void TstSettingsForm::emptiedAccountStoredAsEmptyText()
     QCOMPARE(screen.Form->AccountLabel3->text(), QString());
 }
 
-void TstSettingsForm::textsComeBackUnchanged()
+void TestSettingsForm::textsComeBackUnchanged()
 {
     TScreen screen;
     const QString name = QStringLiteral("Kund's \"Åkeri\" & Söner; AB");
@@ -229,7 +218,7 @@ void TstSettingsForm::textsComeBackUnchanged()
     QCOMPARE(screen.Form->UserNameEdit_Lastname->text(), QStringLiteral("Öberg-D'Åström"));
 }
 
-void TstSettingsForm::vatKeysAreFiltered_data()
+void TestSettingsForm::vatKeysAreFiltered_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -239,7 +228,7 @@ void TstSettingsForm::vatKeysAreFiltered_data()
     QTest::newRow("point dropped") << "12.5" << "125";
 }
 
-void TstSettingsForm::vatKeysAreFiltered()
+void TestSettingsForm::vatKeysAreFiltered()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
@@ -251,7 +240,7 @@ void TstSettingsForm::vatKeysAreFiltered()
     QCOMPARE(field->text(), shown);
 }
 
-void TstSettingsForm::badVatRateStoresNothing_data()
+void TestSettingsForm::badVatRateStoresNothing_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
@@ -262,7 +251,7 @@ void TstSettingsForm::badVatRateStoresNothing_data()
     QTest::newRow("a lone minus") << 1 << "-" << "\"-\"";
 }
 
-void TstSettingsForm::badVatRateStoresNothing()
+void TestSettingsForm::badVatRateStoresNothing()
 {
     QFETCH(int, field);
     QFETCH(QString, text);
@@ -290,7 +279,7 @@ void TstSettingsForm::badVatRateStoresNothing()
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Fjällbäcken Konsult AB"));
 }
 
-void TstSettingsForm::accountFieldNamesOrPicks()
+void TestSettingsForm::accountFieldNamesOrPicks()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -321,7 +310,7 @@ void TstSettingsForm::accountFieldNamesOrPicks()
     QVERIFY(screen.Prompt.Texts().isEmpty());
 }
 
-void TstSettingsForm::twoPersonsHideTheNameFields()
+void TestSettingsForm::twoPersonsHideTheNameFields()
 {
     TScreen screen;
     Exec(QStringLiteral("INSERT INTO expense_Persons (Person_ID, FirstName, LastName, Username, Password, State) "
@@ -339,7 +328,7 @@ void TstSettingsForm::twoPersonsHideTheNameFields()
              QStringLiteral("Anna"));
 }
 
-void TstSettingsForm::buttonsCloseOrStay()
+void TestSettingsForm::buttonsCloseOrStay()
 {
     TScreen screen;
     screen.Form->CompanyNameEdit->setText(QStringLiteral("Avbrutet AB"));
@@ -353,7 +342,7 @@ void TstSettingsForm::buttonsCloseOrStay()
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Sparat AB"));
 }
 
-void TstSettingsForm::helpOpensContext201()
+void TestSettingsForm::helpOpensContext201()
 {
     TScreen screen;
     SetHelpFile(TTestCompany::DistDir() + QStringLiteral("/QVB.HLP"));
@@ -363,7 +352,7 @@ void TstSettingsForm::helpOpensContext201()
     delete OpenHelpViewer();
 }
 
-void TstSettingsForm::representationList()
+void TestSettingsForm::representationList()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -392,7 +381,7 @@ void TstSettingsForm::representationList()
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes")).toInt(), 2);
 }
 
-void TstSettingsForm::representationDeleteRefusedWhenUsed()
+void TestSettingsForm::representationDeleteRefusedWhenUsed()
 {
     TScreen screen;
     Exec(QStringLiteral("UPDATE expense_PurchaseRegistrations SET fkRepresentationTypeID = 1 WHERE PurchaseRegistration_ID = 4"));
@@ -410,7 +399,7 @@ void TstSettingsForm::representationDeleteRefusedWhenUsed()
     QCOMPARE(form.ReprListView->topLevelItemCount(), 3);
 }
 
-void TstSettingsForm::representationNewAndEdit()
+void TestSettingsForm::representationNewAndEdit()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -446,7 +435,7 @@ void TstSettingsForm::representationNewAndEdit()
     QVERIFY(!editor.isVisible());
 }
 
-void TstSettingsForm::accountListsOwnCodingAndChart()
+void TestSettingsForm::accountListsOwnCodingAndChart()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -471,7 +460,7 @@ void TstSettingsForm::accountListsOwnCodingAndChart()
     QCOMPARE(form.COAListView->topLevelItemCount(), 7);
 }
 
-void TstSettingsForm::accountNewPresetAndDuplicate()
+void TestSettingsForm::accountNewPresetAndDuplicate()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -507,7 +496,7 @@ void TstSettingsForm::accountNewPresetAndDuplicate()
              1);
 }
 
-void TstSettingsForm::accountDeleteAndCancelKeepsIt()
+void TestSettingsForm::accountDeleteAndCancelKeepsIt()
 {
     TScreen screen;
     TSettingsForm& form = *screen.Form;
@@ -536,7 +525,7 @@ void TstSettingsForm::accountDeleteAndCancelKeepsIt()
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 6540")).toInt(), 0);
 }
 
-void TstSettingsForm::importChartFromSIE()
+void TestSettingsForm::importChartFromSIE()
 {
     TScreen screen(TTestCompany::TSource::Template);
     TSettingsForm& form = *screen.Form;
@@ -567,5 +556,5 @@ void TstSettingsForm::importChartFromSIE()
     QVERIFY(screen.Prompt.Texts().isEmpty());
 }
 
-QTEST_MAIN(TstSettingsForm)
+QTEST_MAIN(TestSettingsForm)
 #include "tst_settingsform.moc"

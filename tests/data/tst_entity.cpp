@@ -1,6 +1,7 @@
 // The entity base: load by key, insert with a new key, update, delete, and
 // keys that stay unique when two programs save at the same moment.
 #include "ConfigFileUnit.h"
+#include "CompanyQueries.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
@@ -39,12 +40,6 @@ void CreateThings()
     TValdrona_ADOQuery query;
     query.ExecText(QStringLiteral("create table if not exists expense_Things (Thing_ID integer primary key, Name text)"));
     query.ExecText(QStringLiteral("create table if not exists Things_seq (id integer unique)"));
-}
-
-int Count(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    return query.OpenScalar(sql)->toInt();
 }
 
 // Writer mode of this program: saves things into a company as fast as it can.

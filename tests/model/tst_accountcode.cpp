@@ -3,7 +3,7 @@
 // project P1).
 #include "AccountCode_Class.h"
 #include "ClockUnit.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "TestCompany.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // types and cards (demo company: accounts 1..18, VAT 1 = 25 %, 2 = 12 %).
 #include "Card_Class.h"
 #include "ChartOfAccount_Class.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "RepresentationType_Class.h"
 #include "TestCompany.h"
 #include "Vat_Class.h"

@@ -4,7 +4,7 @@
 #include "AccountCode_Class.h"
 #include "ClockUnit.h"
 #include "Invoice_Class.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "PurchaseRegistration_Class.h"
 #include "RepresentationUnit.h"
 #include "TestCompany.h"

@@ -1,7 +1,7 @@
 // Persons: what is stored, when a person is in use, the password check and the
 // one logged-in person.
 #include "ErrorUnit.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "Person_Class.h"
 #include "TestCompany.h"
 

@@ -1,7 +1,7 @@
 // Purchases: numbering, the currency, the representation columns, the coded
 // sums and the deletes (demo company: invoice 1 has purchases 1 to 3).
 #include "AccountCode_Class.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "PurchaseRegistration_Class.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"

@@ -2,7 +2,7 @@
 // 12 = 6071 deductible, 13 = 6072 non-deductible, 5 = rounding).
 #include "AccountCode_Class.h"
 #include "ErrorUnit.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "RepresentationUnit.h"
 #include "TestCompany.h"
 

@@ -7,7 +7,7 @@
 #include "ChildWindowsUnit.h"
 #include "ClockUnit.h"
 #include "InvoiceRegFormUnit.h"
-#include "ModelFixture.h"
+#include "CompanyQueries.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
 #include "ScriptedPrompt.h"

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstAboutForm : public QObject {
+class TestAboutForm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -32,7 +32,7 @@ private slots:
     void openedTwiceIsOneBox();
 };
 
-void TstAboutForm::showsTheSQLiteCompany()
+void TestAboutForm::showsTheSQLiteCompany()
 {
     const TTestCompany company;
     TAboutForm form;
@@ -53,7 +53,7 @@ void TstAboutForm::showsTheSQLiteCompany()
     QCOMPARE(form.Button1->text(), QStringLiteral("&Ok"));
 }
 
-void TstAboutForm::databaseLineOfAServerCompany()
+void TestAboutForm::databaseLineOfAServerCompany()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -64,7 +64,7 @@ void TstAboutForm::databaseLineOfAServerCompany()
     QCOMPARE(DatabaseLine(7, description), QString());
 }
 
-void TstAboutForm::unknownDriverIsNamed()
+void TestAboutForm::unknownDriverIsNamed()
 {
     const TDriverPlugin plugin = FindDriverPlugin(QStringLiteral("QNOSUCH"));
     QVERIFY(plugin.Path.isEmpty());
@@ -73,7 +73,7 @@ void TstAboutForm::unknownDriverIsNamed()
     QVERIFY(MdacLabelText(plugin).endsWith(QStringLiteral("sqldrivers (QNOSUCH)")));
 }
 
-void TstAboutForm::mdacSequence_data()
+void TestAboutForm::mdacSequence_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("shown");
@@ -84,7 +84,7 @@ void TstAboutForm::mdacSequence_data()
     QTest::newRow("incomplete") << "mda" << false;
 }
 
-void TstAboutForm::mdacSequence()
+void TestAboutForm::mdacSequence()
 {
     QFETCH(QString, typed);
     QFETCH(bool, shown);
@@ -101,7 +101,7 @@ void TstAboutForm::mdacSequence()
         QVERIFY(QFileInfo(plugin.Path).isAbsolute() && QFileInfo::exists(plugin.Path));
 }
 
-void TstAboutForm::webLinkOpensTheHomePage()
+void TestAboutForm::webLinkOpensTheHomePage()
 {
     const TScriptedPrompt prompt;
     TUrlRecorder browser(QStringLiteral("https"));
@@ -112,7 +112,7 @@ void TstAboutForm::webLinkOpensTheHomePage()
     QCOMPARE(prompt.Texts(), QStringList());
 }
 
-void TstAboutForm::openedTwiceIsOneBox()
+void TestAboutForm::openedTwiceIsOneBox()
 {
     const TTestCompany company;
     TMainForm main;
@@ -131,5 +131,5 @@ void TstAboutForm::openedTwiceIsOneBox()
     QTRY_COMPARE(main.ChildWindows().ChildCount(), 0);
 }
 
-QTEST_MAIN(TstAboutForm)
+QTEST_MAIN(TestAboutForm)
 #include "tst_aboutform.moc"

@@ -6,14 +6,14 @@
 #include "Installation.h"
 #include "ReadOnlyPath.h"
 #include "ScriptedPrompt.h"
-#include "SQLCacheUnit.h"
+#include "StartupUnit.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-class TstDatabaseForm : public QObject {
+class TestDatabaseForm : public QObject {
     Q_OBJECT
 
     static QStringList Entries(const TDatabaseForm& form)
@@ -31,11 +31,7 @@ class TstDatabaseForm : public QObject {
     }
 
 private slots:
-    void cleanup()
-    {
-        Disconnect();
-        FreeSQLCache();
-    }
+    void cleanup() { CloseDatabase(); }
     void offersOnlyDbAndIniFiles();
     void layoutAndTabOrder();
     void preselection_data();
@@ -57,7 +53,7 @@ private slots:
     void newDatabaseInReadOnlyFolder();
 };
 
-void TstDatabaseForm::offersOnlyDbAndIniFiles()
+void TestDatabaseForm::offersOnlyDbAndIniFiles()
 {
     const TInstallation installation;
     for (const char* name : {"DB/A.db", "DB/B.ini", "DB/C.txt", "DB/D.DB", "DB/E.INI", "DB/F.db.bak"})
@@ -70,7 +66,7 @@ void TstDatabaseForm::offersOnlyDbAndIniFiles()
     QCOMPARE(form.Databases().at(1).Folder, installation.Path(QStringLiteral("DB/")));
 }
 
-void TstDatabaseForm::layoutAndTabOrder()
+void TestDatabaseForm::layoutAndTabOrder()
 {
     const TInstallation installation;
     installation.AddFile(QStringLiteral("DB/A.db"));
@@ -93,7 +89,7 @@ void TstDatabaseForm::layoutAndTabOrder()
     QCOMPARE(order, (QList<QWidget*>{form.Open, form.Exit, form.NewDB}));
 }
 
-void TstDatabaseForm::preselection_data()
+void TestDatabaseForm::preselection_data()
 {
     QTest::addColumn<QString>("lastUsed");
     QTest::addColumn<int>("selected");
@@ -103,7 +99,7 @@ void TstDatabaseForm::preselection_data()
     QTest::newRow("deleted database") << "Bolag2009" << -1 << false;
 }
 
-void TstDatabaseForm::preselection()
+void TestDatabaseForm::preselection()
 {
     QFETCH(QString, lastUsed);
     QFETCH(int, selected);
@@ -122,7 +118,7 @@ void TstDatabaseForm::preselection()
     QVERIFY(form.Open->isEnabled());
 }
 
-void TstDatabaseForm::newDatabase_data()
+void TestDatabaseForm::newDatabase_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("created");
@@ -135,7 +131,7 @@ void TstDatabaseForm::newDatabase_data()
     QTest::newRow("longest name that fits") << QString(245, u'x') << QString(245, u'x') + ".db";
 }
 
-void TstDatabaseForm::newDatabase()
+void TestDatabaseForm::newDatabase()
 {
     QFETCH(QString, typed);
     QFETCH(QString, created);
@@ -155,7 +151,7 @@ void TstDatabaseForm::newDatabase()
     QCOMPARE(form.cbDatabase->currentText(), QStringLiteral("Demo"));
 }
 
-void TstDatabaseForm::newDatabaseWithExistingNameLeavesFileUntouched()
+void TestDatabaseForm::newDatabaseWithExistingNameLeavesFileUntouched()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
@@ -169,7 +165,7 @@ void TstDatabaseForm::newDatabaseWithExistingNameLeavesFileUntouched()
     QCOMPARE(Content(installation.Path(QStringLiteral("DB/Bolag2012.db"))), QByteArray("company data"));
 }
 
-void TstDatabaseForm::newDatabaseWithoutTemplate()
+void TestDatabaseForm::newDatabaseWithoutTemplate()
 {
     const TInstallation installation;
     TScriptedPrompt prompt;
@@ -184,7 +180,7 @@ void TstDatabaseForm::newDatabaseWithoutTemplate()
     QVERIFY(QFileInfo(installation.Path(QStringLiteral("Template"))).isDir());
 }
 
-void TstDatabaseForm::newDatabaseCancelled()
+void TestDatabaseForm::newDatabaseCancelled()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
@@ -197,7 +193,7 @@ void TstDatabaseForm::newDatabaseCancelled()
     QCOMPARE(QDir(installation.Path(QStringLiteral("DB"))).entryList(QDir::Files), QStringList());
 }
 
-void TstDatabaseForm::newDatabaseNameStaysInTheFolder()
+void TestDatabaseForm::newDatabaseNameStaysInTheFolder()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
@@ -209,7 +205,7 @@ void TstDatabaseForm::newDatabaseNameStaysInTheFolder()
     QVERIFY(!QFile::exists(installation.Path(QStringLiteral("Utanför.db"))));
 }
 
-void TstDatabaseForm::anslutConnectsAndRemembers()
+void TestDatabaseForm::anslutConnectsAndRemembers()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Fjällbacken.db"));
@@ -223,7 +219,7 @@ void TstDatabaseForm::anslutConnectsAndRemembers()
     QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QStringLiteral("Fjällbacken"));
 }
 
-void TstDatabaseForm::connectFailureEndsTheProgram()
+void TestDatabaseForm::connectFailureEndsTheProgram()
 {
     const TInstallation installation;
     installation.AddFile(QStringLiteral("DB/Server.ini"), "[MSSQL]\r\nDBSERVER=sql01\r\nDATABASE=Bolag\r\n");
@@ -245,7 +241,7 @@ void TstDatabaseForm::connectFailureEndsTheProgram()
 
 // The last database cannot be remembered: the company opens all the same, and
 // the user hears of it once.
-void TstDatabaseForm::readOnlyConfigurationStillConnects()
+void TestDatabaseForm::readOnlyConfigurationStillConnects()
 {
     TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Fjällbacken.db"));
@@ -264,7 +260,7 @@ void TstDatabaseForm::readOnlyConfigurationStillConnects()
     QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QString());
 }
 
-void TstDatabaseForm::folderSettings_data()
+void TestDatabaseForm::folderSettings_data()
 {
     QTest::addColumn<QString>("databasePath");
     QTest::addColumn<QString>("templatePath");
@@ -272,7 +268,7 @@ void TstDatabaseForm::folderSettings_data()
     QTest::newRow("written with backslashes") << "{ProgramPath}\\DB" << "{ProgramPath}\\Template\\";
 }
 
-void TstDatabaseForm::folderSettings()
+void TestDatabaseForm::folderSettings()
 {
     QFETCH(QString, databasePath);
     QFETCH(QString, templatePath);
@@ -295,7 +291,7 @@ void TstDatabaseForm::folderSettings()
     QVERIFY(!QFileInfo::exists(programFolder + QStringLiteral("\\Template\\")));
 }
 
-void TstDatabaseForm::listIsInSwedishOrder()
+void TestDatabaseForm::listIsInSwedishOrder()
 {
     const TInstallation installation;
     for (const char* name : {"örebro.db", "Zeta.db", "Ågren.ini", "demo.db", "Ängla.db", "alfa.db", "Beta.ini", "Öst.db", "Åre.db"})
@@ -308,7 +304,7 @@ void TstDatabaseForm::listIsInSwedishOrder()
     QCOMPARE(form.Databases().at(4).DatabaseType, quint8(dtMSSQL));
 }
 
-void TstDatabaseForm::newDatabaseRefusesJunkNames_data()
+void TestDatabaseForm::newDatabaseRefusesJunkNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
@@ -331,7 +327,7 @@ void TstDatabaseForm::newDatabaseRefusesJunkNames_data()
     QTest::newRow("a server database") << "server" << "Finns redan en databas med namnet Server" << int(TMessageKind::Information);
 }
 
-void TstDatabaseForm::newDatabaseRefusesJunkNames()
+void TestDatabaseForm::newDatabaseRefusesJunkNames()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
@@ -354,7 +350,7 @@ void TstDatabaseForm::newDatabaseRefusesJunkNames()
     QCOMPARE(Entries(form), (QStringList{"Demo", "Server"}));
 }
 
-void TstDatabaseForm::newDatabaseInReadOnlyFolder()
+void TestDatabaseForm::newDatabaseInReadOnlyFolder()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("Template/qvb.db"), QStringLiteral("Template/qvb.db"));
@@ -375,5 +371,5 @@ void TstDatabaseForm::newDatabaseInReadOnlyFolder()
     QCOMPARE(Entries(form), QStringList{QStringLiteral("Demo")});
 }
 
-QTEST_MAIN(TstDatabaseForm)
+QTEST_MAIN(TestDatabaseForm)
 #include "tst_databaseform.moc"

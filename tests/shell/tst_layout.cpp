@@ -14,7 +14,7 @@
 #include "ProgramEntryUnit.h"
 #include "QueryUnit.h"
 #include "ReadOnlyPath.h"
-#include "SQLCacheUnit.h"
+#include "StartupUnit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -107,19 +107,14 @@ void CheckNextMessageBox(const QString& name, QString& text)
 
 } // namespace
 
-class TstLayout : public QObject {
+class TestLayout : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
         SetUpApplication(*qApp);
     }
-    void cleanup()
-    {
-        Logout();
-        Disconnect();
-        FreeSQLCache();
-    }
+    void cleanup() { CloseDatabase(); }
     void databaseDialog();
     void loginDialog_data();
     void loginDialog();
@@ -132,7 +127,7 @@ private slots:
     void settingsInTheMainWindow();
 };
 
-void TstLayout::databaseDialog()
+void TestLayout::databaseDialog()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -146,14 +141,14 @@ void TstLayout::databaseDialog()
     Save(dialog, QStringLiteral("database-dialog"));
 }
 
-void TstLayout::loginDialog_data()
+void TestLayout::loginDialog_data()
 {
     QTest::addColumn<bool>("activeUser");
     QTest::newRow("login-dialog") << true;
     QTest::newRow("login-dialog-no-active-user") << false;
 }
 
-void TstLayout::loginDialog()
+void TestLayout::loginDialog()
 {
     QFETCH(bool, activeUser);
     const TInstallation installation;
@@ -174,7 +169,7 @@ void TstLayout::loginDialog()
     Save(dialog, QString::fromLatin1(QTest::currentDataTag()));
 }
 
-void TstLayout::mainWindowWithItsMenus()
+void TestLayout::mainWindowWithItsMenus()
 {
     SetProgramPath(qEnvironmentVariable("QVB_DIST_DIR"));
     TMainForm form;
@@ -200,7 +195,7 @@ void TstLayout::mainWindowWithItsMenus()
     SetProgramPath(QString());
 }
 
-void TstLayout::databaseListInSwedishOrder()
+void TestLayout::databaseListInSwedishOrder()
 {
     const TInstallation installation;
     for (const char* name : {"örebro", "Zeta", "demo", "Ängla", "Ågren", "Bolaget AB", "Fjällbacken Åkeri AB"})
@@ -217,7 +212,7 @@ void TstLayout::databaseListInSwedishOrder()
     dialog.cbDatabase->hidePopup();
 }
 
-void TstLayout::refusedDatabaseName()
+void TestLayout::refusedDatabaseName()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -238,7 +233,7 @@ void TstLayout::refusedDatabaseName()
     QCOMPARE(text, QStringLiteral("Namnet måste innehålla något annat än punkter."));
 }
 
-void TstLayout::readOnlyDatabaseFolder()
+void TestLayout::readOnlyDatabaseFolder()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -259,7 +254,7 @@ void TstLayout::readOnlyDatabaseFolder()
     QVERIFY2(text.startsWith(QStringLiteral("Databasen Demo ligger i en skrivskyddad mapp:")), qPrintable(text));
 }
 
-void TstLayout::pageSetupInSwedish()
+void TestLayout::pageSetupInSwedish()
 {
     SetProgramPath(qEnvironmentVariable("QVB_DIST_DIR"));
     TMainForm form;
@@ -281,7 +276,7 @@ void TstLayout::pageSetupInSwedish()
     SetProgramPath(QString());
 }
 
-void TstLayout::helpOverTheWorkArea()
+void TestLayout::helpOverTheWorkArea()
 {
     SetProgramPath(qEnvironmentVariable("QVB_DIST_DIR"));
     TMainForm form;
@@ -296,7 +291,7 @@ void TstLayout::helpOverTheWorkArea()
     SetProgramPath(QString());
 }
 
-void TstLayout::settingsInTheMainWindow()
+void TestLayout::settingsInTheMainWindow()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -320,5 +315,5 @@ void TstLayout::settingsInTheMainWindow()
     Save(form, QStringLiteral("main-window-settings"));
 }
 
-QTEST_MAIN(TstLayout)
+QTEST_MAIN(TestLayout)
 #include "tst_layout.moc"

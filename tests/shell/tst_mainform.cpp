@@ -65,7 +65,7 @@ QStringList Captions(const QMenu& menu)
 
 } // namespace
 
-class TstMainForm : public QObject {
+class TestMainForm : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TMainForm> m_form;
@@ -130,7 +130,7 @@ private slots:
     void f10MarksTheFirstMenu();
 };
 
-void TstMainForm::windowLooksAsItShould()
+void TestMainForm::windowLooksAsItShould()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Valdrona konteringsprogram"));
     QCOMPARE(m_form->size(), QSize(871, 614));
@@ -139,7 +139,7 @@ void TstMainForm::windowLooksAsItShould()
     QCOMPARE(HelpFile(), qEnvironmentVariable("QVB_DIST_DIR") + QStringLiteral("/QVB.HLP"));
 }
 
-void TstMainForm::menuEntries_data()
+void TestMainForm::menuEntries_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -167,7 +167,7 @@ void TstMainForm::menuEntries_data()
     QTest::newRow("Om1") << "Om1" << "&Om..." << none << true;
 }
 
-void TstMainForm::menuEntries()
+void TestMainForm::menuEntries()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -180,7 +180,7 @@ void TstMainForm::menuEntries()
     QCOMPARE(entry->isEnabled(), enabled);
 }
 
-void TstMainForm::menuOrderAndSeparators_data()
+void TestMainForm::menuOrderAndSeparators_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("captions");
@@ -195,7 +195,7 @@ void TstMainForm::menuOrderAndSeparators_data()
     QTest::newRow("Hjälp") << "Hjlp1" << QStringList{"&Hjälp", "-", "Sök efter uppdatering...", "-", "&Om..."};
 }
 
-void TstMainForm::menuOrderAndSeparators()
+void TestMainForm::menuOrderAndSeparators()
 {
     QFETCH(QString, menu);
     QFETCH(QStringList, captions);
@@ -211,7 +211,7 @@ void TstMainForm::menuOrderAndSeparators()
     QCOMPARE(Captions(*found), captions);
 }
 
-void TstMainForm::windowMenuWithoutChildren()
+void TestMainForm::windowMenuWithoutChildren()
 {
     QMenu& menu = OpenWindowMenu();
     QCOMPARE(Captions(menu), (QStringList{"&Rada upp", "Stäng alla", "-", "Inga fönster öppnade"}));
@@ -223,7 +223,7 @@ void TstMainForm::windowMenuWithoutChildren()
     CloseMenu(again);
 }
 
-void TstMainForm::windowMenuListsVisibleChildren()
+void TestMainForm::windowMenuListsVisibleChildren()
 {
     m_form->OpenChildWindow(QStringLiteral("SettingsForm"), ChildOf(QStringLiteral("Inställningar")));
     QWidget* hidden = m_form->OpenChildWindow(QStringLiteral("HiddenForm"), ChildOf(QStringLiteral("Dold")));
@@ -249,7 +249,7 @@ void TstMainForm::windowMenuListsVisibleChildren()
     CloseMenu(onlyHidden);
 }
 
-void TstMainForm::settingsTwiceGivesOneWindow()
+void TestMainForm::settingsTwiceGivesOneWindow()
 {
     int created = 0;
     m_form->SetMenuCommand(QStringLiteral("Instllningar2"), [&] {
@@ -270,7 +270,7 @@ void TstMainForm::settingsTwiceGivesOneWindow()
     QVERIFY(!first->parentWidget()->isMinimized());
 }
 
-void TstMainForm::settingsMenuOpensTheSettingsScreen()
+void TestMainForm::settingsMenuOpensTheSettingsScreen()
 {
     const TTestCompany company;
     QVERIFY(Login(QStringLiteral("admin"), QStringLiteral("admin")) > 0);
@@ -290,7 +290,7 @@ void TstMainForm::settingsMenuOpensTheSettingsScreen()
     Logout();
 }
 
-void TstMainForm::sieMenuOpensTheExportWindow()
+void TestMainForm::sieMenuOpensTheExportWindow()
 {
     const TTestCompany company;
     m_form->MenuEntry(QStringLiteral("SIE1"))->trigger();
@@ -304,7 +304,7 @@ void TstMainForm::sieMenuOpensTheExportWindow()
     QTRY_COMPARE(m_form->ChildWindows().ChildCount(), 0);
 }
 
-void TstMainForm::closedChildIsFreed()
+void TestMainForm::closedChildIsFreed()
 {
     QPointer<QWidget> child = m_form->OpenChildWindow(QStringLiteral("AboutForm"), ChildOf(QStringLiteral("Om")));
     child->parentWidget()->close();
@@ -313,7 +313,7 @@ void TstMainForm::closedChildIsFreed()
     QVERIFY(m_form->OpenChildWindow(QStringLiteral("AboutForm"), ChildOf(QStringLiteral("Om"))));
 }
 
-void TstMainForm::childWindowKeepsItsOwnSize()
+void TestMainForm::childWindowKeepsItsOwnSize()
 {
     QWidget* child = m_form->OpenChildWindow(QStringLiteral("SettingsForm"), [] {
         auto* window = new QWidget;
@@ -323,7 +323,7 @@ void TstMainForm::childWindowKeepsItsOwnSize()
     QCOMPARE(child->size(), QSize(392, 392));
 }
 
-void TstMainForm::closeAllChildren_data()
+void TestMainForm::closeAllChildren_data()
 {
     QTest::addColumn<int>("windows");
     QTest::addColumn<QList<TAnswer>>("answers");
@@ -336,7 +336,7 @@ void TstMainForm::closeAllChildren_data()
     QTest::newRow("two, Yes frees both") << 2 << QList<TAnswer>{TAnswer::Yes} << true << 0 << 1;
 }
 
-void TstMainForm::closeAllChildren()
+void TestMainForm::closeAllChildren()
 {
     QFETCH(int, windows);
     QFETCH(QList<TAnswer>, answers);
@@ -359,7 +359,7 @@ void TstMainForm::closeAllChildren()
     }
 }
 
-void TstMainForm::closeEachLeavesWindowsThatRefuse()
+void TestMainForm::closeEachLeavesWindowsThatRefuse()
 {
     m_form->OpenChildWindow(QStringLiteral("InvoiceRegForm"), ChildOf(QStringLiteral("Registrering"), true));
     m_form->OpenChildWindow(QStringLiteral("SettingsForm"), ChildOf(QStringLiteral("Inställningar")));
@@ -369,7 +369,7 @@ void TstMainForm::closeEachLeavesWindowsThatRefuse()
     QVERIFY(m_form->ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
 }
 
-void TstMainForm::editCommandsWorkOnTheFocusedField()
+void TestMainForm::editCommandsWorkOnTheFocusedField()
 {
     QWidget* child = m_form->OpenChildWindow(QStringLiteral("SettingsForm"), ChildOf(QStringLiteral("Inställningar")));
     auto* field = child->findChild<QLineEdit*>();
@@ -394,7 +394,7 @@ void TstMainForm::editCommandsWorkOnTheFocusedField()
     QCOMPARE(field->text(), QStringLiteral(" ÅreKaffe Åre"));
 }
 
-void TstMainForm::pageSetupDialogOpens()
+void TestMainForm::pageSetupDialogOpens()
 {
     bool shown = false;
     QStringList enabled;
@@ -411,14 +411,14 @@ void TstMainForm::pageSetupDialogOpens()
     QCOMPARE(enabled, QStringList());
 }
 
-void TstMainForm::helpOpensTheContents()
+void TestMainForm::helpOpensTheContents()
 {
     m_form->MenuEntry(QStringLiteral("Hjlp3"))->trigger();
     QVERIFY(OpenHelpViewer());
     QCOMPARE(OpenHelpViewer()->CurrentTopic(), QStringLiteral("contents"));
 }
 
-void TstMainForm::errorInMenuCommandIsShownAndProgramGoesOn()
+void TestMainForm::errorInMenuCommandIsShownAndProgramGoesOn()
 {
     TScriptedPrompt prompt;
     m_form->SetMenuCommand(QStringLiteral("Sk1"), [] { throw EError(QStringLiteral("No DB connected!")); });
@@ -428,7 +428,7 @@ void TstMainForm::errorInMenuCommandIsShownAndProgramGoesOn()
     QVERIFY(m_form->isVisible());
 }
 
-void TstMainForm::busyCursorRestoredWhenCreationFails()
+void TestMainForm::busyCursorRestoredWhenCreationFails()
 {
     Qt::CursorShape during = Qt::ArrowCursor;
     try {
@@ -444,7 +444,7 @@ void TstMainForm::busyCursorRestoredWhenCreationFails()
     QCOMPARE(m_form->ChildWindows().ChildCount(), 0);
 }
 
-void TstMainForm::printMenuOpensOneCentredVoucherDialog()
+void TestMainForm::printMenuOpensOneCentredVoucherDialog()
 {
     const TTestCompany company;
     Login(QStringLiteral("admin"), QStringLiteral("admin"));
@@ -465,7 +465,7 @@ void TstMainForm::printMenuOpensOneCentredVoucherDialog()
     Logout();
 }
 
-void TstMainForm::f1OpensTheHelpOfTheActiveWindow_data()
+void TestMainForm::f1OpensTheHelpOfTheActiveWindow_data()
 {
     QTest::addColumn<int>("context"); // of the active child window; -1: no child window
     QTest::addColumn<QString>("topic");
@@ -475,7 +475,7 @@ void TstMainForm::f1OpensTheHelpOfTheActiveWindow_data()
     QTest::newRow("settings window") << 201 << "201";
 }
 
-void TstMainForm::f1OpensTheHelpOfTheActiveWindow()
+void TestMainForm::f1OpensTheHelpOfTheActiveWindow()
 {
     QFETCH(int, context);
     QFETCH(QString, topic);
@@ -494,7 +494,7 @@ void TstMainForm::f1OpensTheHelpOfTheActiveWindow()
     QCOMPARE(OpenHelpViewer()->CurrentTopic(), topic);
 }
 
-void TstMainForm::escapeClosesTheHelp()
+void TestMainForm::escapeClosesTheHelp()
 {
     QTest::keyClick(m_form.get(), Qt::Key_F1);
     QPointer<THelpViewer> viewer = OpenHelpViewer();
@@ -505,7 +505,7 @@ void TstMainForm::escapeClosesTheHelp()
     QTRY_VERIFY(viewer.isNull());
 }
 
-void TstMainForm::helpOpensOverTheWorkArea()
+void TestMainForm::helpOpensOverTheWorkArea()
 {
     m_form->move(40, 30);
     QTRY_COMPARE(m_form->pos(), QPoint(40, 30));
@@ -521,7 +521,7 @@ void TstMainForm::helpOpensOverTheWorkArea()
     QVERIFY(viewer->frameGeometry().left() > workArea.left());
 }
 
-void TstMainForm::closingTheWindowClosesTheHelp()
+void TestMainForm::closingTheWindowClosesTheHelp()
 {
     QSignalSpy closed(m_form.get(), &TMainForm::Closed);
     m_form->MenuEntry(QStringLiteral("Hjlp3"))->trigger();
@@ -536,7 +536,7 @@ void TstMainForm::closingTheWindowClosesTheHelp()
         QVERIFY2(!window->isVisible() || !window->testAttribute(Qt::WA_QuitOnClose), qPrintable(window->objectName()));
 }
 
-void TstMainForm::f10MarksTheFirstMenu()
+void TestMainForm::f10MarksTheFirstMenu()
 {
     QTest::keyClick(m_form.get(), Qt::Key_F10);
     auto* file = m_form->menuBar()->findChild<QMenu*>(QStringLiteral("Arkiv1"));
@@ -552,5 +552,5 @@ void TstMainForm::f10MarksTheFirstMenu()
     edit->close();
 }
 
-QTEST_MAIN(TstMainForm)
+QTEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"

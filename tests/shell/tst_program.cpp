@@ -48,7 +48,7 @@ void StartLoggedIn(TProgramCopy& copy)
 
 } // namespace
 
-class TstProgram : public QObject {
+class TestProgram : public QObject {
     Q_OBJECT
 private slots:
     void closingWithTheHelpOpenEndsTheProgram_data();
@@ -56,14 +56,14 @@ private slots:
     void secondCopyRaisesTheWaitingDialog();
 };
 
-void TstProgram::closingWithTheHelpOpenEndsTheProgram_data()
+void TestProgram::closingWithTheHelpOpenEndsTheProgram_data()
 {
     QTest::addColumn<QByteArrayList>("commands");
     QTest::newRow("Avsluta") << QByteArrayList{"trigger Avsluta1"};
     QTest::newRow("Byt databas, then Esc") << QByteArrayList{"trigger Bytdatabas1", "key Escape"};
 }
 
-void TstProgram::closingWithTheHelpOpenEndsTheProgram()
+void TestProgram::closingWithTheHelpOpenEndsTheProgram()
 {
     QFETCH(QByteArrayList, commands);
     const QTemporaryDir folder;
@@ -86,7 +86,7 @@ void TstProgram::closingWithTheHelpOpenEndsTheProgram()
     QVERIFY(!WaitForState(next, {"modal=DatabaseForm", "title=Valdrona"}).isEmpty());
 }
 
-void TstProgram::secondCopyRaisesTheWaitingDialog()
+void TestProgram::secondCopyRaisesTheWaitingDialog()
 {
     const QTemporaryDir folder;
     const QString program = Install(folder);
@@ -109,5 +109,5 @@ void TstProgram::secondCopyRaisesTheWaitingDialog()
     QVERIFY(!WaitForState(first, {"modal=-", "main=shown"}).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TstProgram)
+QTEST_GUILESS_MAIN(TestProgram)
 #include "tst_program.moc"

@@ -62,7 +62,7 @@ QStringList Texts(const QList<QAction*>& actions)
 
 } // namespace
 
-class TstProgramEntry : public QObject {
+class TestProgramEntry : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -80,14 +80,14 @@ private slots:
     void editMenus();
 };
 
-void TstProgramEntry::titleForTheWindowSystem()
+void TestProgramEntry::titleForTheWindowSystem()
 {
     // The window system adds " — " and the display name after every caption.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Valdrona Kpgm Klient"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Valdrona Kpgm Klient"));
 }
 
-void TstProgramEntry::captionsAreTheBareTexts()
+void TestProgramEntry::captionsAreTheBareTexts()
 {
     const TInstallation installation;
     TMainForm form;
@@ -100,14 +100,14 @@ void TstProgramEntry::captionsAreTheBareTexts()
     delete OpenHelpViewer();
 }
 
-void TstProgramEntry::swedishConventions()
+void TestProgramEntry::swedishConventions()
 {
     QCOMPARE(QLocale().name(), QStringLiteral("sv_SE"));
     QCOMPARE(QLocale().firstDayOfWeek(), Qt::Monday);
     QCOMPARE(QLocale().measurementSystem(), QLocale::MetricSystem);
 }
 
-void TstProgramEntry::standardButtons_data()
+void TestProgramEntry::standardButtons_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("text");
@@ -122,7 +122,7 @@ void TstProgramEntry::standardButtons_data()
     QTest::newRow("Apply") << int(QDialogButtonBox::Apply) << "Verkställ";
 }
 
-void TstProgramEntry::standardButtons()
+void TestProgramEntry::standardButtons()
 {
     QFETCH(int, button);
     QFETCH(QString, text);
@@ -131,7 +131,7 @@ void TstProgramEntry::standardButtons()
     QCOMPARE(box.button(standard)->text(), text);
 }
 
-void TstProgramEntry::pageSetupDialog()
+void TestProgramEntry::pageSetupDialog()
 {
     QPrinter printer;
     QPageSetupDialog dialog(&printer);
@@ -144,7 +144,7 @@ void TstProgramEntry::pageSetupDialog()
         QVERIFY2(!texts.contains(QString::fromUtf8(english)), english);
 }
 
-void TstProgramEntry::fileDialog()
+void TestProgramEntry::fileDialog()
 {
     QFileDialog dialog(nullptr, QStringLiteral("Spara SIE-fil"), QDir::tempPath(), QStringLiteral("SIE-filer (*.si)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -162,7 +162,7 @@ void TstProgramEntry::fileDialog()
     QVERIFY2(tips.contains(QStringLiteral("Skapa ny mapp")), qPrintable(tips.join(u'|')));
 }
 
-void TstProgramEntry::printPreview()
+void TestProgramEntry::printPreview()
 {
     QPrinter printer;
     QPrintPreviewDialog dialog(&printer);
@@ -173,7 +173,7 @@ void TstProgramEntry::printPreview()
         QVERIFY2(texts.contains(QString::fromUtf8(swedish)), swedish);
 }
 
-void TstProgramEntry::editMenus()
+void TestProgramEntry::editMenus()
 {
     QLineEdit field(QStringLiteral("Kaffe"));
     const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
@@ -185,5 +185,5 @@ void TstProgramEntry::editMenus()
     QCOMPARE(Texts(browserMenu->actions()), (QStringList{"&Kopiera", "Kopiera &länkadress", "Markera allt"}));
 }
 
-QTEST_MAIN(TstProgramEntry)
+QTEST_MAIN(TestProgramEntry)
 #include "tst_programentry.moc"

@@ -16,7 +16,7 @@ QString InstalledCopy(const QTemporaryDir& folder)
 
 } // namespace
 
-class TstSingleInstance : public QObject {
+class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
     void blockNameDropsEverySlash();
@@ -26,12 +26,12 @@ private slots:
     void countedOutCopyLetsTheNextRun();
 };
 
-void TstSingleInstance::blockNameDropsEverySlash()
+void TestSingleInstance::blockNameDropsEverySlash()
 {
     QCOMPARE(TSingleInstanceGuard::BlockName(QStringLiteral("/opt/Valdrona/bin/qvb")), QStringLiteral("optValdronabinqvb"));
 }
 
-void TstSingleInstance::secondCopyBringsTheFirstForwardAndEnds()
+void TestSingleInstance::secondCopyBringsTheFirstForwardAndEnds()
 {
     const QTemporaryDir folder;
     const QString program = InstalledCopy(folder);
@@ -45,7 +45,7 @@ void TstSingleInstance::secondCopyBringsTheFirstForwardAndEnds()
     QVERIFY(first.Running());
 }
 
-void TstSingleInstance::copyUnderAnotherPathRuns()
+void TestSingleInstance::copyUnderAnotherPathRuns()
 {
     const QTemporaryDir folder;
     const QTemporaryDir otherFolder;
@@ -56,7 +56,7 @@ void TstSingleInstance::copyUnderAnotherPathRuns()
     QVERIFY(first.Running());
 }
 
-void TstSingleInstance::staleBlockOfAKilledCopyIsTakenOver()
+void TestSingleInstance::staleBlockOfAKilledCopyIsTakenOver()
 {
     const QTemporaryDir folder;
     const QString program = InstalledCopy(folder);
@@ -73,7 +73,7 @@ void TstSingleInstance::staleBlockOfAKilledCopyIsTakenOver()
     QCOMPARE(next.NextLine(), QByteArray("activated"));
 }
 
-void TstSingleInstance::countedOutCopyLetsTheNextRun()
+void TestSingleInstance::countedOutCopyLetsTheNextRun()
 {
     const QTemporaryDir folder;
     const QString program = InstalledCopy(folder);
@@ -85,5 +85,5 @@ void TstSingleInstance::countedOutCopyLetsTheNextRun()
     QCOMPARE(next.NextLine(), QByteArray("running"));
 }
 
-QTEST_GUILESS_MAIN(TstSingleInstance)
+QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -2,6 +2,7 @@
 // the caption, change of database and closing the database.
 #include "StartupUnit.h"
 
+#include "CompanyQueries.h"
 #include "ConnectionUnit.h"
 #include "DatabaseFormUnit.h"
 #include "Installation.h"
@@ -35,12 +36,6 @@ const QString VersionWarning = QStringLiteral(
     "Kontakta support för mer information.\r\n\r\n"
     "Tryck \"Avbryt\" för att avsluta programmet.");
 
-void Exec(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    query.ExecText(sql);
-}
-
 void AddPerson(int id, const QString& username, const QString& password, int state)
 {
     Exec(QStringLiteral("INSERT INTO expense_Persons (Person_ID, FirstName, LastName, Username, Password, State) "
@@ -63,15 +58,10 @@ void StartUpConnected(TMainForm& form)
 
 } // namespace
 
-class TstStartup : public QObject {
+class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        Logout();
-        Disconnect();
-        FreeSQLCache();
-    }
+    void cleanup() { CloseDatabase(); }
     void databaseVersion_data();
     void databaseVersion();
     void loginDialogOnlyWhenNeeded_data();
@@ -93,7 +83,7 @@ private slots:
     void databaseFolderThatCannotBeCreatedEndsTheProgram();
 };
 
-void TstStartup::databaseVersion_data()
+void TestStartup::databaseVersion_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QList<TAnswer>>("answers");
@@ -109,7 +99,7 @@ void TstStartup::databaseVersion_data()
                                      << QStringList{VersionQuestion, VersionWarning} << "17";
 }
 
-void TstStartup::databaseVersion()
+void TestStartup::databaseVersion()
 {
     QFETCH(QString, stored);
     QFETCH(QList<TAnswer>, answers);
@@ -140,7 +130,7 @@ void TstStartup::databaseVersion()
     QCOMPARE(GetSetting(QStringLiteral("DB_VERSION"), QString()), storedAfter);
 }
 
-void TstStartup::loginDialogOnlyWhenNeeded_data()
+void TestStartup::loginDialogOnlyWhenNeeded_data()
 {
     QTest::addColumn<int>("firstState");
     QTest::addColumn<bool>("secondPerson");
@@ -150,7 +140,7 @@ void TstStartup::loginDialogOnlyWhenNeeded_data()
     QTest::newRow("two persons, empty passwords") << 1 << true << true;
 }
 
-void TstStartup::loginDialogOnlyWhenNeeded()
+void TestStartup::loginDialogOnlyWhenNeeded()
 {
     QFETCH(int, firstState);
     QFETCH(bool, secondPerson);
@@ -172,7 +162,7 @@ void TstStartup::loginDialogOnlyWhenNeeded()
     QCOMPARE(IsLoggedIn(), !dialog);
 }
 
-void TstStartup::loginDialogFillsFromTheConfiguration()
+void TestStartup::loginDialogFillsFromTheConfiguration()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Bolag.db"));
@@ -200,7 +190,7 @@ void TstStartup::loginDialogFillsFromTheConfiguration()
     QCOMPARE(order, (QList<QWidget*>{form.UserComboBox, form.LoginButton, form.ExitButton}));
 }
 
-void TstStartup::failedLogin_data()
+void TestStartup::failedLogin_data()
 {
     QTest::addColumn<QString>("lastUser");
     QTest::addColumn<QString>("typed");
@@ -210,7 +200,7 @@ void TstStartup::failedLogin_data()
     QTest::newRow("last user no longer exists") << "borta" << "admin";
 }
 
-void TstStartup::failedLogin()
+void TestStartup::failedLogin()
 {
     QFETCH(QString, lastUser);
     QFETCH(QString, typed);
@@ -240,7 +230,7 @@ void TstStartup::failedLogin()
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-void TstStartup::successfulLoginRemembersTheUser_data()
+void TestStartup::successfulLoginRemembersTheUser_data()
 {
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("lastUser");
@@ -251,7 +241,7 @@ void TstStartup::successfulLoginRemembersTheUser_data()
     QTest::newRow("read-only configuration") << false << "" << 1;
 }
 
-void TstStartup::successfulLoginRemembersTheUser()
+void TestStartup::successfulLoginRemembersTheUser()
 {
     QFETCH(bool, writable);
     QFETCH(QString, lastUser);
@@ -280,7 +270,7 @@ void TstStartup::successfulLoginRemembersTheUser()
         QCOMPARE(prompt.Asked().first().Kind, TMessageKind::Warning);
 }
 
-void TstStartup::startUpOpensTheDemoCompany()
+void TestStartup::startUpOpensTheDemoCompany()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -306,7 +296,7 @@ void TstStartup::startUpOpensTheDemoCompany()
     QCOMPARE(GetDatabaseName(), installation.Path(QStringLiteral("DB/Demo.db")));
 }
 
-void TstStartup::refusedStepEndsTheProgram_data()
+void TestStartup::refusedStepEndsTheProgram_data()
 {
     QTest::addColumn<QString>("refused");
     QTest::newRow("database dialog") << "database";
@@ -314,7 +304,7 @@ void TstStartup::refusedStepEndsTheProgram_data()
     QTest::newRow("login") << "login";
 }
 
-void TstStartup::refusedStepEndsTheProgram()
+void TestStartup::refusedStepEndsTheProgram()
 {
     QFETCH(QString, refused);
     const TInstallation installation;
@@ -343,7 +333,7 @@ void TstStartup::refusedStepEndsTheProgram()
     QCOMPARE(form.windowTitle(), QStringLiteral("Valdrona konteringsprogram"));
 }
 
-void TstStartup::changeOfDatabaseDropsTheTemplateCache()
+void TestStartup::changeOfDatabaseDropsTheTemplateCache()
 {
     const TInstallation installation;
     // A template folder of the test's own, so that a template can change between the two databases.
@@ -382,7 +372,7 @@ void TstStartup::changeOfDatabaseDropsTheTemplateCache()
     QCOMPARE(installation.Read(QStringLiteral("LASTUSEDDB")), QStringLiteral("Nytt"));
 }
 
-void TstStartup::changeOfDatabaseRefusedKeepsEverything()
+void TestStartup::changeOfDatabaseRefusedKeepsEverything()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -399,7 +389,7 @@ void TstStartup::changeOfDatabaseRefusedKeepsEverything()
     QVERIFY(IsLoggedIn());
 }
 
-void TstStartup::closingTheMainWindowClosesTheDatabase()
+void TestStartup::closingTheMainWindowClosesTheDatabase()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
@@ -419,7 +409,7 @@ void TstStartup::closingTheMainWindowClosesTheDatabase()
     QCOMPARE(SQLFileReadCount(), reads + 1);
 }
 
-void TstStartup::failedStartReturnsToTheDatabaseDialog_data()
+void TestStartup::failedStartReturnsToTheDatabaseDialog_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
@@ -435,7 +425,7 @@ void TstStartup::failedStartReturnsToTheDatabaseDialog_data()
                                       << "Följande fel uppstod när databasen skulle öppnas: ";
 }
 
-void TstStartup::failedStartReturnsToTheDatabaseDialog()
+void TestStartup::failedStartReturnsToTheDatabaseDialog()
 {
     QFETCH(QString, fault);
     QFETCH(QString, message);
@@ -485,7 +475,7 @@ void TstStartup::failedStartReturnsToTheDatabaseDialog()
     QVERIFY(!form.isVisible());
 }
 
-void TstStartup::loginDialogSaysWhenNobodyMayLogIn()
+void TestStartup::loginDialogSaysWhenNobodyMayLogIn()
 {
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Bolag.db"));
@@ -510,7 +500,7 @@ void TstStartup::loginDialogSaysWhenNobodyMayLogIn()
     QVERIFY(other.LoginButton->isEnabled());
 }
 
-void TstStartup::databaseFolderThatCannotBeCreatedEndsTheProgram()
+void TestStartup::databaseFolderThatCannotBeCreatedEndsTheProgram()
 {
     const TInstallation installation;
     // A folder beneath a file cannot be made, whoever asks.
@@ -528,5 +518,5 @@ void TstStartup::databaseFolderThatCannotBeCreatedEndsTheProgram()
     QVERIFY(!IsConnected());
 }
 
-QTEST_MAIN(TstStartup)
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -103,7 +103,7 @@ const QString NoUpdate = QStringLiteral("Ingen ny uppdatering finns tillgänglig
 
 } // namespace
 
-class TstUpdateCheck : public QObject {
+class TestUpdateCheck : public QObject {
     Q_OBJECT
 
 private slots:
@@ -118,7 +118,7 @@ private slots:
     void endingTheProgramAbandonsTheCheck();
 };
 
-void TstUpdateCheck::replies_data()
+void TestUpdateCheck::replies_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<TMessageKind>("kind");
@@ -143,7 +143,7 @@ void TstUpdateCheck::replies_data()
                                  << ErrorText("Maximum (5) redirects followed");
 }
 
-void TstUpdateCheck::replies()
+void TestUpdateCheck::replies()
 {
     QFETCH(QString, path);
     QFETCH(TMessageKind, kind);
@@ -158,7 +158,7 @@ void TstUpdateCheck::replies()
     QCOMPARE(prompt.Asked().front().Buttons, buttons);
 }
 
-void TstUpdateCheck::requestIsHttp10WithoutCacheOrProxy()
+void TestUpdateCheck::requestIsHttp10WithoutCacheOrProxy()
 {
     TUpdateServer server;
     const TScriptedPrompt prompt;
@@ -176,7 +176,7 @@ void TstUpdateCheck::requestIsHttp10WithoutCacheOrProxy()
     QVERIFY(lines.contains("Pragma: no-cache\r"));
 }
 
-void TstUpdateCheck::yesOpensTheDownloadPage()
+void TestUpdateCheck::yesOpensTheDownloadPage()
 {
     TUpdateServer server;
     TUrlRecorder browser(QStringLiteral("http"));
@@ -187,7 +187,7 @@ void TstUpdateCheck::yesOpensTheDownloadPage()
     QCOMPARE(prompt.Texts().size(), 1);
 }
 
-void TstUpdateCheck::silentServerTimesOutWhileTheWindowRuns()
+void TestUpdateCheck::silentServerTimesOutWhileTheWindowRuns()
 {
     TUpdateServer server;
     const TScriptedPrompt prompt;
@@ -208,7 +208,7 @@ void TstUpdateCheck::silentServerTimesOutWhileTheWindowRuns()
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
 }
 
-void TstUpdateCheck::addressComesFromTheIni()
+void TestUpdateCheck::addressComesFromTheIni()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -221,7 +221,7 @@ void TstUpdateCheck::addressComesFromTheIni()
     SetProgramPath({});
 }
 
-void TstUpdateCheck::abandonedRequestEndsAtOnce()
+void TestUpdateCheck::abandonedRequestEndsAtOnce()
 {
     TUpdateServer server;
     auto request = std::make_unique<TWebGet>(server.Address(QStringLiteral("/silent")),
@@ -233,7 +233,7 @@ void TstUpdateCheck::abandonedRequestEndsAtOnce()
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
 }
 
-void TstUpdateCheck::endingTheProgramAbandonsTheCheck()
+void TestUpdateCheck::endingTheProgramAbandonsTheCheck()
 {
     TUpdateServer server;
     const TScriptedPrompt prompt;
@@ -251,5 +251,5 @@ void TstUpdateCheck::endingTheProgramAbandonsTheCheck()
     QCOMPARE(prompt.Texts(), QStringList());
 }
 
-QTEST_MAIN(TstUpdateCheck)
+QTEST_MAIN(TestUpdateCheck)
 #include "tst_updatecheck.moc"

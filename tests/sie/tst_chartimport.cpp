@@ -3,6 +3,7 @@
 #include "ChartImportUnit.h"
 
 #include "ChartOfAccount_Class.h"
+#include "CompanyQueries.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
 #include "ScriptedPrompt.h"
@@ -14,12 +15,6 @@
 #include <QTest>
 
 namespace {
-
-QVariant Scalar(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    return query.OpenScalar(sql).value_or(QVariant());
-}
 
 int AccountCount()
 {
@@ -54,7 +49,7 @@ const QStringList ChartFile = {
 
 } // namespace
 
-class TstChartImport : public QObject {
+class TestChartImport : public QObject {
     Q_OBJECT
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
@@ -76,7 +71,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TstChartImport::newCompanyTakesChartNameAndYears()
+void TestChartImport::newCompanyTakesChartNameAndYears()
 {
     const TTestCompany company(TTestCompany::TSource::Template);
     const TChartImportPlan plan = PlanChartImport(ReadSIEFile(Write(ChartFile)));
@@ -112,7 +107,7 @@ void TstChartImport::newCompanyTakesChartNameAndYears()
     QCOMPARE(GetSetting(QStringLiteral("PREVIOUSYEARRARBEGIN"), QString()), QStringLiteral("2025-01-01"));
 }
 
-void TstChartImport::existingAccountsAndSettingsAreLeftAlone()
+void TestChartImport::existingAccountsAndSettingsAreLeftAlone()
 {
     const TTestCompany company;
     const int before = AccountCount();
@@ -128,7 +123,7 @@ void TstChartImport::existingAccountsAndSettingsAreLeftAlone()
     QCOMPARE(GetSetting(QStringLiteral("YEARRARBEGIN"), QString()), QStringLiteral("2026-01-01"));
 }
 
-void TstChartImport::sayingNoChangesNothing()
+void TestChartImport::sayingNoChangesNothing()
 {
     const TTestCompany company(TTestCompany::TSource::Template);
     TScriptedPrompt prompt;
@@ -147,7 +142,7 @@ void TstChartImport::sayingNoChangesNothing()
     QCOMPARE(GetSetting(QStringLiteral("YEARRARBEGIN"), QString()), QString());
 }
 
-void TstChartImport::refusedFilesChangeNothing_data()
+void TestChartImport::refusedFilesChangeNothing_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("message");
@@ -167,7 +162,7 @@ void TstChartImport::refusedFilesChangeNothing_data()
                                    << "Filen innehåller ingen kontoplan (inga #KONTO-poster).";
 }
 
-void TstChartImport::refusedFilesChangeNothing()
+void TestChartImport::refusedFilesChangeNothing()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, message);
@@ -180,7 +175,7 @@ void TstChartImport::refusedFilesChangeNothing()
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QString());
 }
 
-void TstChartImport::secondImportAddsNothing()
+void TestChartImport::secondImportAddsNothing()
 {
     const TTestCompany company(TTestCompany::TSource::Template);
     TScriptedPrompt prompt;
@@ -193,5 +188,5 @@ void TstChartImport::secondImportAddsNothing()
     QCOMPARE(AccountCount(), 5);
 }
 
-QTEST_MAIN(TstChartImport)
+QTEST_MAIN(TestChartImport)
 #include "tst_chartimport.moc"

@@ -35,7 +35,7 @@ QByteArray Replaced(QByteArray bytes, const QByteArray& before, const QByteArray
 
 } // namespace
 
-class TstSIECheck : public QObject {
+class TestSIECheck : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,21 +50,21 @@ private slots:
     void expectation();
 };
 
-void TstSIECheck::soundFiles_data()
+void TestSIECheck::soundFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("worked example") << WorkedExample();
     QTest::newRow("another program") << SourceFile(QStringLiteral("tests/sie/checkfiles/other_program.si"));
 }
 
-void TstSIECheck::soundFiles()
+void TestSIECheck::soundFiles()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!bytes.isEmpty());
     QCOMPARE(Lines(CheckSIE(bytes)), QStringList());
 }
 
-void TstSIECheck::anotherProgramsRecordsAreRead()
+void TestSIECheck::anotherProgramsRecordsAreRead()
 {
     const TSIEFileContent content = ReadSIE(SourceFile(QStringLiteral("tests/sie/checkfiles/other_program.si")));
     QCOMPARE(content.FileType, 4);
@@ -81,7 +81,7 @@ void TstSIECheck::anotherProgramsRecordsAreRead()
     QCOMPARE(content.Vouchers[1].Transactions[1].AmountText, QStringLiteral("-800.50"));
 }
 
-void TstSIECheck::faults_data()
+void TestSIECheck::faults_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("problems");
@@ -112,7 +112,7 @@ void TstSIECheck::faults_data()
         << QStringList{"fel: rad 16 #TRANS: beloppet \"210,00\" är inget tal."};
 }
 
-void TstSIECheck::faults()
+void TestSIECheck::faults()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, problems);
@@ -121,7 +121,7 @@ void TstSIECheck::faults()
     QVERIFY(HasErrors(found));
 }
 
-void TstSIECheck::warnings_data()
+void TestSIECheck::warnings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("problems");
@@ -148,7 +148,7 @@ void TstSIECheck::warnings_data()
                        "varning: filen: posten #GEN saknas; SIE 4 kräver den."};
 }
 
-void TstSIECheck::warnings()
+void TestSIECheck::warnings()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, problems);
@@ -157,7 +157,7 @@ void TstSIECheck::warnings()
     QVERIFY(!HasErrors(found));
 }
 
-void TstSIECheck::expectation_data()
+void TestSIECheck::expectation_data()
 {
     QTest::addColumn<int>("vouchers");
     QTest::addColumn<qint64>("debitOre");
@@ -169,7 +169,7 @@ void TstSIECheck::expectation_data()
                                    << QStringList{"fel: filen: debetraderna i filen summerar till 1750.00, i exporten till 1750.01."};
 }
 
-void TstSIECheck::expectation()
+void TestSIECheck::expectation()
 {
     QFETCH(int, vouchers);
     QFETCH(qint64, debitOre);
@@ -177,5 +177,5 @@ void TstSIECheck::expectation()
     QCOMPARE(Lines(CheckSIE(WorkedExample(), TSIEExpectation{vouchers, debitOre})), problems);
 }
 
-QTEST_MAIN(TstSIECheck)
+QTEST_MAIN(TestSIECheck)
 #include "tst_siecheck.moc"

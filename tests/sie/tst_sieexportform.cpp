@@ -40,7 +40,7 @@ void TypeAndLeave(TEntryField* edit, const QString& text)
 
 } // namespace
 
-class TstSIEExportForm : public QObject {
+class TestSIEExportForm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,20 +64,20 @@ private:
     int m_travel = 0;
 };
 
-void TstSIEExportForm::init()
+void TestSIEExportForm::init()
 {
     m_company = std::make_unique<TSIECompany>();
     m_output = std::make_unique<QTemporaryDir>();
     m_travel = m_company->AddAccount(5800, "Resekostnader");
 }
 
-void TstSIEExportForm::cleanup()
+void TestSIEExportForm::cleanup()
 {
     m_form.reset();
     m_company.reset();
 }
 
-TSIEExportForm& TstSIEExportForm::ShowForm()
+TSIEExportForm& TestSIEExportForm::ShowForm()
 {
     m_form = std::make_unique<TSIEExportForm>();
     m_form->show();
@@ -86,7 +86,7 @@ TSIEExportForm& TstSIEExportForm::ShowForm()
     return *m_form;
 }
 
-void TstSIEExportForm::componentsAndTabOrder()
+void TestSIEExportForm::componentsAndTabOrder()
 {
     TSIEExportForm& form = ShowForm();
     QCOMPARE(form.windowTitle(), QStringLiteral("Exportera till SIE"));
@@ -114,7 +114,7 @@ void TstSIEExportForm::componentsAndTabOrder()
     QCOMPARE(order, (DateSettings + QStringList{"ExportButton", "PrintSIEExportButton", "CancelButton", "SaveButton"}));
 }
 
-void TstSIEExportForm::datesComeFromTheirSettings()
+void TestSIEExportForm::datesComeFromTheirSettings()
 {
     for (int i = 0; i < DateSettings.size(); ++i)
         SetSetting(DateSettings[i], QStringLiteral("2024-0%1-01").arg(i + 1));
@@ -123,7 +123,7 @@ void TstSIEExportForm::datesComeFromTheirSettings()
         QCOMPARE(form.findChild<TEntryField*>(DateSettings[i])->text(), QStringLiteral("2024-0%1-01").arg(i + 1));
 }
 
-void TstSIEExportForm::leavingRewritesTheDate_data()
+void TestSIEExportForm::leavingRewritesTheDate_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
@@ -134,7 +134,7 @@ void TstSIEExportForm::leavingRewritesTheDate_data()
     QTest::newRow("no date") << "PREVIOUSYEARRAREND" << "1309" << "";
 }
 
-void TstSIEExportForm::leavingRewritesTheDate()
+void TestSIEExportForm::leavingRewritesTheDate()
 {
     QFETCH(QString, edit);
     QFETCH(QString, typed);
@@ -147,7 +147,7 @@ void TstSIEExportForm::leavingRewritesTheDate()
     QVERIFY(form.SaveButton->isEnabled());
 }
 
-void TstSIEExportForm::saveStoresTheDates()
+void TestSIEExportForm::saveStoresTheDates()
 {
     TScriptedPrompt prompt;
     TSIEExportForm& form = ShowForm();
@@ -162,7 +162,7 @@ void TstSIEExportForm::saveStoresTheDates()
     QVERIFY(!form.SaveButton->isEnabled());
 }
 
-void TstSIEExportForm::exportsThreeInvoicesOnce()
+void TestSIEExportForm::exportsThreeInvoicesOnce()
 {
     const TFixedClock clock(QDate(2024, 4, 5));
     AddCodedInvoice(*m_company, m_travel, "1", "2024-02-01", 100);
@@ -190,7 +190,7 @@ void TstSIEExportForm::exportsThreeInvoicesOnce()
     QCOMPARE(prompt.Texts(), QStringList{"Finns inget att exportera på vald period!"});
 }
 
-void TstSIEExportForm::cancelledSaveDialogChangesNothing()
+void TestSIEExportForm::cancelledSaveDialogChangesNothing()
 {
     AddCodedInvoice(*m_company, m_travel, "1", "2024-02-01", 100);
     TScriptedPrompt prompt;
@@ -205,7 +205,7 @@ void TstSIEExportForm::cancelledSaveDialogChangesNothing()
     QCOMPARE(QDir(m_output->path()).entryList(QDir::Files), QStringList());
 }
 
-void TstSIEExportForm::progressShowsWhileTheWindowRuns()
+void TestSIEExportForm::progressShowsWhileTheWindowRuns()
 {
     for (int i = 1; i <= 5; ++i)
         AddCodedInvoice(*m_company, m_travel, QString::number(i), "2024-02-0" + QString::number(i), 100 * i);
@@ -236,7 +236,7 @@ void TstSIEExportForm::progressShowsWhileTheWindowRuns()
     QVERIFY(form.close());
 }
 
-void TstSIEExportForm::controlPrint()
+void TestSIEExportForm::controlPrint()
 {
     AddCodedInvoice(*m_company, m_travel, "1", "2024-02-01", 100);
     TScriptedPrompt prompt;
@@ -258,5 +258,5 @@ void TstSIEExportForm::controlPrint()
     QCOMPARE(printed, (QList<QPair<TDateTime, TDateTime>>{{EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 29)}}));
 }
 
-QTEST_MAIN(TstSIEExportForm)
+QTEST_MAIN(TestSIEExportForm)
 #include "tst_sieexportform.moc"

@@ -44,7 +44,7 @@ const QStringList FullFile = {
 
 } // namespace
 
-class TstSIEReader : public QObject {
+class TestSIEReader : public QObject {
     Q_OBJECT
 private slots:
     void parseLine_data();
@@ -57,7 +57,7 @@ private slots:
     void missingFileIsTold();
 };
 
-void TstSIEReader::parseLine_data()
+void TestSIEReader::parseLine_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("label");
@@ -73,7 +73,7 @@ void TstSIEReader::parseLine_data()
     QTest::newRow("brace line") << "  {  " << "{" << QStringList{};
 }
 
-void TstSIEReader::parseLine()
+void TestSIEReader::parseLine()
 {
     QFETCH(QString, line);
     QFETCH(QString, label);
@@ -87,7 +87,7 @@ void TstSIEReader::parseLine()
     QCOMPARE(actual, texts);
 }
 
-void TstSIEReader::readsEveryKnownRecord()
+void TestSIEReader::readsEveryKnownRecord()
 {
     const TSIEFileContent file = ReadSIE(SIEFile(FullFile));
     QCOMPARE(file.Flag, QStringLiteral("0"));
@@ -142,14 +142,14 @@ void TstSIEReader::readsEveryKnownRecord()
     QCOMPARE(file.Records[9].Text(0), QStringLiteral("BAS2014"));
 }
 
-void TstSIEReader::lineFeedsAloneWork()
+void TestSIEReader::lineFeedsAloneWork()
 {
     const TSIEFileContent file = ReadSIE(ToPC8(FullFile.join(u'\n')));
     QCOMPARE(file.Vouchers.at(0).Transactions.size(), size_t(3));
     QCOMPARE(file.Accounts.at(1).Name, QStringLiteral("Ingåendemoms"));
 }
 
-void TstSIEReader::readsOurOwnExportBack()
+void TestSIEReader::readsOurOwnExportBack()
 {
     const TSIEFileContent file =
         ReadSIEFile(TTestCompany::SourceDir() + QStringLiteral("/tests/sie/golden/worked_example.si"));
@@ -172,7 +172,7 @@ void TstSIEReader::readsOurOwnExportBack()
     QCOMPARE(voucher.Transactions[0].Text, QStringLiteral("Taxi"));
 }
 
-void TstSIEReader::refusesBrokenFiles_data()
+void TestSIEReader::refusesBrokenFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
@@ -208,7 +208,7 @@ void TstSIEReader::refusesBrokenFiles_data()
     QTest::newRow("text line") << withLines({"Hej"}) << 3 << "Rad 3: raden är ingen SIE-post (den börjar inte med #).";
 }
 
-void TstSIEReader::refusesBrokenFiles()
+void TestSIEReader::refusesBrokenFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
@@ -222,10 +222,10 @@ void TstSIEReader::refusesBrokenFiles()
     }
 }
 
-void TstSIEReader::missingFileIsTold()
+void TestSIEReader::missingFileIsTold()
 {
     QVERIFY_THROWS_EXCEPTION(ESIEError, ReadSIEFile(QStringLiteral("/nonexistent/kontoplan.se")));
 }
 
-QTEST_MAIN(TstSIEReader)
+QTEST_MAIN(TestSIEReader)
 #include "tst_siereader.moc"

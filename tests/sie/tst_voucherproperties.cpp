@@ -5,6 +5,7 @@
 // - the codes (net plus VAT) of a fully coded purchase add up to it;
 // - no representation split leaves a remainder.
 #include "Invoice_Class.h"
+#include "CompanyQueries.h"
 #include "PurchaseRegistration_Class.h"
 #include "RepresentationType_Class.h"
 #include "RepresentationUnit.h"
@@ -105,12 +106,6 @@ public:
 private:
     bool Chance(int percent) { return m_random.bounded(100) < percent; }
     qint64 Amount() { return m_random.bounded(1, 2000000); }   // 0,01 to 20 000,00
-
-    static void Exec(const QString& sql)
-    {
-        TValdrona_ADOQuery query;
-        query.ExecText(sql);
-    }
 
     void MakeForeign(int purchase, double amount)
     {

@@ -3,6 +3,7 @@
 // the placeholders they set and returns the columns and rows they read.
 
 #include "ConnectionUnit.h"
+#include "CompanyQueries.h"
 #include "QueryUnit.h"
 #include "TestCompany.h"
 #include "ValueConversionUnit.h"
@@ -345,12 +346,6 @@ bool InOrder(const QVariant& before, const QVariant& after)
     if (first && second)
         return a <= b;
     return before.toString() <= after.toString();
-}
-
-int Count(const QString& sql)
-{
-    TValdrona_ADOQuery query;
-    return query.OpenScalar(sql).value_or(QVariant()).toInt();
 }
 
 } // namespace

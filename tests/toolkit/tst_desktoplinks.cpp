@@ -21,7 +21,7 @@ private:
 
 } // namespace
 
-class TstDesktopLinks : public QObject {
+class TestDesktopLinks : public QObject {
     Q_OBJECT
 
 private slots:
@@ -31,7 +31,7 @@ private slots:
     void failureShowsMessage();
 };
 
-void TstDesktopLinks::linksReachTheDesktop_data()
+void TestDesktopLinks::linksReachTheDesktop_data()
 {
     QTest::addColumn<bool>("mail");
     QTest::addColumn<QString>("scheme");
@@ -40,7 +40,7 @@ void TstDesktopLinks::linksReachTheDesktop_data()
     QTest::newRow("mail") << true << QStringLiteral("mailto") << QUrl(QStringLiteral("mailto:support@example.com"));
 }
 
-void TstDesktopLinks::linksReachTheDesktop()
+void TestDesktopLinks::linksReachTheDesktop()
 {
     QFETCH(bool, mail);
     QFETCH(QString, scheme);
@@ -55,7 +55,7 @@ void TstDesktopLinks::linksReachTheDesktop()
     QCOMPARE(prompt.Texts(), QStringList());
 }
 
-void TstDesktopLinks::failureShowsMessage_data()
+void TestDesktopLinks::failureShowsMessage_data()
 {
     QTest::addColumn<bool>("mail");
     QTest::addColumn<QString>("message");
@@ -63,7 +63,7 @@ void TstDesktopLinks::failureShowsMessage_data()
     QTest::newRow("mail") << true << QStringLiteral("Ett fel uppstod när din e-postläsare skulle öppnas.");
 }
 
-void TstDesktopLinks::failureShowsMessage()
+void TestDesktopLinks::failureShowsMessage()
 {
     QFETCH(bool, mail);
     QFETCH(QString, message);
@@ -79,5 +79,5 @@ void TstDesktopLinks::failureShowsMessage()
     QCOMPARE(prompt.Asked().front().Kind, TMessageKind::Error);
 }
 
-QTEST_MAIN(TstDesktopLinks)
+QTEST_MAIN(TestDesktopLinks)
 #include "tst_desktoplinks.moc"

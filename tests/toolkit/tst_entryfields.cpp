@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-class TstEntryFields : public QObject {
+class TestEntryFields : public QObject {
     Q_OBJECT
 
     struct TWindow {
@@ -39,7 +39,7 @@ private slots:
     void backspaceAndArrowsStillEdit();
 };
 
-void TstEntryFields::filtersTypedKeys_data()
+void TestEntryFields::filtersTypedKeys_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("typed");
@@ -53,7 +53,7 @@ void TstEntryFields::filtersTypedKeys_data()
     QTest::newRow("signed amount minus only at start") << int(TKeyFilter::SignedAmountKeys) << "3-4" << "34";
 }
 
-void TstEntryFields::filtersTypedKeys()
+void TestEntryFields::filtersTypedKeys()
 {
     QFETCH(int, filter);
     QFETCH(QString, typed);
@@ -63,14 +63,14 @@ void TstEntryFields::filtersTypedKeys()
     QCOMPARE(window.Field->text(), expected);
 }
 
-void TstEntryFields::enterMovesOnAndIsConsumed_data()
+void TestEntryFields::enterMovesOnAndIsConsumed_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("Return") << int(Qt::Key_Return);
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
 }
 
-void TstEntryFields::enterMovesOnAndIsConsumed()
+void TestEntryFields::enterMovesOnAndIsConsumed()
 {
     QFETCH(int, key);
     TWindow window(TKeyFilter::DigitKeys);
@@ -83,7 +83,7 @@ void TstEntryFields::enterMovesOnAndIsConsumed()
     QCOMPARE(window.Next->text(), QString());
 }
 
-void TstEntryFields::ctrlGMovesOnOnlyWhenAsked()
+void TestEntryFields::ctrlGMovesOnOnlyWhenAsked()
 {
     TWindow window(TKeyFilter::AnyKey);
     QTest::keyClick(window.Field, Qt::Key_G, Qt::ControlModifier);
@@ -93,7 +93,7 @@ void TstEntryFields::ctrlGMovesOnOnlyWhenAsked()
     QCOMPARE(QApplication::focusWidget(), window.Next);
 }
 
-void TstEntryFields::maskAppliedWhenLeft_data()
+void TestEntryFields::maskAppliedWhenLeft_data()
 {
     QTest::addColumn<int>("mask");
     QTest::addColumn<QString>("typed");
@@ -105,7 +105,7 @@ void TstEntryFields::maskAppliedWhenLeft_data()
     QTest::newRow("no mask") << int(TExitMask::None) << "12" << "12";
 }
 
-void TstEntryFields::maskAppliedWhenLeft()
+void TestEntryFields::maskAppliedWhenLeft()
 {
     QFETCH(int, mask);
     QFETCH(QString, typed);
@@ -119,7 +119,7 @@ void TstEntryFields::maskAppliedWhenLeft()
     QCOMPARE(exited.count(), 1);
 }
 
-void TstEntryFields::backspaceAndArrowsStillEdit()
+void TestEntryFields::backspaceAndArrowsStillEdit()
 {
     TWindow window(TKeyFilter::SignedAmountKeys);
     QTest::keyClicks(window.Field, "12,5");
@@ -131,5 +131,5 @@ void TstEntryFields::backspaceAndArrowsStillEdit()
     QCOMPARE(window.Field->text(), QStringLiteral("-12,7"));
 }
 
-QTEST_MAIN(TstEntryFields)
+QTEST_MAIN(TestEntryFields)
 #include "tst_entryfields.moc"

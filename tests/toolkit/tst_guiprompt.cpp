@@ -41,7 +41,7 @@ void ClickWhenShown(const QString& buttonText, TSeenBox& seen)
 
 } // namespace
 
-class TstGuiPrompt : public QObject {
+class TestGuiPrompt : public QObject {
     Q_OBJECT
 private slots:
     void buttonSetsAndAnswers_data();
@@ -57,7 +57,7 @@ private slots:
     void installsItselfWhileItLives();
 };
 
-void TstGuiPrompt::buttonSetsAndAnswers_data()
+void TestGuiPrompt::buttonSetsAndAnswers_data()
 {
     QTest::addColumn<TButtons>("buttons");
     QTest::addColumn<QStringList>("texts");
@@ -71,7 +71,7 @@ void TstGuiPrompt::buttonSetsAndAnswers_data()
     QTest::newRow("the single Yes") << TButtons::Yes << QStringList{"Ja"} << "Ja" << TAnswer::Yes;
 }
 
-void TstGuiPrompt::buttonSetsAndAnswers()
+void TestGuiPrompt::buttonSetsAndAnswers()
 {
     QFETCH(TButtons, buttons);
     QFETCH(QStringList, texts);
@@ -87,7 +87,7 @@ void TstGuiPrompt::buttonSetsAndAnswers()
     QCOMPARE(sorted, texts);
 }
 
-void TstGuiPrompt::iconsFollowTheKind_data()
+void TestGuiPrompt::iconsFollowTheKind_data()
 {
     QTest::addColumn<TMessageKind>("kind");
     QTest::addColumn<int>("icon");
@@ -97,7 +97,7 @@ void TstGuiPrompt::iconsFollowTheKind_data()
     QTest::newRow("confirmation") << TMessageKind::Confirmation << int(QMessageBox::Question);
 }
 
-void TstGuiPrompt::iconsFollowTheKind()
+void TestGuiPrompt::iconsFollowTheKind()
 {
     QFETCH(TMessageKind, kind);
     QFETCH(int, icon);
@@ -108,14 +108,14 @@ void TstGuiPrompt::iconsFollowTheKind()
     QCOMPARE(int(seen.Icon), icon);
 }
 
-void TstGuiPrompt::escapeGivesTheCautiousAnswer()
+void TestGuiPrompt::escapeGivesTheCautiousAnswer()
 {
     const TGuiPrompt prompt;
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     QCOMPARE(Prompt().Message(TMessageKind::Confirmation, QStringLiteral("Byta?"), TButtons::YesNo), TAnswer::No);
 }
 
-void TstGuiPrompt::enterGivesTheDefaultAnswer_data()
+void TestGuiPrompt::enterGivesTheDefaultAnswer_data()
 {
     QTest::addColumn<TButtons>("buttons");
     QTest::addColumn<std::optional<TAnswer>>("defaultAnswer");
@@ -128,7 +128,7 @@ void TstGuiPrompt::enterGivesTheDefaultAnswer_data()
     QTest::newRow("named answer not in the set") << TButtons::OK << std::optional<TAnswer>(TAnswer::No) << "OK" << TAnswer::OK;
 }
 
-void TstGuiPrompt::enterGivesTheDefaultAnswer()
+void TestGuiPrompt::enterGivesTheDefaultAnswer()
 {
     QFETCH(TButtons, buttons);
     QFETCH(std::optional<TAnswer>, defaultAnswer);
@@ -146,7 +146,7 @@ void TstGuiPrompt::enterGivesTheDefaultAnswer()
     QCOMPARE(seenDefault, defaultButton);
 }
 
-void TstGuiPrompt::crlfTextShownAsLines()
+void TestGuiPrompt::crlfTextShownAsLines()
 {
     const TGuiPrompt prompt;
     TSeenBox seen;
@@ -155,7 +155,7 @@ void TstGuiPrompt::crlfTextShownAsLines()
     QCOMPARE(seen.Text, QStringLiteral("Databasmallen saknas, kan inte skapa databas!\nKontrollera TEMPLATEPATH i ini-filen."));
 }
 
-void TstGuiPrompt::inputQueryReturnsTypedText()
+void TestGuiPrompt::inputQueryReturnsTypedText()
 {
     const TGuiPrompt prompt;
     QString caption;
@@ -173,7 +173,7 @@ void TstGuiPrompt::inputQueryReturnsTypedText()
     QCOMPARE(caption, QStringLiteral("Ny databas"));
 }
 
-void TstGuiPrompt::inputQueryCancelled()
+void TestGuiPrompt::inputQueryCancelled()
 {
     const TGuiPrompt prompt;
     QStringList buttons;
@@ -190,7 +190,7 @@ void TstGuiPrompt::inputQueryCancelled()
     QCOMPARE(buttons, (QStringList{"Avbryt", "OK"}));
 }
 
-void TstGuiPrompt::installsItselfWhileItLives()
+void TestGuiPrompt::installsItselfWhileItLives()
 {
     {
         const TGuiPrompt prompt;
@@ -199,5 +199,5 @@ void TstGuiPrompt::installsItselfWhileItLives()
     QVERIFY(dynamic_cast<TConsolePrompt*>(&Prompt()));
 }
 
-QTEST_MAIN(TstGuiPrompt)
+QTEST_MAIN(TestGuiPrompt)
 #include "tst_guiprompt.moc"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
-class TstHelp : public QObject {
+class TestHelp : public QObject {
     Q_OBJECT
 
     static QString ShippedHelpFile() { return qEnvironmentVariable("QVB_DIST_DIR") + QStringLiteral("/QVB.HLP"); }
@@ -25,7 +25,7 @@ private slots:
     void missingFileRaisesItsPath();
 };
 
-void TstHelp::shippedFileHasEveryContext_data()
+void TestHelp::shippedFileHasEveryContext_data()
 {
     QTest::addColumn<int>("context");
     QTest::addColumn<QString>("title");
@@ -35,7 +35,7 @@ void TstHelp::shippedFileHasEveryContext_data()
     QTest::newRow("204") << 204 << "Utskrift";
 }
 
-void TstHelp::shippedFileHasEveryContext()
+void TestHelp::shippedFileHasEveryContext()
 {
     QFETCH(int, context);
     QFETCH(QString, title);
@@ -50,7 +50,7 @@ void TstHelp::shippedFileHasEveryContext()
     QVERIFY(!viewer->Text().contains(QStringLiteral("Innehåll")));
 }
 
-void TstHelp::contentsLinksOpenTheContexts()
+void TestHelp::contentsLinksOpenTheContexts()
 {
     ShowHelpContents();
     THelpViewer* viewer = OpenHelpViewer();
@@ -64,7 +64,7 @@ void TstHelp::contentsLinksOpenTheContexts()
         QVERIFY(browser->toHtml().contains(QString::fromLatin1(link)));
 }
 
-void TstHelp::viewerIsReusedForTheNextContext()
+void TestHelp::viewerIsReusedForTheNextContext()
 {
     ShowHelp(201);
     THelpViewer* first = OpenHelpViewer();
@@ -73,7 +73,7 @@ void TstHelp::viewerIsReusedForTheNextContext()
     QCOMPARE(first->CurrentTopic(), QStringLiteral("204"));
 }
 
-void TstHelp::unknownContextRaises()
+void TestHelp::unknownContextRaises()
 {
     try {
         ShowHelp(299);
@@ -83,7 +83,7 @@ void TstHelp::unknownContextRaises()
     }
 }
 
-void TstHelp::missingFileRaisesItsPath()
+void TestHelp::missingFileRaisesItsPath()
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("QVB.HLP"));
@@ -96,5 +96,5 @@ void TstHelp::missingFileRaisesItsPath()
     }
 }
 
-QTEST_MAIN(TstHelp)
+QTEST_MAIN(TestHelp)
 #include "tst_help.moc"

@@ -3,14 +3,14 @@
 
 #include <QTest>
 
-class TstMenuKeys : public QObject {
+class TestMenuKeys : public QObject {
     Q_OBJECT
 private slots:
     void withAccessKey_data();
     void withAccessKey();
 };
 
-void TstMenuKeys::withAccessKey_data()
+void TestMenuKeys::withAccessKey_data()
 {
     QTest::addColumn<QString>("used");
     QTest::addColumn<QString>("caption");
@@ -25,7 +25,7 @@ void TstMenuKeys::withAccessKey_data()
     QTest::newRow("all taken") << "AB" << "ab" << "ab" << "AB";
 }
 
-void TstMenuKeys::withAccessKey()
+void TestMenuKeys::withAccessKey()
 {
     QFETCH(QString, used);
     QFETCH(QString, caption);
@@ -38,5 +38,5 @@ void TstMenuKeys::withAccessKey()
     QCOMPARE(AccessKeyOf(expected), expected == caption ? QChar() : expected[expected.indexOf(u'&') + 1].toUpper());
 }
 
-QTEST_MAIN(TstMenuKeys)
+QTEST_MAIN(TestMenuKeys)
 #include "tst_menukeys.moc"

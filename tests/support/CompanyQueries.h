@@ -1,6 +1,6 @@
 #pragma once
 
-// Direct reads and writes of a test company, beside the model under test.
+// Direct reads and writes of a test company, beside the code under test.
 #include "QueryUnit.h"
 
 #include <QString>
