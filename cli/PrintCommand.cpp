@@ -5,6 +5,7 @@
 #include "Invoice_Class.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
+#include "SIESelectionUnit.h"
 #include "VoucherReportsUnit.h"
 
 #include <QCommandLineParser>
@@ -66,7 +67,7 @@ int Print(const QCommandLineParser& parser)
         } else {
             invoiceIds = InvoicesOfPeriod(fromDate, toDate);
             if (invoiceIds.empty()) {
-                ShowError(QStringLiteral("Finns inget att skriva ut på vald period!"));
+                ShowError(NothingToPrintInPeriodMessage);
                 return ecFailed;
             }
             title = QStringLiteral("Verifikationer ") + DateToText(fromDate) + QStringLiteral(" – ") + DateToText(toDate);

@@ -572,6 +572,11 @@ double TValdrona_ADOQuery::FieldAsRoundedFloat(const QString& column, int decima
     return RoundToDecimals(decimals, TextToFloat(text));
 }
 
+double TValdrona_ADOQuery::FieldAsAmount(const QString& column) const
+{
+    return FieldAsRoundedFloat(column, AmountDecimals);
+}
+
 QString TValdrona_ADOQuery::FieldAsText(const QString& column) const
 {
     const QVariant value = FieldByName(column);

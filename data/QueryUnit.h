@@ -84,6 +84,7 @@ public:
     int FieldAsInteger(const QString& column) const;
     double FieldAsFloat(const QString& column) const;
     double FieldAsRoundedFloat(const QString& column, int decimals) const;
+    double FieldAsAmount(const QString& column) const;   // rounded to öre
     QString FieldAsText(const QString& column) const;
     TDateTime FieldAsDate(const QString& column) const;
 

@@ -15,12 +15,12 @@ bool TAccountCode::CanDelete()
 void TAccountCode::LoadFromQuery(TValdrona_ADOQuery& query)
 {
     TValdrona::LoadFromQuery(query);
-    Amount = query.FieldAsRoundedFloat(QStringLiteral("Amount"), AmountDecimals);
-    ForeignAmount = query.FieldAsRoundedFloat(QStringLiteral("ForeignAmount"), AmountDecimals);
+    Amount = query.FieldAsAmount(QStringLiteral("Amount"));
+    ForeignAmount = query.FieldAsAmount(QStringLiteral("ForeignAmount"));
     fkAccountNumber = query.FieldAsInteger(QStringLiteral("fkAccountNumber"));
     fkPurchaseRegistrationID = query.FieldAsInteger(QStringLiteral("fkPurchaseRegistrationID"));
     Type = query.FieldAsInteger(QStringLiteral("Type"));
-    VatAmount = query.FieldAsRoundedFloat(QStringLiteral("VatAmount"), AmountDecimals);
+    VatAmount = query.FieldAsAmount(QStringLiteral("VatAmount"));
     ExtraText = query.FieldAsText(QStringLiteral("ExtraText"));
     DateCreated = query.FieldAsDate(QStringLiteral("DateCreated"));
 }

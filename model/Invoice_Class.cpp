@@ -33,7 +33,7 @@ void TInvoice::LoadFromQuery(TValdrona_ADOQuery& query)
     DateOfPosting = query.FieldAsDate(QStringLiteral("DateOfPosting"));
     fkCardID = query.FieldAsInteger(QStringLiteral("fkCardID"));
     Comment = query.FieldAsText(QStringLiteral("Comment"));
-    TotalAmount = query.FieldAsRoundedFloat(QStringLiteral("TotalAmount"), AmountDecimals);
+    TotalAmount = query.FieldAsAmount(QStringLiteral("TotalAmount"));
     fkPersonID = query.FieldAsInteger(QStringLiteral("fkPersonID"));
     State = query.FieldAsInteger(QStringLiteral("State"));
     fkCreatedBy = query.FieldAsInteger(QStringLiteral("fkCreatedBy"));

@@ -59,7 +59,7 @@ void TPurchaseRegistration::LoadFromQuery(TValdrona_ADOQuery& query)
 {
     TValdrona::LoadFromQuery(query);
     fkInvoiceID = query.FieldAsInteger(QStringLiteral("fkInvoiceID"));
-    Amount = query.FieldAsRoundedFloat(QStringLiteral("Amount"), AmountDecimals);
+    Amount = query.FieldAsAmount(QStringLiteral("Amount"));
     DateCreated = query.FieldAsDate(QStringLiteral("DateCreated"));
     fkPersonID = query.FieldAsInteger(QStringLiteral("fkPersonID"));
     ExchangeRate = query.FieldAsRoundedFloat(QStringLiteral("ExchangeRate"), ExchangeRateDecimals);
@@ -69,12 +69,12 @@ void TPurchaseRegistration::LoadFromQuery(TValdrona_ADOQuery& query)
     Location = query.FieldAsText(QStringLiteral("Location"));
     PurchaseDate = query.FieldAsDate(QStringLiteral("PurchaseDate"));
     Currency = query.FieldAsText(QStringLiteral("Currency"));
-    ForeignAmount = query.FieldAsRoundedFloat(QStringLiteral("ForeignAmount"), AmountDecimals);
-    VATAmount = query.FieldAsRoundedFloat(QStringLiteral("VATAmount"), AmountDecimals);
+    ForeignAmount = query.FieldAsAmount(QStringLiteral("ForeignAmount"));
+    VATAmount = query.FieldAsAmount(QStringLiteral("VATAmount"));
     PurchaseNumber = query.FieldAsInteger(QStringLiteral("PurchaseNumber"));
     fkRepresentationTypeID = query.FieldAsInteger(QStringLiteral("fkRepresentationTypeID"));
     NumberOfPersons = query.FieldAsInteger(QStringLiteral("NumberOfPersons"));
-    ExtraAmount = query.FieldAsRoundedFloat(QStringLiteral("ExtraAmount"), AmountDecimals);
+    ExtraAmount = query.FieldAsAmount(QStringLiteral("ExtraAmount"));
     fkImportedFileID = query.FieldAsInteger(QStringLiteral("fkImportedFileID"));
     IsPrivate = query.FieldAsInteger(QStringLiteral("IsPrivate")) > 0;
 }

@@ -53,7 +53,7 @@ void TRepresentationType::LoadFromQuery(TValdrona_ADOQuery& query)
     RepresentationTypeName = query.FieldAsText(QStringLiteral("RepresentationTypeName"));
     RepresentationTypeShortName = query.FieldAsText(QStringLiteral("RepresentationTypeShortName"));
     fkVatID = query.FieldAsInteger(QStringLiteral("fkVatID"));
-    DeductionAmount = query.FieldAsRoundedFloat(QStringLiteral("DeductionAmount"), AmountDecimals);
+    DeductionAmount = query.FieldAsAmount(QStringLiteral("DeductionAmount"));
     fkDeductionAccountNumber = query.FieldAsInteger(QStringLiteral("fkDeductionAccountNumber"));
     fkNonDeductionAccountNumber = query.FieldAsInteger(QStringLiteral("fkNonDeductionAccountNumber"));
 }

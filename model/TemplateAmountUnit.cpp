@@ -7,5 +7,5 @@ double OpenTemplateAmount(TValdrona_ADOQuery& query)
     query.OpenTemplate();
     if (query.IsEmpty() || query.FieldCount() == 0)
         return 0;
-    return query.FieldAsRoundedFloat(query.FieldName(0), AmountDecimals);
+    return query.FieldAsAmount(query.FieldName(0));
 }

@@ -30,8 +30,8 @@ void TAvsVerPrintForm::ReadData()
     for (; !query.Eof(); query.Next())
         m_rows.push_back({query.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID")),
                           query.FieldAsInteger(QStringLiteral("PurchaseNumber")),
-                          query.FieldAsRoundedFloat(QStringLiteral("Amount"), 2),
-                          query.FieldAsRoundedFloat(QStringLiteral("ForeignAmount"), 2),
+                          query.FieldAsAmount(QStringLiteral("Amount")),
+                          query.FieldAsAmount(QStringLiteral("ForeignAmount")),
                           query.FieldAsRoundedFloat(QStringLiteral("ExchangeRate"), 2)});
 }
 

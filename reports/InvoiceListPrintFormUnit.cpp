@@ -13,7 +13,7 @@ TSIEInvoiceRecord InvoiceRow(const TValdrona_ADOQuery& query)
     row.InvoiceNumber = query.FieldAsText(QStringLiteral("InvoiceNumber"));
     row.InvoiceDate = query.FieldAsDate(QStringLiteral("InvoiceDate"));
     row.DateOfPosting = query.FieldAsDate(QStringLiteral("DateOfPosting"));
-    row.TotalAmount = query.FieldAsRoundedFloat(QStringLiteral("TotalAmount"), 2);
+    row.TotalAmount = query.FieldAsAmount(QStringLiteral("TotalAmount"));
     return row;
 }
 

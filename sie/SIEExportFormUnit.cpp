@@ -5,6 +5,7 @@
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
 #include "PromptUnit.h"
+#include "SIESelectionUnit.h"
 #include "QueryUnit.h"
 #include "SIEExportProcedureUnit.h"
 #include "SettingsUnit.h"
@@ -251,7 +252,7 @@ void TSIEExportForm::PrintSIEExportButtonClick()
     TValdrona_ADOQuery selection;
     OpenSIESelection(selection, fromDate, toDate);
     if (selection.IsEmpty()) {
-        ShowInformation(QStringLiteral("Finns inget att skriva ut på vald period!"));
+        ShowInformation(NothingToPrintInPeriodMessage);
         return;
     }
     selection.Close();

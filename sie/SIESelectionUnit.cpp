@@ -16,12 +16,6 @@ void OpenSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateNam
     query.OpenTemplate();
 }
 
-// An amount as the entities read it: rounded to 2 decimals.
-double Amount(const TValdrona_ADOQuery& query, const QString& column)
-{
-    return query.FieldAsRoundedFloat(column, AmountDecimals);
-}
-
 } // namespace
 
 void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate)
@@ -39,9 +33,9 @@ QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDa
         const int invoiceId = query.FieldAsInteger(QStringLiteral("fkInvoiceID"));
         const int purchaseId = query.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID"));
         TInvoiceRows& invoice = invoices[invoiceId];
-        invoice.PurchaseTotal = Amount(query, QStringLiteral("TotInkAmount"));
+        invoice.PurchaseTotal = query.FieldAsAmount(QStringLiteral("TotInkAmount"));
         invoice.Purchases.push_back(
-            {purchaseId, Amount(query, QStringLiteral("Amount")), Amount(query, QStringLiteral("KonteratAmount")), {}});
+            {purchaseId, query.FieldAsAmount(QStringLiteral("Amount")), query.FieldAsAmount(QStringLiteral("KonteratAmount")), {}});
     }
 
     if (depth == TSIERowsDepth::Purchases)

@@ -12,6 +12,9 @@ class TValdrona_ADOQuery;
 
 // The invoices of the period not yet exported, in voucher order.
 void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate);
+// What the user is told when the period has no voucher to print.
+inline const QString NothingToPrintInPeriodMessage = QStringLiteral("Finns inget att skriva ut på vald period!");
+
 enum class TSIERowsDepth {
     Purchases,   // enough for the difference check
     Codes,       // also the account codes with their internal-account values

@@ -18,12 +18,6 @@ void OpenRows(TValdrona_ADOQuery& query, const QString& templateName, const QStr
     query.OpenTemplate();
 }
 
-// An amount as the entities read it: rounded to 2 decimals.
-double Amount(const TValdrona_ADOQuery& query, const QString& column)
-{
-    return query.FieldAsRoundedFloat(column, AmountDecimals);
-}
-
 // The purchase amount that its codes leave uncoded; 0 when it is fully coded.
 double PurchaseDifference(const TPurchaseRow& purchase)
 {
@@ -174,8 +168,8 @@ TInvoiceRows ReadInvoiceRows(TInvoice& invoice)
     rows.PurchaseTotal = invoice.PurchaseTotal();
     for (; !purchases.Eof(); purchases.Next()) {
         rows.Purchases.push_back({purchases.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID")),
-                                  Amount(purchases, QStringLiteral("Amount")),
-                                  Amount(purchases, QStringLiteral("KonteratAmount")), {}});
+                                  purchases.FieldAsAmount(QStringLiteral("Amount")),
+                                  purchases.FieldAsAmount(QStringLiteral("KonteratAmount")), {}});
     }
     AddCodeRows(PurchasesById(rows), codes, values);
     return rows;
@@ -197,7 +191,7 @@ void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery&
             continue;
         purchase->Codes.push_back({codes.FieldAsInteger(QStringLiteral("AccountCode_ID")),
                                    codes.FieldAsInteger(QStringLiteral("fkAccountNumber")),
-                                   Amount(codes, QStringLiteral("Amount")), Amount(codes, QStringLiteral("VatAmount")),
+                                   codes.FieldAsAmount(QStringLiteral("Amount")), codes.FieldAsAmount(QStringLiteral("VatAmount")),
                                    codes.FieldAsText(QStringLiteral("ExtraText")), {}});
     }
 
