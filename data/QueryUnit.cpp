@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
-
 
 QString JoinLines(const QStringList& lines)
 {
@@ -45,6 +45,28 @@ bool IsNullValue(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
+// "yyyy-mm-dd" as the query object writes dates, read without the general parser;
+// no date for any other text.
+std::optional<QDate> IsoDate(const QString& text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    int fields[3] = {0, 0, 0};
+    int field = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7) {
+            ++field;
+            continue;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        fields[field] = fields[field] * 10 + (c - u'0');
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
 TDateTime VariantAsDate(const QVariant& value)
 {
     if (value.userType() == qMetaTypeId<TDateValue>())
@@ -59,6 +81,8 @@ TDateTime VariantAsDate(const QVariant& value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return 0;
+    if (const std::optional<QDate> date = IsoDate(text); date && FormatSettings().DateSeparator == u'-')
+        return DateFromQDate(*date);
     const QDateTime moment = QDateTime::fromString(text.left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (moment.isValid())
         return DateTimeFromQDateTime(moment);
@@ -567,6 +591,13 @@ double TValdrona_ADOQuery::FieldAsRoundedFloat(const QString& column, int decima
     const QVariant value = FieldByName(column);
     if (IsNullValue(value))
         return 0;
+    if (IsFloatType(value.userType()) || IsIntegerType(value.userType())) {
+        const double number = value.toDouble();
+        if (number == 0)
+            return 0;   // -0 as well: its text is "0"
+        if (const std::optional<qint64> units = NearWholeUnits(number, decimals))
+            return static_cast<double>(*units) / PowerOfTen(decimals);
+    }
     // Read through its text of at most 15 digits, so that a stored 0.30000000000000004 is 0.3.
     const QString text = IsFloatType(value.userType()) ? FormatFloat(value.toDouble()) : value.toString();
     return RoundToDecimals(decimals, TextToFloat(text));

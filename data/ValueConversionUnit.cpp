@@ -104,13 +104,25 @@ struct TMaskFormat {
     bool GroupThousands;
 };
 
+// The digits of the magnitude rounded to the mask's decimals; taken from the
+// whole units where the value lies within a hair of them.
+TFixedDigits RoundedDigits(double x, int decimals)
+{
+    if (const std::optional<qint64> units = NearWholeUnits(x, decimals)) {
+        const QString digits = QString::number(std::abs(*units)).rightJustified(decimals + 1, u'0');
+        return {digits.left(digits.size() - decimals), digits.right(decimals)};
+    }
+    TFixedDigits fixed = FixedDigits(std::fabs(x));
+    RoundHalfUp(fixed, decimals);
+    return fixed;
+}
+
 QString FormatWithMask(double x, const TMaskFormat& mask)
 {
     if (!std::isfinite(x))
         return QString::number(x);
     const TFormatSettings& formats = FormatSettings();
-    TFixedDigits fixed = FixedDigits(std::fabs(x));
-    RoundHalfUp(fixed, mask.MaxDecimals);
+    const TFixedDigits fixed = RoundedDigits(x, mask.MaxDecimals);
 
     // A value that rounds to zero is shown without sign.
     const auto isZero = [](const QString& digits) { return digits.count(u'0') == digits.size(); };
@@ -309,6 +321,29 @@ double RoundTo2(double x)
     return RoundToDecimals(AmountDecimals, x);
 }
 
+double PowerOfTen(int exponent)
+{
+    double power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+std::optional<qint64> NearWholeUnits(double x, int decimals)
+{
+    // Below 10^13 units the text's own rounding to 15 digits moves the value by
+    // less than 0.05 of a unit, so a hair from a whole unit stays far from a half.
+    constexpr double MaxUnits = 1e13;
+    constexpr double Hair = 1e-6;
+    if (decimals < 0 || decimals > 15)
+        return std::nullopt;
+    const double units = x * PowerOfTen(decimals);
+    const double whole = std::nearbyint(units);
+    if (!(std::fabs(units) < MaxUnits) || std::fabs(units - whole) > Hair || whole == 0)
+        return std::nullopt;
+    return static_cast<qint64>(whole);
+}
+
 double RoundToDecimals(int decimals, double x)
 {
     // The rounding looks at the exact product x × 10^n, not at the nearest
@@ -318,9 +353,7 @@ double RoundToDecimals(int decimals, double x)
     constexpr int ExactPowers = 22;   // 10^22 is the largest power of ten a double holds exactly
     if (!std::isfinite(x) || std::abs(decimals) > ExactPowers)
         return x;
-    double scale = 1;
-    for (int i = 0; i < std::abs(decimals); ++i)
-        scale *= 10;
+    const double scale = PowerOfTen(std::abs(decimals));
     if (decimals >= 0) {
         const double product = x * scale;
         if (!std::isfinite(product))

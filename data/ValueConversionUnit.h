@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <optional>
+
 // A date is a count of days since 1899-12-30 00:00; the fraction is the time of day.
 using TDateTime = double;
 
@@ -51,6 +53,14 @@ int DigitsToInt(const QString& text);
 QString DigitsOnly(const QString& text);
 double RoundTo2(double x);
 double RoundToDecimals(int decimals, double x);
+double PowerOfTen(int exponent);   // exact for 0 to 22
+// The whole number of units of the last of `decimals` decimals that x lies
+// within a hair of, as nearly every stored amount does. The value's 15-digit
+// text then rounds to that number whatever the rounding of halves, so readers
+// and masks may take it instead of the text. None for a value nearer a half,
+// one of 10^13 units or more, and one that rounds to zero (whose sign the text
+// decides).
+std::optional<qint64> NearWholeUnits(double x, int decimals);
 
 // Display masks
 QString FormatAmountText(double x);                          // "#################0.00"

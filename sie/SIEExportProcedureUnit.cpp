@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -289,8 +290,10 @@ QString ReadBackFailure(const TSIE& document, const QByteArray& written)
 }
 
 // The export proper, under the write lock, which is given back before any
-// message is shown.
-TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& fileName)
+// message is shown. `passed` runs once the checks have passed, inside the
+// export's transaction.
+TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& fileName,
+                              const std::function<void()>& passed)
 {
     const std::unique_ptr<TTransaction> lock = TakeWriteLock(request.LockWait);
     if (!lock)
@@ -300,6 +303,8 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
     TSelection selection(request, TSIERowsDepth::Codes);
     if (QString refusal = SelectionRefusal(selection, source); !refusal.isEmpty())
         return {refusal};
+    if (passed)
+        passed();
 
     TSIE document;
     FillHeader(document);
@@ -341,16 +346,22 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
         prompt.Message(TMessageKind::Information, reason, TButtons::OK);
         return TSIEExportResult::Refused;
     };
-    if (const QString refusal = PreCheckRefusal(request); !refusal.isEmpty())
-        return refuse(refusal);
+    // With the file named beforehand no dialog comes between the checks and the
+    // export, so the checks under the lock are all it needs, and the dates are
+    // stored with the export's own transaction.
+    const bool askForFile = request.FileName.isEmpty();
+    QString fileName = request.FileName;
+    if (askForFile) {
+        if (const QString refusal = PreCheckRefusal(request); !refusal.isEmpty())
+            return refuse(refusal);
+        fileName = AskFileName(prompt);
+        if (fileName.isEmpty())
+            return TSIEExportResult::Cancelled;
+        if (request.StoreDates)
+            request.StoreDates();
+    }
 
-    const QString fileName = request.FileName.isEmpty() ? AskFileName(prompt) : request.FileName;
-    if (fileName.isEmpty())
-        return TSIEExportResult::Cancelled;
-    if (request.StoreDates)
-        request.StoreDates();
-
-    const TLockedExport result = ExportUnderLock(request, fileName);
+    const TLockedExport result = ExportUnderLock(request, fileName, askForFile ? nullptr : request.StoreDates);
     if (!result.Refusal.isEmpty())
         return refuse(result.Refusal);
     if (!result.Failure.isEmpty()) {

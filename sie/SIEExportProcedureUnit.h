@@ -28,7 +28,8 @@ struct TSIEExportRequest {
     TDateTime ToDate = 0;       // 0 = no upper bound
     // The file to write; when empty the save dialog asks, proposing ProposedSIEFileName().
     QString FileName;
-    // Runs once the file is chosen and before the export (the window stores its dates here).
+    // Runs once the file is chosen and before the export (the window stores its dates
+    // here); with FileName given, once the checks pass, inside the export's transaction.
     std::function<void()> StoreDates;
     // How long to wait for another program's export or save to end before refusing.
     std::chrono::milliseconds LockWait{10000};
@@ -47,9 +48,9 @@ enum class TSIEExportResult {
     Failed,      // the written file did not read back as built: it is gone again, nothing is marked
 };
 
-// The checks run twice: before the save dialog, so that the user is not asked
-// for a file in vain, and again on the final selection while the database's
-// write lock is held, so the vouchers written are the ones checked and a second
+// The checks run before the save dialog, so that the user is not asked for a
+// file in vain, and (always) on the final selection while the database's write
+// lock is held, so the vouchers written are the ones checked and a second
 // export at the same time waits or is refused. The file is written beside the
 // target, the invoices are marked (each must still be below Exported), the file
 // is renamed over the target, read back and checked against the vouchers built,

@@ -6,7 +6,10 @@
 #include "TestCompany.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTest>
+#include <cmath>
 #include <limits>
 
 class TestQuery : public QObject {
@@ -27,6 +30,9 @@ private slots:
     void placeholders();
     void anyRowExistsStopsAtFirstTable();
     void fieldReaders();
+    void roundedReadsMatchTheirText();
+    void dateTexts_data();
+    void dateTexts();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
     void noConnection();
@@ -235,6 +241,75 @@ void TestQuery::fieldReaders()
     QVERIFY(query.Eof());
     QCOMPARE(query.FieldAsInteger(QStringLiteral("one")), 0);
     QVERIFY(!query.OpenScalar(QStringLiteral("select 1 where 0")).has_value());
+}
+
+// A rounded read gives what rounding the value's 15-digit text gives, to the
+// bit, whatever shortcut the reader takes: stored sums such as 0.1 + 0.2, halves
+// held a hair below .5, amounts too large for 15 digits, and zeros of either sign.
+void TestQuery::roundedReadsMatchTheirText()
+{
+    TTestCompany company(TTestCompany::TSource::Template);
+    std::vector<double> values = {0.30000000000000004, 2.675, -2.675, 1.005, -1.005, 0.125, 0.005, -0.005,
+                                  123.45, 99999999.995, 1e-9, -1e-9, -0.0, 0.0, 12345678901234.56,
+                                  1e13, 99999999999.99, 0.1 + 0.7, 4.35 * 100, 1.0 / 3, 17};
+    QRandomGenerator random(4711);
+    for (int i = 0; i < 20000; ++i) {
+        const double cents = static_cast<double>(random.bounded(Q_INT64_C(2000000000000)) - Q_INT64_C(1000000000000));
+        const double amount = cents / 100;
+        switch (i % 4) {
+        case 0: values.push_back(amount); break;
+        case 1: values.push_back(std::nextafter(amount, 1e300 * (i % 8 == 1 ? 1 : -1))); break;
+        case 2: values.push_back(amount + (random.generateDouble() - 0.5) * 1e-6); break;
+        default: values.push_back((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-3, 14))); break;
+        }
+    }
+    QSqlQuery table(GetConnection());
+    QVERIFY(table.exec(QStringLiteral("create temp table readings (x real)")));
+    QVERIFY(table.prepare(QStringLiteral("insert into readings (x) values (?)")));
+    for (const double value : values) {
+        table.bindValue(0, value);
+        QVERIFY(table.exec());
+    }
+
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("select x from readings order by rowid"));
+    for (const double value : values) {
+        for (const int decimals : {2, 10}) {
+            const double expected = RoundToDecimals(decimals, TextToFloat(TValdrona_ADOQuery::FormatFloat(value)));
+            const double read = query.FieldAsRoundedFloat(QStringLiteral("x"), decimals);
+            if (read != expected || std::signbit(read) != std::signbit(expected))
+                QFAIL(qPrintable(QStringLiteral("%1 to %2 decimals read as %3, its text gives %4")
+                                     .arg(value, 0, 'g', 17).arg(decimals).arg(read, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+        }
+        query.Next();
+    }
+    QVERIFY(query.Eof());
+}
+
+void TestQuery::dateTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("date");   // -1: refused
+    QTest::newRow("date") << "2012-03-09" << DateFromQDate(QDate(2012, 3, 9));
+    QTest::newRow("leap day") << "2024-02-29" << DateFromQDate(QDate(2024, 2, 29));
+    QTest::newRow("padded") << " 2012-03-09 " << DateFromQDate(QDate(2012, 3, 9));
+    QTest::newRow("with time") << "2012-03-09 06:00:00" << DateFromQDate(QDate(2012, 3, 9)) + 0.25;
+    QTest::newRow("no such day") << "2023-02-29" << -1.0;
+    QTest::newRow("letters") << "2012-0a-09" << -1.0;
+}
+
+// Date columns hold text; a day that does not exist is refused, not read as another.
+void TestQuery::dateTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, date);
+    TTestCompany company(TTestCompany::TSource::Template);
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("select '%1' as d").arg(text));
+    if (date < 0)
+        QVERIFY_THROWS_EXCEPTION(EConvertError, query.FieldAsDate(QStringLiteral("d")));
+    else
+        QCOMPARE(query.FieldAsDate(QStringLiteral("d")), date);
 }
 
 void TestQuery::valuesRoundTrip_data()

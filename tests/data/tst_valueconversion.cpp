@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -56,6 +59,7 @@ private slots:
     void formatRateText();
     void formatAmountReport_data();
     void formatAmountReport();
+    void masksOfWholeCents();
     void formatAmountFine_data();
     void formatAmountFine();
     void floatToText_data();
@@ -422,6 +426,30 @@ void TestValueConversion::formatAmountReport()
     QFETCH(double, x);
     QFETCH(QString, expected);
     QCOMPARE(FormatAmountReport(x), expected);
+}
+
+// Amounts held to the öre show their öre, small and large, whichever way the
+// masks read them: a sweep beside the tables' halves and carries.
+void TestValueConversion::masksOfWholeCents()
+{
+    QRandomGenerator random(1789);
+    for (int i = 0; i < 20000; ++i) {
+        // Up to 15 digits: a double's text holds them all.
+        const qint64 cents = random.bounded(Q_INT64_C(2) * 100000000000000) - 100000000000000;
+        double amount = static_cast<double>(cents) / 100;
+        if (i % 3 == 1)
+            amount = std::nextafter(amount, 0.0);
+        else if (i % 3 == 2)
+            amount = std::nextafter(amount, cents < 0 ? -1e300 : 1e300);
+        const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+        const QString whole = QString::number(std::abs(cents) / 100);
+        const QString fraction = QStringLiteral("%1").arg(std::abs(cents) % 100, 2, 10, QChar(u'0'));
+        QString grouped = whole;
+        for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)
+            grouped.insert(at, u'.');
+        QCOMPARE(FormatAmountText(amount), sign + whole + u',' + fraction);
+        QCOMPARE(FormatAmountReport(amount), sign + grouped + u',' + fraction);
+    }
 }
 
 void TestValueConversion::formatAmountFine_data()

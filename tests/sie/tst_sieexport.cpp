@@ -99,6 +99,8 @@ private slots:
     void refusals();
     void asksForTheFileName();
     void cancelledDialogChangesNothing();
+    void namedFileStoresTheDatesWithTheExport_data();
+    void namedFileStoresTheDatesWithTheExport();
     void replacesAnExistingFile();
     void failedWriteLeavesEveryInvoiceRegistered();
     void failedMarkingKeepsTheTargetAsItWas_data();
@@ -330,6 +332,40 @@ void TestSIEExport::cancelledDialogChangesNothing()
     QCOMPARE(company.InvoiceStates(), QList<int>{10});
 }
 
+void TestSIEExport::namedFileStoresTheDatesWithTheExport_data()
+{
+    QTest::addColumn<QString>("invoiceDate");
+    QTest::addColumn<bool>("failWrite");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("exported") << "2024-02-01" << false << "2024-01-01";
+    QTest::newRow("nothing to export") << "2025-01-01" << false << "";
+    QTest::newRow("write failed") << "2024-02-01" << true << "";
+}
+
+// With the file named there is no dialog and no check before it: the dates are
+// stored when the export's own checks pass, and go with it when it fails.
+void TestSIEExport::namedFileStoresTheDatesWithTheExport()
+{
+    QFETCH(QString, invoiceDate);
+    QFETCH(bool, failWrite);
+    QFETCH(QString, stored);
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", invoiceDate, 100);
+    TSIEExportRequest request = Request(OutputFile());
+    request.StoreDates = [] { SetSetting(QStringLiteral("SIEEXPORTFROM"), QStringLiteral("2024-01-01")); };
+    request.BeforeStep = [failWrite](TSIEExportStep step) {
+        if (failWrite && step == TSIEExportStep::Write)
+            throw EError(QStringLiteral("fault injected"));
+    };
+
+    if (failWrite)
+        QVERIFY_THROWS_EXCEPTION(EError, RunSIEExport(request, prompt));
+    else
+        RunSIEExport(request, prompt);
+    QCOMPARE(GetSetting(QStringLiteral("SIEEXPORTFROM"), {}), stored);
+}
+
 void TestSIEExport::replacesAnExistingFile()
 {
     TSIECompany company;
@@ -462,7 +498,9 @@ void TestSIEExport::changesWhileTheDialogIsOpenAreChecked()
     TSIECompany& company = fixture.Company;
     TScriptedPrompt prompt;
     const int second = fixture.Second;
-    TSIEExportRequest request = Request(OutputFile());
+    // The change comes once the file is chosen, before the export proper.
+    TSIEExportRequest request = Request(QString());
+    prompt.AnswerFileName(OutputFile());
     request.StoreDates = [&] {
         const QString purchases =
             QStringLiteral("select PurchaseRegistration_ID from expense_PurchaseRegistrations where fkInvoiceID = %1")
