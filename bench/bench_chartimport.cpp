@@ -4,6 +4,7 @@
 // Usage: bench_chartimport <installation folder> [accounts]
 #include "ChartImportUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "CodePage437Unit.h"
 #include "ErrorUnit.h"
 #include "SIEClass.h"
 #include "TestCompany.h"

@@ -15,6 +15,7 @@ constexpr int LongestText = 50;
 // Records that several importers read only as bare words.
 const QStringList BareWordRecords = {QStringLiteral("#FLAGGA"), QStringLiteral("#FORMAT"), QStringLiteral("#SIETYP"),
                                      QStringLiteral("#ORGNR")};
+const QString TransactionLabel = QStringLiteral("#TRANS");
 // Records the file type 4 requires besides #SIETYP.
 const QStringList RequiredRecords = {QStringLiteral("#PROGRAM"), QStringLiteral("#FORMAT"), QStringLiteral("#GEN"),
                                      QStringLiteral("#FNAMN")};
@@ -130,6 +131,8 @@ private:
                 Warning(0, QStringLiteral("posten %1 saknas; SIE 4 kräver den.").arg(label));
         }
         for (const TSIERecord& record : content.Records) {
+            if (record.Label == TransactionLabel)
+                continue;   // most of the file, and none of the records looked for here
             if (BareWordRecords.contains(record.Label) && !record.Fields.empty() && record.Fields.front().Quoted)
                 Warning(record.Line, QStringLiteral("värdet står inom citattecken; vanliga program läser det bara utan."));
             if (record.Label == QStringLiteral("#ORGNR") && record.Text(0).isEmpty())
@@ -152,14 +155,17 @@ private:
     void CheckTexts(const TSIEFileContent& content)
     {
         for (const TSIERecord& record : content.Records) {
-            for (const TSIEField& field : record.Fields) {
-                const QStringList texts = field.IsList ? field.Items : QStringList{field.Text};
-                for (const QString& text : texts) {
-                    if (text.size() > LongestText) {
-                        Warning(record.Line, QStringLiteral("texten \"%1...\" är %2 tecken lång; vanliga program tar högst %3.")
-                                                 .arg(text.left(20)).arg(text.size()).arg(LongestText));
-                    }
+            const auto check = [&](const QString& text) {
+                if (text.size() > LongestText) {
+                    Warning(record.Line, QStringLiteral("texten \"%1...\" är %2 tecken lång; vanliga program tar högst %3.")
+                                             .arg(text.left(20)).arg(text.size()).arg(LongestText));
                 }
+            };
+            for (const TSIEField& field : record.Fields) {
+                if (!field.IsList)
+                    check(field.Text);
+                for (const QString& item : field.Items)
+                    check(item);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "SIEClass.h"
 
 #include "ClockUnit.h"
+#include "CodePage437Unit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
 #include "ValueConversionUnit.h"
@@ -8,10 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <iconv.h>
 #include <optional>
 
 namespace {
@@ -35,23 +33,38 @@ T& ItemAt(const std::vector<std::unique_ptr<T>>& items, int index)
 // character (tab, line break, anything below a space) as a space, and a run of
 // backslashes just before a quote, the text's own or the closing one, is
 // doubled; so no text can end its field early or start a record of its own.
-QString Quoted(const QString& text)
+void AppendQuoted(QString& out, QStringView text)
 {
-    QString field(u'"');
+    out += u'"';
+    // Most texts hold nothing to rewrite, and go in whole.
+    const bool plain = std::none_of(text.cbegin(), text.cend(),
+                                    [](QChar c) { return c.unicode() < u' ' || c == u'"' || c == u'\\'; });
+    if (plain) {
+        out += text;
+        out += u'"';
+        return;
+    }
     qsizetype backslashes = 0;
     for (const QChar c : text) {
         if (c == u'\\') {
             ++backslashes;
-            field += c;
+            out += c;
             continue;
         }
         if (c == u'"')
-            field += QString(backslashes + 1, u'\\') + u'"';
+            out += QString(backslashes + 1, u'\\') + u'"';
         else
-            field += c.unicode() < u' ' ? QChar(u' ') : c;
+            out += c.unicode() < u' ' ? QChar(u' ') : c;
         backslashes = 0;
     }
-    return field + QString(backslashes, u'\\') + u'"';
+    out += QString(backslashes, u'\\') + u'"';
+}
+
+QString Quoted(const QString& text)
+{
+    QString field;
+    AppendQuoted(field, text);
+    return field;
 }
 
 // A field written without quotes where the format allows it (organisation
@@ -76,35 +89,6 @@ char32_t ASCIILower(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
 }
-
-// The length of the UTF-8 sequence that starts with the byte.
-size_t UTF8SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
-class TIconv {
-public:
-    TIconv(const char* to, const char* from) : m_cd(iconv_open(to, from))
-    {
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw EError(QStringLiteral("Cannot convert text to %1: %2")
-                             .arg(QString::fromLatin1(to), QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    ~TIconv() { iconv_close(m_cd); }
-    TIconv(const TIconv&) = delete;
-    TIconv& operator=(const TIconv&) = delete;
-    iconv_t Handle() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
 
 } // namespace
 
@@ -131,9 +115,21 @@ QString TTrans::ObjectValue(int dimensionNumber) const
 QString TTrans::ObjectsText() const
 {
     QString text;
-    for (const TObjectList& object : Objects)
-        text += u' ' + Quoted(QString::number(object.DimensionNumber)) + u' ' + Quoted(TrimSIEText(object.ObjectValue));
-    return TrimSIEText(text);
+    AppendObjectsText(text);
+    return text;
+}
+
+void TTrans::AppendObjectsText(QString& out) const
+{
+    bool first = true;
+    for (const TObjectList& object : Objects) {
+        if (!first)
+            out += u' ';
+        first = false;
+        AppendQuoted(out, QString::number(object.DimensionNumber));
+        out += u' ';
+        AppendQuoted(out, TrimSIEText(object.ObjectValue));
+    }
 }
 
 // ---------------------------------------------------------------- TVer
@@ -310,33 +306,57 @@ QByteArray TSIE::DocumentBytes() const
                   Quoted(dimension.Name) + u' ' + QString::number(dimension.ParentDimensionNumber)});
     }
 
+    // Appended piece by piece, and converted a voucher at a time: a large
+    // export builds megabytes here.
+    QByteArray bytes = ToPC8(text);
     for (const auto& voucher : m_vouchers) {
-        text += QStringLiteral("#VER\t") + Quoted(TrimSIEText(QString(voucher->Series))) + Tab + Quoted(voucher->Number)
-                + Tab + FormatSIEDate(voucher->Date) + Tab;
+        text.clear();
+        text += QStringLiteral("#VER\t");
+        AppendQuoted(text, TrimSIEText(QString(voucher->Series)));
+        text += Tab;
+        AppendQuoted(text, voucher->Number);
+        text += Tab;
+        text += FormatSIEDate(voucher->Date);
+        text += Tab;
         const bool hasRegistrationDate = !IsUnsetDate(voucher->RegistrationDate);
-        if (!voucher->Text.isEmpty() || hasRegistrationDate)
-            text += Quoted(voucher->Text) + Tab;
-        if (hasRegistrationDate)
-            text += FormatSIEDate(voucher->RegistrationDate) + Tab;
+        if (!voucher->Text.isEmpty() || hasRegistrationDate) {
+            AppendQuoted(text, voucher->Text);
+            text += Tab;
+        }
+        if (hasRegistrationDate) {
+            text += FormatSIEDate(voucher->RegistrationDate);
+            text += Tab;
+        }
         text += CRLF;
 
-        text += u'{' + CRLF;
+        text += u'{';
+        text += CRLF;
         for (int i = 0; i < voucher->TransactionCount(); ++i) {
             const TTrans& transaction = voucher->Transaction(i);
-            text += QStringLiteral("\t#TRANS\t") + BareField(transaction.Account) + QStringLiteral("\t{") + transaction.ObjectsText()
-                    + QStringLiteral("}\t") + FormatSIEAmount(transaction.Amount) + Tab;
+            text += QStringLiteral("\t#TRANS\t");
+            text += BareField(transaction.Account);
+            text += QStringLiteral("\t{");
+            transaction.AppendObjectsText(text);
+            text += QStringLiteral("}\t");
+            text += FormatSIEAmount(transaction.Amount);
+            text += Tab;
             if (!transaction.Text.isEmpty() || transaction.Quantity != 0) {
                 const TDateTime date =
                     IsUnsetDate(transaction.TransactionDate) ? voucher->Date : transaction.TransactionDate;
-                text += FormatSIEDate(date) + Tab + Quoted(transaction.Text) + Tab;
+                text += FormatSIEDate(date);
+                text += Tab;
+                AppendQuoted(text, transaction.Text);
+                text += Tab;
             }
             if (transaction.Quantity != 0)
                 text += QString::number(transaction.Quantity);
             text += CRLF;
         }
-        text += u'}' + CRLF;
+        text += u'}';
+        text += CRLF;
+        bytes += ToPC8(text);
     }
-    return ToPC8(text);
+    return bytes;
 }
 
 void TSIE::WriteDocument(QIODevice& stream) const
@@ -355,33 +375,12 @@ QString FormatSIEAmount(double amount)
 
 QString FormatSIEDate(TDateTime date)
 {
-    return QDateFromDateTime(date).toString(QStringLiteral("yyyyMMdd"));
-}
-
-QByteArray ToPC8(const QString& text)
-{
-    QByteArray utf8 = text.toUtf8();
-    // Every character takes at least one byte in UTF-8 and exactly one in PC8.
-    QByteArray pc8(utf8.size(), Qt::Uninitialized);
-    const TIconv converter("CP437", "UTF-8");
-    char* in = utf8.data();
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char* out = pc8.data();
-    size_t outLeft = static_cast<size_t>(pc8.size());
-    while (inLeft > 0) {
-        if (iconv(converter.Handle(), &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            throw EError(QStringLiteral("Cannot convert text to PC8: ") + QString::fromLocal8Bit(std::strerror(errno)));
-        // A character that code page 437 lacks: one "?" in its place, and go on.
-        const size_t length = std::min(UTF8SequenceLength(static_cast<unsigned char>(*in)), inLeft);
-        in += length;
-        inLeft -= length;
-        *out++ = '?';
-        --outLeft;
-    }
-    pc8.truncate(out - pc8.data());
-    return pc8;
+    const QDate day = QDateFromDateTime(date);
+    if (!day.isValid() || day.year() < 1000 || day.year() > 9999)
+        return day.toString(QStringLiteral("yyyyMMdd"));
+    // Written for every voucher and most transactions, so without the general formatter.
+    const int digits = day.year() * 10000 + day.month() * 100 + day.day();
+    return QString::number(digits);
 }
 
 QString TrimSIEText(const QString& text)
@@ -393,22 +392,6 @@ QString TrimSIEText(const QString& text)
     while (end > begin && text[end - 1].unicode() <= u' ')
         --end;
     return text.mid(begin, end - begin);
-}
-
-QString FromPC8(const QByteArray& bytes)
-{
-    QByteArray in = bytes;
-    // A byte of code page 437 takes at most three bytes in UTF-8.
-    QByteArray utf8(in.size() * 3, Qt::Uninitialized);
-    const TIconv converter("UTF-8", "CP437");
-    char* inPos = in.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    char* out = utf8.data();
-    size_t outLeft = static_cast<size_t>(utf8.size());
-    if (iconv(converter.Handle(), &inPos, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
-        throw EError(QStringLiteral("Cannot convert text from PC8: ") + QString::fromLocal8Bit(std::strerror(errno)));
-    utf8.truncate(out - utf8.data());
-    return QString::fromUtf8(utf8);
 }
 
 bool SameTextASCII(const QString& a, const QString& b)

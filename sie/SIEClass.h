@@ -32,6 +32,7 @@ public:
     QString ObjectValue(int dimensionNumber) const;
     // The text between the braces: "1" "100" "6" "P1".
     QString ObjectsText() const;
+    void AppendObjectsText(QString& out) const;
 };
 
 // One #VER block; owns its transactions.
@@ -128,11 +129,7 @@ private:
 QString FormatSIEAmount(double amount);
 // YYYYMMDD; 0 is 18991230.
 QString FormatSIEDate(TDateTime date);
-// IBM code page 437, one byte per character; a character it lacks becomes "?".
-QByteArray ToPC8(const QString& text);
 // Blanks and control characters off both ends, as object values are written.
 QString TrimSIEText(const QString& text);
-// The text of bytes in IBM code page 437; every byte has its character.
-QString FromPC8(const QByteArray& bytes);
 // Case-insensitive on the ASCII letters only: "Ä" and "ä" stay different.
 bool SameTextASCII(const QString& a, const QString& b);

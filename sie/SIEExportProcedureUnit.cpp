@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -166,13 +165,13 @@ bool NamesMissingAccount(const TVer& voucher)
     return false;
 }
 
-// One voucher per invoice of the selection, the keys of the invoices in order;
-// the refusal when a voucher would name an account that does not exist.
-QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, std::vector<int>& keys,
-                      const TSIEExportRequest& request)
+// One voucher per invoice of the selection, in its order; the refusal when a
+// voucher would name an account that does not exist.
+QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, const TSIEExportRequest& request)
 {
     TValdrona_ADOQuery& invoices = selection.Invoices;
     const int total = invoices.RecordCount();
+    int done = 0;
     TInvoice invoice;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
         invoice.LoadFromQuery(invoices);
@@ -183,29 +182,18 @@ QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& sou
         BuildVoucherTransactions(voucher, invoice, selection.RowsOf(invoice.Id), document, source);
         if (NamesMissingAccount(voucher))
             return MissingAccount(invoice.InvoiceNumber);
-        keys.push_back(invoice.Id);
         if (request.Progress)
-            request.Progress(int(keys.size()), total);
+            request.Progress(++done, total);
     }
     return {};
 }
 
-// Sets the invoices to Exported. False when one of them is gone or already
-// Exported, so that the export never books an invoice twice.
-bool MarkExported(const std::vector<int>& keys)
+// Sets the selection's invoices to Exported. The lock keeps the selection as it
+// was read, so the statement changes exactly its invoices; a different count
+// means it changed after all, and nothing may be marked then.
+bool MarkExported(const TSIEExportRequest& request, int invoiceCount)
 {
-    const QString table = TablePrefix + QStringLiteral("Invoices");
-    const QString state = QStringLiteral("State");
-    TValdrona_ADOQuery update;
-    for (const int key : keys) {
-        update.ClearParams();
-        update.AddValue(table, state, static_cast<int>(isExported));
-        update.AddCondition(table, QStringLiteral("Invoice_ID"), key);
-        update.AddCondition(table, state, static_cast<int>(isExported), TComparison::Less);
-        if (update.Execute(table, skUpdate) != 1)
-            return false;
-    }
-    return true;
+    return MarkSIESelectionExported(request.FromDate, request.ToDate) == invoiceCount;
 }
 
 // The new file is written beside the target and renamed over it, so the target
@@ -275,9 +263,9 @@ struct TLockedExport {
 
 // The file on disk must hold the vouchers just built; invoices marked for a
 // file that is not sound would be lost to the bookkeeping. Empty when it does.
-QString ReadBackFailure(const TSIE& document, const QByteArray& written)
+QString ReadBackFailure(const TSIEExpectation& expected, const QByteArray& written)
 {
-    const TSIEProblems problems = CheckSIE(written, ExpectationOf(document));
+    const TSIEProblems problems = CheckSIE(written, expected);
     if (!HasErrors(problems))
         return {};
     QStringList lines = {QStringLiteral("Den skrivna SIE-filen stämmer inte med exporten och har tagits bort."),
@@ -289,16 +277,18 @@ QString ReadBackFailure(const TSIE& document, const QByteArray& written)
     return lines.join(CRLF);
 }
 
-// The export proper, under the write lock, which is given back before any
-// message is shown. `passed` runs once the checks have passed, inside the
-// export's transaction.
-TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& fileName,
-                              const std::function<void()>& passed)
+struct TWrittenExport {
+    QString Refusal;            // empty when the file is written
+    int Invoices = 0;           // in the selection, each with its voucher or nothing to book
+    int WithoutVoucher = 0;
+    TSIEExpectation Expected = {};   // what the file must hold
+};
+
+// Reads the selection again (settings, accounts and invoices may have changed
+// while the dialog was open), checks it, builds the vouchers and writes them.
+// The rows and the document are let go before the file is read back.
+TWrittenExport WriteExport(const TSIEExportRequest& request, TReplacedFile& file, const std::function<void()>& passed)
 {
-    const std::unique_ptr<TTransaction> lock = TakeWriteLock(request.LockWait);
-    if (!lock)
-        return {ExportInProgress};
-    // Read again: settings, accounts and invoices may have changed while the dialog was open.
     TVoucherSource source;
     TSelection selection(request, TSIERowsDepth::Codes);
     if (QString refusal = SelectionRefusal(selection, source); !refusal.isEmpty())
@@ -308,23 +298,36 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
 
     TSIE document;
     FillHeader(document);
-    std::vector<int> keys;
-    if (QString refusal = BuildVouchers(document, selection, source, keys, request); !refusal.isEmpty())
+    if (QString refusal = BuildVouchers(document, selection, source, request); !refusal.isEmpty())
         return {refusal};
     if (source.RoundAmounts())
         document.RoundVouchers(source.Account(source.RoundingKey()).AccountNumber);
     const int withoutVoucher = document.RemoveEmptyVouchers();
-
-    TReplacedFile file(fileName);
     Reach(request, TSIEExportStep::Write);
     file.Write(document, request);
+    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document)};
+}
+
+// The export proper, under the write lock, which is given back before any
+// message is shown. `passed` runs once the checks have passed, inside the
+// export's transaction.
+TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& fileName,
+                              const std::function<void()>& passed)
+{
+    const std::unique_ptr<TTransaction> lock = TakeWriteLock(request.LockWait);
+    if (!lock)
+        return {ExportInProgress};
+    TReplacedFile file(fileName);
+    const TWrittenExport written = WriteExport(request, file, passed);
+    if (!written.Refusal.isEmpty())
+        return {written.Refusal};
     Reach(request, TSIEExportStep::Mark);
-    if (!MarkExported(keys))
+    if (!MarkExported(request, written.Invoices))
         return {ChangedDuringExport};
     Reach(request, TSIEExportStep::Rename);
     file.Rename();
     try {
-        if (QString failure = ReadBackFailure(document, file.Written()); !failure.isEmpty()) {
+        if (QString failure = ReadBackFailure(written.Expected, file.Written()); !failure.isEmpty()) {
             // The marking is rolled back with the lock.
             file.Restore();
             return {{}, 0, failure};
@@ -335,7 +338,7 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
         file.Restore();
         throw;
     }
-    return {{}, withoutVoucher};
+    return {{}, written.WithoutVoucher};
 }
 
 } // namespace

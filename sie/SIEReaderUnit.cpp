@@ -1,8 +1,11 @@
 #include "SIEReaderUnit.h"
 
+#include "CodePage437Unit.h"
 #include "SIEClass.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +19,7 @@ bool IsBlank(QChar c)
 // Walks one line, field by field.
 class TLineScanner {
 public:
-    TLineScanner(const QString& line, int lineNumber) : m_line(line), m_lineNumber(lineNumber) {}
+    TLineScanner(QStringView line, int lineNumber) : m_line(line), m_lineNumber(lineNumber) {}
 
     bool AtEnd()
     {
@@ -55,31 +58,45 @@ public:
 
 private:
     // A quoted text, or a word up to the next blank (or "}" inside an object list).
+    // In a quoted text a run of backslashes before a quote stands for half as
+    // many, and an odd one out makes the quote part of the text; as the writer
+    // doubles them, every text reads back as it was written.
     QString Text(bool inList, bool& quoted)
     {
+        if (m_line[m_pos] != u'"') {
+            const qsizetype start = m_pos;
+            while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]) && !(inList && m_line[m_pos] == u'}'))
+                ++m_pos;
+            return m_line.mid(start, m_pos - start).toString();
+        }
+        quoted = true;
+        ++m_pos;
         QString text;
-        if (m_line[m_pos] == u'"') {
-            quoted = true;
-            ++m_pos;
-            for (;;) {
-                if (m_pos >= m_line.size())
-                    throw ESIEError(m_lineNumber, QStringLiteral("en text saknar sitt avslutande citattecken."));
-                const QChar c = m_line[m_pos++];
-                if (c == u'\\' && m_pos < m_line.size() && m_line[m_pos] == u'"') {
-                    text += m_line[m_pos++];
-                    continue;
-                }
-                if (c == u'"')
-                    return text;
-                text += c;
+        for (;;) {
+            const qsizetype start = m_pos;
+            while (m_pos < m_line.size() && m_line[m_pos] != u'"' && m_line[m_pos] != u'\\')
+                ++m_pos;
+            text += m_line.mid(start, m_pos - start);
+            if (m_pos >= m_line.size())
+                throw ESIEError(m_lineNumber, QStringLiteral("en text saknar sitt avslutande citattecken."));
+            if (m_line[m_pos] == u'"') {
+                ++m_pos;
+                return text;
+            }
+            qsizetype run = 0;
+            while (m_pos + run < m_line.size() && m_line[m_pos + run] == u'\\')
+                ++run;
+            const bool beforeQuote = m_pos + run < m_line.size() && m_line[m_pos + run] == u'"';
+            text += QString(beforeQuote ? run / 2 : run, u'\\');
+            m_pos += run;
+            if (beforeQuote && run % 2 == 1) {
+                text += u'"';
+                ++m_pos;
             }
         }
-        while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]) && !(inList && m_line[m_pos] == u'}'))
-            text += m_line[m_pos++];
-        return text;
     }
 
-    const QString& m_line;
+    const QStringView m_line;
     const int m_lineNumber;
     qsizetype m_pos = 0;
 };
@@ -206,13 +223,41 @@ private:
         }
         transaction.AmountText = Required(record, 2, QStringLiteral("beloppet"));
         bool ok = false;
-        transaction.Amount = transaction.AmountText.toDouble(&ok);
-        if (!ok || transaction.AmountText.contains(u','))
+        transaction.Amount = AmountOf(transaction.AmountText, ok);
+        if (!ok)
             throw ESIEError(record.Line, QStringLiteral("beloppet \"%1\" är inget tal.").arg(transaction.AmountText));
         transaction.Date = Date(record, 3, false);
         transaction.Text = record.Text(4);
         transaction.Quantity = record.Text(5);
         return transaction;
+    }
+
+    // An amount with a decimal point; amounts of whole öre, nearly all of them,
+    // are read as the quotient of two exact integers, which is the correctly
+    // rounded value the general parser gives too.
+    static double AmountOf(const QString& text, bool& ok)
+    {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+        const qsizetype digitsStart = text.startsWith(u'-') ? 1 : 0;
+        qint64 units = 0;
+        int digits = 0;
+        bool plain = decimals <= 2 && point != digitsStart && text.size() > digitsStart;
+        for (qsizetype i = digitsStart; plain && i < text.size(); ++i) {
+            if (i == point)
+                continue;
+            const char16_t c = text[i].unicode();
+            plain = c >= u'0' && c <= u'9' && ++digits <= 15;
+            units = units * 10 + (c - u'0');
+        }
+        if (plain && (point < 0 || decimals > 0)) {
+            ok = true;
+            const double value = static_cast<double>(units) / (decimals == 0 ? 1 : decimals == 1 ? 10 : 100);
+            return digitsStart == 1 ? -value : value;
+        }
+        const double value = text.toDouble(&ok);
+        ok = ok && !text.contains(u',');
+        return value;
     }
 
     static QString Required(const TSIERecord& record, int field, const QString& what)
@@ -239,8 +284,9 @@ private:
         const QString text = required ? Required(record, field, QStringLiteral("datum")) : record.Text(field);
         if (text.isEmpty())
             return {};
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
-        if (text.size() != 8 || !date.isValid())
+        const bool digits = text.size() == 8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const QDate date = digits ? QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.right(2).toInt()) : QDate();
+        if (!date.isValid())
             throw ESIEError(record.Line, QStringLiteral("\"%1\" är inget datum (ÅÅÅÅMMDD).").arg(text));
         return date;
     }
@@ -263,13 +309,14 @@ QString TSIERecord::Text(int field) const
     return field >= 0 && field < int(Fields.size()) ? Fields[field].Text : QString();
 }
 
-TSIERecord ParseSIELine(const QString& line, int lineNumber)
+TSIERecord ParseSIELine(QStringView line, int lineNumber)
 {
     TSIERecord record;
     record.Line = lineNumber;
     TLineScanner scanner(line, lineNumber);
     if (scanner.AtEnd())
         return record;
+    record.Fields.reserve(6);   // a #TRANS line has up to six
     record.Label = scanner.Label();
     while (!scanner.AtEnd())
         record.Fields.push_back(scanner.Field());
@@ -290,11 +337,12 @@ TSIEFileContent ReadSIE(const QByteArray& bytes)
     const QString notSIE = QStringLiteral("Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.");
     if (bytes.contains('\0'))
         throw ESIEError(0, notSIE);
-    const QStringList lines = FromPC8(bytes).split(u'\n');
+    const QString text = FromPC8(bytes);
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
     TSIEFileContent content;
     TContentReader reader(content);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
+        QStringView line = lines[i];
         if (line.endsWith(u'\r'))
             line.chop(1);
         TSIERecord record = ParseSIELine(line, int(i + 1));

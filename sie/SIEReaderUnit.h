@@ -47,7 +47,7 @@ struct TSIERecord {
 
 // Splits a line into its label and fields; raises ESIEError for an unclosed
 // quote or object list.
-TSIERecord ParseSIELine(const QString& line, int lineNumber);
+TSIERecord ParseSIELine(QStringView line, int lineNumber);
 
 struct TSIEFiscalYear {
     int Index = 0;          // 0 the current year, -1 the one before, ...

@@ -6,13 +6,19 @@
 namespace {
 
 // Every template of the selection takes the same three placeholders.
-void OpenSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateName, TDateTime fromDate,
+void LoadSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateName, TDateTime fromDate,
                            TDateTime toDate)
 {
     query.LoadTemplate(templateName);
     query.SetPlaceholder(QStringLiteral("{State}"), static_cast<int>(isExported));
     query.SetPlaceholder(QStringLiteral("{FromDateOfPosting}"), DateParam(fromDate));
     query.SetPlaceholder(QStringLiteral("{ToDateOfPosting}"), DateParam(toDate));
+}
+
+void OpenSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateName, TDateTime fromDate,
+                           TDateTime toDate)
+{
+    LoadSelectionTemplate(query, templateName, fromDate, toDate);
     query.OpenTemplate();
 }
 
@@ -50,4 +56,12 @@ QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDa
     OpenSelectionTemplate(values, QStringLiteral("getSIEExportPREL.sql"), fromDate, toDate);
     AddCodeRows(purchases, codes, values);
     return invoices;
+}
+
+int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate)
+{
+    TValdrona_ADOQuery update;
+    LoadSelectionTemplate(update, QStringLiteral("markSIESelectionExported.sql"), fromDate, toDate);
+    update.ApplyPlaceholders(false);
+    return update.ExecText(update.SQL());
 }

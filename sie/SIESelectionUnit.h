@@ -24,3 +24,7 @@ enum class TSIERowsDepth {
 // level: purchases, account codes, internal-account values. An invoice without
 // non-private purchases has no entry.
 QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth);
+
+// Sets every invoice of the selection to Exported in one statement; the number
+// of invoices it changed.
+int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate);

@@ -1,5 +1,6 @@
 // The settings screen: opening, storing the fields (all or nothing), the
 // account fields with the picker, the two lists and their editors, the user's name.
+#include "CodePage437Unit.h"
 #include "SettingsFormUnit.h"
 
 #include "AdminDialogsUnit.h"

@@ -1,5 +1,6 @@
 // qvb-cli from outside: a copy of the program beside a test company's qvb.ini,
 // run as a bookkeeper's script would run it.
+#include "CodePage437Unit.h"
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"

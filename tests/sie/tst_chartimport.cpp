@@ -3,6 +3,7 @@
 #include "ChartImportUnit.h"
 
 #include "ChartOfAccount_Class.h"
+#include "CodePage437Unit.h"
 #include "CompanyQueries.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"

@@ -1,6 +1,7 @@
 // The SIE document without a database: dimension numbering, rounding of a
 // voucher, and the exact bytes of the writer.
 #include "ClockUnit.h"
+#include "CodePage437Unit.h"
 #include "ErrorUnit.h"
 #include "SIEClass.h"
 
@@ -90,6 +91,7 @@ private slots:
     void formatsDates();
     void convertsToPC8_data();
     void convertsToPC8();
+    void pc8RoundTrip();
     void writesVoucherAndTransactionLines_data();
     void writesVoucherAndTransactionLines();
     void writesHeaderAndDimensions();
@@ -267,6 +269,21 @@ void TestSIEClass::convertsToPC8_data()
     QTest::newRow("Swedish letters") << "åäöÅÄÖéÉüÜ" << QByteArray("\x86\x84\x94\x8F\x8E\x99\x82\x90\x81\x9A");
     QTest::newRow("missing characters become ?") << "a€b—c😀d" << QByteArray("a?b?c?d");
     QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("half a character") << QString(QChar(0xD800)) + "x" + QChar(0xDC00) << QByteArray("?x?");
+    QTest::newRow("Greek and symbols") << "ßµ░±" << QByteArray("\xE1\xE6\xB0\xF1");
+}
+
+// Every byte has its own character, and the character gives the byte back.
+void TestSIEClass::pc8RoundTrip()
+{
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += static_cast<char>(byte);
+    const QString text = FromPC8(bytes);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.left(128), QString::fromLatin1(bytes.left(128)));
+    QCOMPARE(text.mid(0x86, 1), QStringLiteral("å"));
+    QCOMPARE(ToPC8(text), bytes);
 }
 
 void TestSIEClass::convertsToPC8()

@@ -1,5 +1,6 @@
 // The SIE reader: fields and escapes of one line, whole files of the record
 // kinds it knows, our own export read back, and broken files refused with the line.
+#include "CodePage437Unit.h"
 #include "SIEReaderUnit.h"
 
 #include "SIEClass.h"
@@ -7,6 +8,8 @@
 #include "TestFiles.h"
 
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -52,6 +55,10 @@ private slots:
     void readsEveryKnownRecord();
     void lineFeedsAloneWork();
     void readsOurOwnExportBack();
+    void textsReadBackAsWritten_data();
+    void textsReadBackAsWritten();
+    void amountTexts_data();
+    void amountTexts();
     void refusesBrokenFiles_data();
     void refusesBrokenFiles();
     void missingFileIsTold();
@@ -71,6 +78,9 @@ void TestSIEReader::parseLine_data()
     QTest::newRow("empty object list") << "#TRANS 2640 {} -5.00" << "#TRANS" << QStringList{"2640", "{}", "-5.00"};
     QTest::newRow("list closed right after a word") << "#TRANS 1 {1 2} 3" << "#TRANS" << QStringList{"1", "{1|2}", "3"};
     QTest::newRow("brace line") << "  {  " << "{" << QStringList{};
+    QTest::newRow("lone backslashes stay") << R"(#FNAMN "C:\temp\x")" << "#FNAMN" << QStringList{R"(C:\temp\x)"};
+    QTest::newRow("doubled before the closing quote") << R"(#FNAMN "C:\temp\\")" << "#FNAMN" << QStringList{R"(C:\temp\)"};
+    QTest::newRow("odd run before a quote") << R"(#FNAMN "a\\\"b")" << "#FNAMN" << QStringList{R"(a\"b)"};
 }
 
 void TestSIEReader::parseLine()
@@ -170,6 +180,72 @@ void TestSIEReader::readsOurOwnExportBack()
     QCOMPARE(sum, 0.0);
     QCOMPARE(voucher.Transactions[0].Objects.size(), size_t(2));
     QCOMPARE(voucher.Transactions[0].Text, QStringLiteral("Taxi"));
+}
+
+void TestSIEReader::textsReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Bo Ek AB";
+    QTest::newRow("quotes") << R"(Kund "A")";
+    QTest::newRow("trailing backslash") << R"(C:\temp\)";
+    QTest::newRow("two trailing backslashes") << R"(a\\)";
+    QTest::newRow("backslash before a quote") << R"(a\"b)";
+    QTest::newRow("backslash inside") << R"(C:\temp)";
+    QTest::newRow("letters of the code page") << "Fjällbäcken ÅÄÖ é";
+}
+
+// Whatever the company or voucher is called, the file the export writes reads
+// back with the same text; the export's own check depends on it.
+void TestSIEReader::textsReadBackAsWritten()
+{
+    QFETCH(QString, text);
+    const TTestCompany company(TTestCompany::TSource::Template);   // the document reads the dimensions
+    TSIE document;
+    document.CompanyName = text;
+    TVer& voucher = document.AddVoucher();
+    voucher.Number = QStringLiteral("1");
+    voucher.Date = EncodeDate(2026, 1, 31);
+    voucher.Text = text;
+    TTrans& debit = voucher.AddTransaction();
+    debit.Account = QStringLiteral("5800");
+    debit.Amount = 10;
+    debit.Text = text;
+    TTrans& credit = voucher.AddTransaction();
+    credit.Account = QStringLiteral("2890");
+    credit.Amount = -10;
+
+    const TSIEFileContent file = ReadSIE(document.DocumentBytes());
+    QCOMPARE(file.CompanyName, text);
+    QCOMPARE(file.Vouchers.at(0).Text, text);
+    QCOMPARE(file.Vouchers.at(0).Transactions.at(0).Text, text);
+}
+
+void TestSIEReader::amountTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    for (const char* text : {"10.00", "-5.5", "7", "-0.00", "0.125", "123456789012.34", "1234567890123456.78", "2.675",
+                             "1.", "1e2", "+3.10", "007.07"})
+        QTest::newRow(text) << QString::fromLatin1(text) << true;
+    for (const char* text : {"1,50", "-", ".", "abc", "1.2.3", "--1"})
+        QTest::newRow(text) << QString::fromLatin1(text) << false;
+}
+
+// Amounts read as the general number parser reads them, to the bit; a decimal comma is refused.
+void TestSIEReader::amountTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const QByteArray bytes = SIEFile({"#FLAGGA 0", "#SIETYP 4", "#VER \"\" \"1\" 20260101", "{",
+                                      "#TRANS 1930 {} " + text, "}"});
+    if (!valid) {
+        QVERIFY_THROWS_EXCEPTION(ESIEError, ReadSIE(bytes));
+        return;
+    }
+    const double amount = ReadSIE(bytes).Vouchers.at(0).Transactions.at(0).Amount;
+    const double expected = text.toDouble();
+    QCOMPARE(amount, expected);
+    QCOMPARE(std::signbit(amount), std::signbit(expected));
 }
 
 void TestSIEReader::refusesBrokenFiles_data()

@@ -42,7 +42,7 @@ const QStringList TemplateNames{
     "getPurchaseRegistrationsNoPrivate.sql", "getRegisteredAmount.sql",
     "getRepresentationTypes.sql", "getSIEExportAccountCodes.sql", "getSIEExportPREL.sql",
     "getSIEExportPurchases.sql", "getSetting.sql", "getTablePK.sql", "getTotInkAmount.sql",
-    "getUsers.sql", "getVatOrderbyID.sql"};
+    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql"};
 
 // The columns of the entities, which the callers load from whole rows.
 const QStringList PersonColumns{"Person_ID", "FirstName", "LastName", "fkLanguageID", "EmailAddress",
@@ -195,6 +195,9 @@ const std::vector<TCase>& Cases()
         {.Row = "selection of one day", .Template = "getInvoicesByDateOfPostingLessThanState.sql",
          .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")}},
          .Columns = InvoiceColumns, .Rows = 1, .ValueColumn = "Invoice_ID", .Value = "3"},
+        {.Row = "marks the selection of one day", .Template = "markSIESelectionExported.sql",
+         .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")}},
+         .Rows = 0},
         {.Row = "selection leaves exported invoices out", .Template = "getInvoicesByDateOfPostingLessThanState.sql",
          .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-03-01")}, {"{ToDateOfPosting}", Date("2026-03-31")}},
          .Columns = InvoiceColumns, .Rows = 0},
