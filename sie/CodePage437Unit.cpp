@@ -60,19 +60,20 @@ private:
 QByteArray ToPC8(const QString& text)
 {
     const TCodePage437& table = TCodePage437::Table();
-    QByteArray pc8;
-    pc8.reserve(text.size());
+    QByteArray pc8(text.size(), Qt::Uninitialized);
+    char* out = pc8.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isSurrogate()) {
             // A character beyond the 16-bit range, or half of one: the code page has neither.
             if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;
-            pc8 += '?';
+            *out++ = '?';
             continue;
         }
-        pc8 += table.Byte(c.unicode());
+        *out++ = table.Byte(c.unicode());
     }
+    pc8.truncate(out - pc8.data());
     return pc8;
 }
 

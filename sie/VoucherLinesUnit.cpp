@@ -195,7 +195,11 @@ void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery&
                                    codes.FieldAsText(QStringLiteral("ExtraText")), {}});
     }
 
-    // The code rows stay where they are from here on.
+    // In code order, whatever order the rows came in; the code rows stay where
+    // they are from here on.
+    for (TPurchaseRow* purchase : purchases)
+        std::sort(purchase->Codes.begin(), purchase->Codes.end(),
+                  [](const TCodeRow& a, const TCodeRow& b) { return a.Id < b.Id; });
     QHash<int, TCodeRow*> codeRows;
     for (TPurchaseRow* purchase : purchases) {
         for (TCodeRow& code : purchase->Codes)

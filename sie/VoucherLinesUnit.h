@@ -69,9 +69,10 @@ struct TInvoiceRows {
 TInvoiceRows ReadInvoiceRows(TInvoice& invoice);
 // The purchase rows of an invoice by PurchaseRegistration_ID.
 QHash<int, TPurchaseRow*> PurchasesById(TInvoiceRows& rows);
-// Adds the opened account-code rows (columns of AccountCodes) to their purchases,
-// and the opened internal-account values (fkAccountCode_ID, fkInternalAccount_ID,
-// Data) to their codes; rows of other purchases are passed over.
+// Adds the opened account-code rows (columns of AccountCodes, in any order) to
+// their purchases in code order, and the opened internal-account values
+// (fkAccountCode_ID, fkInternalAccount_ID, Data) to their codes; rows of other
+// purchases are passed over.
 void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery& codes, TValdrona_ADOQuery& values);
 // The amounts the difference rule needs.
 std::vector<TPurchaseAmounts> PurchaseAmounts(const TInvoiceRows& rows);

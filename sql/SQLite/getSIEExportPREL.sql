@@ -7,4 +7,3 @@ WHERE COALESCE(p.IsPrivate, 0) <= 0
                         WHERE State < {State}
                           AND ({FromDateOfPosting} IS NULL OR DateOfPosting >= {FromDateOfPosting})
                           AND ({ToDateOfPosting} IS NULL OR DateOfPosting <= {ToDateOfPosting}))
-ORDER BY r.fkAccountCode_ID

@@ -93,6 +93,7 @@ private slots:
     void aDifferenceStopsTheWholeExport();
     void privateCardIsCreditedItsPurchases();
     void emptyToDateHasNoUpperBound();
+    void transactionsFollowTheCodeOrder();
     void roundingFollowsTheSetting_data();
     void roundingFollowsTheSetting();
     void refusals_data();
@@ -229,6 +230,26 @@ void TestSIEExport::emptyToDateHasNoUpperBound()
     QCOMPARE(Export(OutputFile(), EncodeDate(2024, 1, 1), 0), TSIEExportResult::Exported);
     QCOMPARE(VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")).size(), 1);
     QCOMPARE(company.InvoiceStates(), (QList<int>{10, 50}));
+}
+
+// The codes of a purchase are booked in the order they were made, whatever
+// their kind (own coding, free line, representation).
+void TestSIEExport::transactionsFollowTheCodeOrder()
+{
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    const int invoice = company.AddInvoice("1", "2024-02-01", "2024-02-01", 300, company.Credit);
+    const int purchase = company.AddPurchase(invoice, 300);
+    const int first = company.AddCode(purchase, company.AddAccount(6071, "Representation"), 100, 0);
+    company.AddCode(purchase, company.AddAccount(5800, "Resekostnader"), 100, 0);
+    company.AddCode(purchase, company.AddAccount(6540, "IT-tjänster"), 100, 0);
+    Run(QStringLiteral("update expense_AccountCodes set Type = 2 where AccountCode_ID = %1").arg(first));
+
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
+    QStringList accounts;
+    for (const QString& line : VoucherLines(OutputFile()).filter(QRegularExpression("#TRANS")))
+        accounts.append(line.section(u'\t', 1, 1));
+    QCOMPARE(accounts, (QStringList{"6071", "5800", "6540", "2890"}));
 }
 
 void TestSIEExport::roundingFollowsTheSetting_data()
