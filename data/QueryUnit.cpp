@@ -528,14 +528,19 @@ QVariant TValdrona_ADOQuery::Field(int index) const
     return Eof() ? QVariant() : m_rows[m_row][index];
 }
 
+TColumn TValdrona_ADOQuery::Column(const QString& name) const
+{
+    auto found = m_columnIndex.constFind(name);
+    if (found == m_columnIndex.constEnd())
+        found = m_columnIndex.constFind(name.toLower());
+    if (found == m_columnIndex.constEnd())
+        throw EError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
+    return {found.value()};
+}
+
 QVariant TValdrona_ADOQuery::FieldByName(const QString& column) const
 {
-    auto found = m_columnIndex.constFind(column);
-    if (found == m_columnIndex.constEnd())
-        found = m_columnIndex.constFind(column.toLower());
-    if (found == m_columnIndex.constEnd())
-        throw EError(QStringLiteral("Field '") + column + QStringLiteral("' not found"));
-    return Field(found.value());
+    return Field(Column(column).Index);
 }
 
 int TValdrona_ADOQuery::VariantAsInteger(const QVariant& value)
@@ -573,7 +578,12 @@ int TValdrona_ADOQuery::VariantAsInteger(const QVariant& value)
 
 int TValdrona_ADOQuery::FieldAsInteger(const QString& column) const
 {
-    return VariantAsInteger(FieldByName(column));
+    return FieldAsInteger(Column(column));
+}
+
+int TValdrona_ADOQuery::FieldAsInteger(TColumn column) const
+{
+    return VariantAsInteger(Field(column.Index));
 }
 
 double TValdrona_ADOQuery::FieldAsFloat(const QString& column) const
@@ -588,7 +598,12 @@ double TValdrona_ADOQuery::FieldAsFloat(const QString& column) const
 
 double TValdrona_ADOQuery::FieldAsRoundedFloat(const QString& column, int decimals) const
 {
-    const QVariant value = FieldByName(column);
+    return FieldAsRoundedFloat(Column(column), decimals);
+}
+
+double TValdrona_ADOQuery::FieldAsRoundedFloat(TColumn column, int decimals) const
+{
+    const QVariant value = Field(column.Index);
     if (IsNullValue(value))
         return 0;
     if (IsFloatType(value.userType()) || IsIntegerType(value.userType())) {
@@ -605,12 +620,22 @@ double TValdrona_ADOQuery::FieldAsRoundedFloat(const QString& column, int decima
 
 double TValdrona_ADOQuery::FieldAsAmount(const QString& column) const
 {
+    return FieldAsAmount(Column(column));
+}
+
+double TValdrona_ADOQuery::FieldAsAmount(TColumn column) const
+{
     return FieldAsRoundedFloat(column, AmountDecimals);
 }
 
 QString TValdrona_ADOQuery::FieldAsText(const QString& column) const
 {
-    const QVariant value = FieldByName(column);
+    return FieldAsText(Column(column));
+}
+
+QString TValdrona_ADOQuery::FieldAsText(TColumn column) const
+{
+    const QVariant value = Field(column.Index);
     if (IsNullValue(value))
         return QString();
     if (IsFloatType(value.userType()))

@@ -27,6 +27,11 @@ struct TSQLParams {
     TComparison Comparison = TComparison::Equal;   // conditions only
 };
 
+// A column of an open result, looked up once to read it in many rows.
+struct TColumn {
+    int Index = -1;
+};
+
 // A date for a parameter, so that it is written as a date literal.
 QVariant DateParam(TDateTime value);
 
@@ -78,14 +83,19 @@ public:
     QString FieldName(int index) const;
     bool HasField(const QString& column) const;
     QVariant Field(int index) const;
+    TColumn Column(const QString& name) const;            // raises for an unknown column
     QVariant FieldByName(const QString& column) const;   // raises for an unknown column
 
     // Field readers: NULL reads as 0, the empty text or no date.
     int FieldAsInteger(const QString& column) const;
+    int FieldAsInteger(TColumn column) const;
     double FieldAsFloat(const QString& column) const;
     double FieldAsRoundedFloat(const QString& column, int decimals) const;
+    double FieldAsRoundedFloat(TColumn column, int decimals) const;
     double FieldAsAmount(const QString& column) const;   // rounded to öre
+    double FieldAsAmount(TColumn column) const;
     QString FieldAsText(const QString& column) const;
+    QString FieldAsText(TColumn column) const;
     TDateTime FieldAsDate(const QString& column) const;
 
     static QString FormatValue(const QVariant& value, bool raw);

@@ -35,13 +35,16 @@ QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDa
     TValdrona_ADOQuery query;
 
     OpenSelectionTemplate(query, QStringLiteral("getSIEExportPurchases.sql"), fromDate, toDate);
+    const TColumn invoiceId = query.Column(QStringLiteral("fkInvoiceID"));
+    const TColumn purchaseId = query.Column(QStringLiteral("PurchaseRegistration_ID"));
+    const TColumn purchaseTotal = query.Column(QStringLiteral("TotInkAmount"));
+    const TColumn amount = query.Column(QStringLiteral("Amount"));
+    const TColumn codedAmount = query.Column(QStringLiteral("KonteratAmount"));
     for (; !query.Eof(); query.Next()) {
-        const int invoiceId = query.FieldAsInteger(QStringLiteral("fkInvoiceID"));
-        const int purchaseId = query.FieldAsInteger(QStringLiteral("PurchaseRegistration_ID"));
-        TInvoiceRows& invoice = invoices[invoiceId];
-        invoice.PurchaseTotal = query.FieldAsAmount(QStringLiteral("TotInkAmount"));
+        TInvoiceRows& invoice = invoices[query.FieldAsInteger(invoiceId)];
+        invoice.PurchaseTotal = query.FieldAsAmount(purchaseTotal);
         invoice.Purchases.push_back(
-            {purchaseId, query.FieldAsAmount(QStringLiteral("Amount")), query.FieldAsAmount(QStringLiteral("KonteratAmount")), {}});
+            {query.FieldAsInteger(purchaseId), query.FieldAsAmount(amount), query.FieldAsAmount(codedAmount), {}});
     }
 
     if (depth == TSIERowsDepth::Purchases)

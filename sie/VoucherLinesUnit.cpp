@@ -185,14 +185,19 @@ QHash<int, TPurchaseRow*> PurchasesById(TInvoiceRows& rows)
 
 void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery& codes, TValdrona_ADOQuery& values)
 {
+    // Columns looked up once: a whole period's codes come through here.
+    const TColumn codePurchase = codes.Column(QStringLiteral("fkPurchaseRegistrationID"));
+    const TColumn codeId = codes.Column(QStringLiteral("AccountCode_ID"));
+    const TColumn account = codes.Column(QStringLiteral("fkAccountNumber"));
+    const TColumn amount = codes.Column(QStringLiteral("Amount"));
+    const TColumn vat = codes.Column(QStringLiteral("VatAmount"));
+    const TColumn extraText = codes.Column(QStringLiteral("ExtraText"));
     for (; !codes.Eof(); codes.Next()) {
-        TPurchaseRow* purchase = purchases.value(codes.FieldAsInteger(QStringLiteral("fkPurchaseRegistrationID")));
+        TPurchaseRow* purchase = purchases.value(codes.FieldAsInteger(codePurchase));
         if (!purchase)
             continue;
-        purchase->Codes.push_back({codes.FieldAsInteger(QStringLiteral("AccountCode_ID")),
-                                   codes.FieldAsInteger(QStringLiteral("fkAccountNumber")),
-                                   codes.FieldAsAmount(QStringLiteral("Amount")), codes.FieldAsAmount(QStringLiteral("VatAmount")),
-                                   codes.FieldAsText(QStringLiteral("ExtraText")), {}});
+        purchase->Codes.push_back({codes.FieldAsInteger(codeId), codes.FieldAsInteger(account), codes.FieldAsAmount(amount),
+                                   codes.FieldAsAmount(vat), codes.FieldAsText(extraText), {}});
     }
 
     // In code order, whatever order the rows came in; the code rows stay where
@@ -205,11 +210,14 @@ void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery&
         for (TCodeRow& code : purchase->Codes)
             codeRows.insert(code.Id, &code);
     }
+    const TColumn valueCode = values.Column(QStringLiteral("fkAccountCode_ID"));
+    const TColumn internalAccount = values.Column(QStringLiteral("fkInternalAccount_ID"));
+    const TColumn data = values.Column(QStringLiteral("Data"));
     for (; !values.Eof(); values.Next()) {
         // As a single look-up reads it: the first row of a code and internal account.
-        if (TCodeRow* code = codeRows.value(values.FieldAsInteger(QStringLiteral("fkAccountCode_ID")))) {
-            const QVariant value = values.FieldByName(QStringLiteral("Data"));
-            code->AddInternalAccountValue(values.FieldAsInteger(QStringLiteral("fkInternalAccount_ID")),
+        if (TCodeRow* code = codeRows.value(values.FieldAsInteger(valueCode))) {
+            const QVariant value = values.Field(data.Index);
+            code->AddInternalAccountValue(values.FieldAsInteger(internalAccount),
                                           value.isNull() ? QString() : value.toString());
         }
     }
