@@ -1,6 +1,7 @@
 // What the voucher assembly and the SIE export cost on a company of N invoices
 // (5 purchases of 3 codes each, both dimensions on every code, fully coded),
 // against the lower bound of one SQLite query that joins and sums the same rows.
+// Each figure is the fastest of three rounds.
 // Usage: bench_sieexport <installation folder> [invoices]
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -222,6 +224,26 @@ void Verdict(const QString& what, double figure, double limit, const char* unit)
                 figure <= limit ? "ok" : "over");
 }
 
+// Each figure is the fastest of a few rounds, so that a moment of load on the
+// machine does not decide a verdict.
+constexpr int Rounds = 3;
+
+TTimes Faster(const TTimes& a, const TTimes& b)
+{
+    return a.Cpu <= b.Cpu ? a : b;
+}
+
+// The whole export again, on the same invoices set back to registered.
+TTimes FastestExport(TSilentPrompt& prompt, qint64* bytes = nullptr)
+{
+    TTimes fastest{0, std::numeric_limits<double>::max()};
+    for (int round = 0; round < Rounds; ++round) {
+        QSqlQuery(GetConnection()).exec(QStringLiteral("update expense_Invoices set State = 10"));
+        fastest = Faster(fastest, TimedExport(prompt, bytes));
+    }
+    return fastest;
+}
+
 const char* const LargeExportMode = "--large-export";
 
 // The large export runs in a process of its own, so that its peak memory is its own.
@@ -229,7 +251,7 @@ int RunLargeExport(int invoiceCount, TSilentPrompt& prompt)
 {
     TSIECompany company;
     Generate(company, invoiceCount);
-    const TTimes times = TimedExport(prompt);
+    const TTimes times = FastestExport(prompt);
     std::printf("%f %f %f\n", times.Wall, times.Cpu, PeakMemoryMB());
     return 0;
 }
@@ -274,9 +296,13 @@ int main(int argc, char* argv[])
             std::printf("company of %d invoices, %d codes generated in %.0f ms\n", invoiceCount, invoiceCount * 15,
                         Milliseconds(timer));
 
-            TStopwatch stopwatch;
-            const int rawRows = RawLowerBound(generated);
-            raw = stopwatch.Elapsed();
+            int rawRows = 0;
+            raw = {0, std::numeric_limits<double>::max()};
+            for (int round = 0; round < Rounds; ++round) {
+                const TStopwatch stopwatch;
+                rawRows = RawLowerBound(generated);
+                raw = Faster(raw, stopwatch.Elapsed());
+            }
 
             timer.start();
             const int lines = SummarisedLines(generated);
@@ -291,7 +317,7 @@ int main(int argc, char* argv[])
             const double vouchers = Milliseconds(timer);
 
             qint64 bytes = 0;
-            exported = TimedExport(prompt, &bytes);
+            exported = FastestExport(prompt, &bytes);
 
             std::printf("raw lower bound (one joined query):   %9.1f ms  %6d rows  (CPU %.1f ms)\n", raw.Wall, rawRows,
                         raw.Cpu);
@@ -307,13 +333,19 @@ int main(int argc, char* argv[])
         Verdict(QStringLiteral("export of %1 invoices / raw query, CPU").arg(invoiceCount), exported.Cpu / raw.Cpu, 3.0,
                 "x");
         if (largeCount > 0) {
+            // Both sizes in a fresh process of their own, so that neither runs
+            // on caches the other warmed.
+            double smallPeak = 0;
+            const TTimes small = LargeExport(argv[0], argv[1], invoiceCount, smallPeak);
             double peak = 0;
             const TTimes large = LargeExport(argv[0], argv[1], largeCount, peak);
-            std::printf("whole SIE export of %d invoices:   %9.1f ms  (CPU %.1f ms)\n", largeCount, large.Wall,
-                        large.Cpu);
+            std::printf("whole SIE export of %d invoices, own process: %9.1f ms  (CPU %.1f ms)\n", invoiceCount,
+                        small.Wall, small.Cpu);
+            std::printf("whole SIE export of %d invoices, own process: %9.1f ms  (CPU %.1f ms)\n", largeCount,
+                        large.Wall, large.Cpu);
             // Linear growth allows 5 times the time; the limit leaves 10 % for the larger indexes.
             Verdict(QStringLiteral("export of %1 / export of %2, CPU").arg(largeCount).arg(invoiceCount),
-                    large.Cpu / exported.Cpu, 5.5 * largeCount / (5.0 * invoiceCount), "x");
+                    large.Cpu / small.Cpu, 5.5 * largeCount / (5.0 * invoiceCount), "x");
             Verdict(QStringLiteral("peak resident memory, export of %1").arg(largeCount), peak, 300, " MB");
         }
     } catch (const EError& error) {

@@ -270,7 +270,7 @@ std::optional<QVariant> TValdrona_ADOQuery::FirstValue() const
 {
     if (IsEmpty() || FieldCount() == 0)
         return std::nullopt;
-    return m_rows.front().front();
+    return m_values.front();
 }
 
 int TValdrona_ADOQuery::ExecText(const QString& text)
@@ -453,12 +453,11 @@ void TValdrona_ADOQuery::ReadColumns(const QSqlRecord& record, QStringList& colu
 void TValdrona_ADOQuery::ReadValues(QSqlQuery& query)
 {
     const int columnCount = static_cast<int>(m_columns.size());
+    // One block for all values: a period's rows would otherwise cost an allocation each.
     while (query.next()) {
-        std::vector<QVariant> row;
-        row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i)
-            row.push_back(query.value(i));
-        m_rows.push_back(std::move(row));
+            m_values.push_back(query.value(i));
+        ++m_rowCount;
     }
     m_active = true;
     m_row = 0;
@@ -475,18 +474,19 @@ void TValdrona_ADOQuery::Close()
     m_active = false;
     m_columns.clear();
     m_columnIndex.clear();
-    m_rows.clear();
+    m_values.clear();
+    m_rowCount = 0;
     m_row = 0;
 }
 
 bool TValdrona_ADOQuery::Eof() const
 {
-    return m_row >= static_cast<int>(m_rows.size());
+    return m_row >= m_rowCount;
 }
 
 bool TValdrona_ADOQuery::IsEmpty() const
 {
-    return m_rows.empty();
+    return m_rowCount == 0;
 }
 
 void TValdrona_ADOQuery::First()
@@ -502,7 +502,7 @@ void TValdrona_ADOQuery::Next()
 
 int TValdrona_ADOQuery::RecordCount() const
 {
-    return static_cast<int>(m_rows.size());
+    return m_rowCount;
 }
 
 int TValdrona_ADOQuery::FieldCount() const
@@ -525,7 +525,7 @@ QVariant TValdrona_ADOQuery::Field(int index) const
     if (index < 0 || index >= FieldCount())
         throw EError(QStringLiteral("Field index out of range (%1)").arg(index));
     // Before the first row and after the last, fields read as NULL.
-    return Eof() ? QVariant() : m_rows[m_row][index];
+    return Eof() ? QVariant() : m_values[static_cast<size_t>(m_row) * m_columns.size() + static_cast<size_t>(index)];
 }
 
 TColumn TValdrona_ADOQuery::Column(const QString& name) const

@@ -126,6 +126,7 @@ private:
     bool m_active = false;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex;   // exact and lower-case names: columns are found without regard to case
-    std::vector<std::vector<QVariant>> m_rows;
+    std::vector<QVariant> m_values;   // row by row, FieldCount() to a row
+    int m_rowCount = 0;
     int m_row = 0;
 };
