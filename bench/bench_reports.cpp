@@ -19,13 +19,23 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr double PreviewLimitMs = 1000;
 constexpr double PdfLimitMs = 10000;
+constexpr double AssemblyLimitMs = 20;
+
+// The detailed voucher's reading without its layout: what it is assembled from.
+class TDetVerAssembly : public TDetVerForm {
+public:
+    using TDetVerForm::TDetVerForm;
+    void Assemble() { ReadData(); }
+};
 
 // One invoice of the given purchases, each coded on three accounts with a cost centre.
 int AddCodedInvoice(TSIECompany& company, int number, int purchases, const std::vector<int>& accounts,
@@ -85,7 +95,17 @@ int main(int argc, char* argv[])
             transaction.Commit();
         }
 
+        // Its reading alone, the fastest of three rounds.
+        double assembly = std::numeric_limits<double>::max();
         QElapsedTimer timer;
+        for (int round = 0; round < 3; ++round) {
+            TDetVerAssembly assembled(large);
+            timer.start();
+            assembled.Assemble();
+            assembly = std::min(assembly, Milliseconds(timer));
+        }
+        Report("detailed voucher of 50 purchases x 3 codes, assembled", assembly, AssemblyLimitMs);
+
         timer.start();
         TDetVerForm detailed(large);
         const TReportDocument document = detailed.Run();
