@@ -3,9 +3,12 @@
 #include "SIEClass.h"
 #include "SIEReaderUnit.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,14 +53,17 @@ public:
         CheckLineEnds();
         std::optional<TSIEFileContent> content;
         try {
-            content = ReadSIE(m_bytes);
+            content = ReadSIE(m_bytes, [this](const TSIERecord& record) { Visit(record); });
         } catch (const ESIEError& error) {
             Error(error.Line(), error.Reason());
             return m_problems;
         }
         CheckHeader(*content);
+        for (const auto& [line, text] : m_recordWarnings)
+            Warning(line, text);
         CheckVouchers(*content);
-        CheckTexts(*content);
+        for (const auto& [line, text] : m_textWarnings)
+            Warning(line, text);
         if (expected)
             CheckExpectation(*content, *expected);
         return m_problems;
@@ -111,32 +117,47 @@ private:
             Error(first, QStringLiteral("raden slutar med LF utan CR (%1 rader i filen); SIE-filer har CR LF.").arg(bare));
     }
 
+    // What the checks need of each record, taken as the file is read: a large
+    // file is not held record by record.
+    void Visit(const TSIERecord& record)
+    {
+        if ((record.Label == QStringLiteral("#SIETYP") || RequiredRecords.contains(record.Label))
+            && !m_firstLines.contains(record.Label))
+            m_firstLines.insert(record.Label, record.Line);
+        if (record.Label != TransactionLabel) {   // most of the file, and none of the records looked for here
+            if (BareWordRecords.contains(record.Label) && !record.Fields.empty() && record.Fields.front().Quoted)
+                m_recordWarnings.emplace_back(
+                    record.Line, QStringLiteral("värdet står inom citattecken; vanliga program läser det bara utan."));
+            if (record.Label == QStringLiteral("#ORGNR") && record.Text(0).isEmpty())
+                m_recordWarnings.emplace_back(
+                    record.Line, QStringLiteral("organisationsnumret saknas; vanliga program vägrar posten utan."));
+        }
+        const auto check = [&](const QString& text) {
+            if (text.size() > LongestText) {
+                m_textWarnings.emplace_back(record.Line,
+                                            QStringLiteral("texten \"%1...\" är %2 tecken lång; vanliga program tar högst %3.")
+                                                .arg(text.left(20)).arg(text.size()).arg(LongestText));
+            }
+        };
+        for (const TSIEField& field : record.Fields) {
+            if (!field.IsList)
+                check(field.Text);
+            for (const QString& item : field.Items)
+                check(item);
+        }
+    }
+
     void CheckHeader(const TSIEFileContent& content)
     {
-        const auto find = [&](const QString& label) -> const TSIERecord* {
-            for (const TSIERecord& record : content.Records) {
-                if (record.Label == label)
-                    return &record;
-            }
-            return nullptr;
-        };
-        if (const TSIERecord* type = find(QStringLiteral("#SIETYP"))) {
+        if (const auto type = m_firstLines.constFind(QStringLiteral("#SIETYP")); type != m_firstLines.cend()) {
             if (content.FileType != 4)
-                Error(type->Line, QStringLiteral("filen är av SIE-typ %1, inte 4.").arg(content.FileType));
+                Error(*type, QStringLiteral("filen är av SIE-typ %1, inte 4.").arg(content.FileType));
         } else {
             Error(0, QStringLiteral("posten #SIETYP saknas; en SIE 4-fil anger sin typ."));
         }
         for (const QString& label : RequiredRecords) {
-            if (!find(label))
+            if (!m_firstLines.contains(label))
                 Warning(0, QStringLiteral("posten %1 saknas; SIE 4 kräver den.").arg(label));
-        }
-        for (const TSIERecord& record : content.Records) {
-            if (record.Label == TransactionLabel)
-                continue;   // most of the file, and none of the records looked for here
-            if (BareWordRecords.contains(record.Label) && !record.Fields.empty() && record.Fields.front().Quoted)
-                Warning(record.Line, QStringLiteral("värdet står inom citattecken; vanliga program läser det bara utan."));
-            if (record.Label == QStringLiteral("#ORGNR") && record.Text(0).isEmpty())
-                Warning(record.Line, QStringLiteral("organisationsnumret saknas; vanliga program vägrar posten utan."));
         }
     }
 
@@ -149,24 +170,6 @@ private:
             if (sum != 0)
                 Error(voucher.Line, QStringLiteral("verifikation %1 balanserar inte: summan är %2.")
                                         .arg(voucher.Number, OreText(sum)));
-        }
-    }
-
-    void CheckTexts(const TSIEFileContent& content)
-    {
-        for (const TSIERecord& record : content.Records) {
-            const auto check = [&](const QString& text) {
-                if (text.size() > LongestText) {
-                    Warning(record.Line, QStringLiteral("texten \"%1...\" är %2 tecken lång; vanliga program tar högst %3.")
-                                             .arg(text.left(20)).arg(text.size()).arg(LongestText));
-                }
-            };
-            for (const TSIEField& field : record.Fields) {
-                if (!field.IsList)
-                    check(field.Text);
-                for (const QString& item : field.Items)
-                    check(item);
-            }
         }
     }
 
@@ -188,6 +191,9 @@ private:
     const QByteArray& m_bytes;
     const QList<QByteArray> m_lines;
     TSIEProblems m_problems;
+    QHash<QString, int> m_firstLines;   // of the records the header check looks for
+    std::vector<std::pair<int, QString>> m_recordWarnings;
+    std::vector<std::pair<int, QString>> m_textWarnings;
 };
 
 } // namespace

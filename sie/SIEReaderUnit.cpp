@@ -332,7 +332,7 @@ const TSIEFiscalYear* TSIEFileContent::FiscalYear(int index) const
     return nullptr;
 }
 
-TSIEFileContent ReadSIE(const QByteArray& bytes)
+TSIEFileContent ReadSIE(const QByteArray& bytes, const TSIERecordVisitor& visit)
 {
     const QString notSIE = QStringLiteral("Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.");
     if (bytes.contains('\0'))
@@ -341,6 +341,7 @@ TSIEFileContent ReadSIE(const QByteArray& bytes)
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     TSIEFileContent content;
     TContentReader reader(content);
+    bool anyRecord = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringView line = lines[i];
         if (line.endsWith(u'\r'))
@@ -348,12 +349,16 @@ TSIEFileContent ReadSIE(const QByteArray& bytes)
         TSIERecord record = ParseSIELine(line, int(i + 1));
         if (record.Label.isEmpty())
             continue;
-        if (content.Records.empty() && record.Label != QStringLiteral("#FLAGGA"))
+        if (!anyRecord && record.Label != QStringLiteral("#FLAGGA"))
             throw ESIEError(0, notSIE);
+        anyRecord = true;
         reader.Read(record);
-        content.Records.push_back(std::move(record));
+        if (visit)
+            visit(record);
+        else
+            content.Records.push_back(std::move(record));
     }
-    if (content.Records.empty())
+    if (!anyRecord)
         throw ESIEError(0, notSIE);
     reader.Finish();
     return content;

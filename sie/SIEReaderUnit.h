@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // Reads SIE files of the types 1 to 4 in the PC8 character set: every record as
@@ -114,14 +115,18 @@ struct TSIEFileContent {
     std::vector<TSIEDimension> Dimensions;
     std::vector<TSIEObject> Objects;
     std::vector<TSIEVoucher> Vouchers;
-    // Every record in file order, the ones not read into values above included.
+    // Every record in file order, the ones not read into values above included;
+    // empty when a visitor took them.
     std::vector<TSIERecord> Records;
 
     // The fiscal year of the index (#RAR), or nullptr.
     const TSIEFiscalYear* FiscalYear(int index) const;
 };
 
-// Reads a whole file held in memory; raises ESIEError.
-TSIEFileContent ReadSIE(const QByteArray& bytes);
+// Reads a whole file held in memory; raises ESIEError. With a visitor every
+// record goes to it in file order instead of into Records, so that a large file
+// is never held record by record.
+using TSIERecordVisitor = std::function<void(const TSIERecord&)>;
+TSIEFileContent ReadSIE(const QByteArray& bytes, const TSIERecordVisitor& visit = {});
 // Reads the file; raises ESIEError, also when it cannot be read.
 TSIEFileContent ReadSIEFile(const QString& fileName);
