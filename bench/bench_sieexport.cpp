@@ -1,7 +1,7 @@
 // What the voucher assembly and the SIE export cost on a company of N invoices
 // (5 purchases of 3 codes each, both dimensions on every code, fully coded),
 // against the lower bound of one SQLite query that joins and sums the same rows.
-// Each figure is the fastest of three rounds.
+// Each figure is the fastest of five rounds.
 // Usage: bench_sieexport <installation folder> [invoices]
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
@@ -226,7 +226,7 @@ void Verdict(const QString& what, double figure, double limit, const char* unit)
 
 // Each figure is the fastest of a few rounds, so that a moment of load on the
 // machine does not decide a verdict.
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 TTimes Faster(const TTimes& a, const TTimes& b)
 {
