@@ -7,6 +7,7 @@
 #include "SIECompanyFixture.h"
 #include "SIEClass.h"
 #include "SIEExportProcedureUnit.h"
+#include "SIEReaderUnit.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
 #include "TestFiles.h"
@@ -94,6 +95,7 @@ private slots:
     void privateCardIsCreditedItsPurchases();
     void emptyToDateHasNoUpperBound();
     void transactionsFollowTheCodeOrder();
+    void textsEndingInABackslashReadBack();
     void roundingFollowsTheSetting_data();
     void roundingFollowsTheSetting();
     void refusals_data();
@@ -250,6 +252,24 @@ void TestSIEExport::transactionsFollowTheCodeOrder()
     for (const QString& line : VoucherLines(OutputFile()).filter(QRegularExpression("#TRANS")))
         accounts.append(line.section(u'\t', 1, 1));
     QCOMPARE(accounts, (QStringList{"6071", "5800", "6540", "2890"}));
+}
+
+// The file's own read-back reads texts as the writer writes them, so a name or
+// a line text that ends in a backslash does not fail the export.
+void TestSIEExport::textsEndingInABackslashReadBack()
+{
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral(R"(Bolaget\)"));
+    const int invoice = company.AddInvoice("1", "2024-02-01", "2024-02-01", 100, company.Credit);
+    const int purchase = company.AddPurchase(invoice, 100);
+    company.AddCode(purchase, company.AddAccount(5800, "Resekostnader"), 100, 0, QStringLiteral(R"(C:\temp\ "A\")"));
+
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
+    QCOMPARE(company.InvoiceStates(), QList<int>{50});
+    const TSIEFileContent file = ReadSIEFile(OutputFile());
+    QCOMPARE(file.CompanyName, QStringLiteral(R"(Bolaget\)"));
+    QCOMPARE(file.Vouchers.at(0).Transactions.at(0).Text, QStringLiteral(R"(C:\temp\ "A\")"));
 }
 
 void TestSIEExport::roundingFollowsTheSetting_data()
