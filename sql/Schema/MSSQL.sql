@@ -127,7 +127,7 @@ CREATE TABLE expense_PurchaseRegistrations (
   ExchangeRate float NULL,
   fkCreatedBy int NULL,
   Comment nvarchar(max) NULL,
-  Specification nvarchar(max) NULL,
+  Description nvarchar(max) NULL,
   Location nvarchar(255) NULL,
   PurchaseDate date NULL,
   [Currency] nvarchar(10) NULL,

@@ -122,7 +122,7 @@ CREATE TABLE expense_PurchaseRegistrations (
   ExchangeRate REAL,
   fkCreatedBy INTEGER,
   Comment TEXT,
-  Specification TEXT,
+  Description TEXT,
   Location TEXT,
   PurchaseDate TEXT,
   Currency TEXT,

@@ -57,7 +57,7 @@ const QStringList InvoiceColumns{"Invoice_ID", "InvoiceNumber", "InvoiceDate", "
                                  "Comment", "TotalAmount", "fkPersonID", "State", "fkCreatedBy",
                                  "DateCreated", "fkAttestPerson", "fkImportedFileID", "fkCreditAccount"};
 const QStringList PurchaseColumns{"PurchaseRegistration_ID", "fkInvoiceID", "Amount", "DateCreated",
-                                  "fkPersonID", "ExchangeRate", "fkCreatedBy", "Comment", "Specification",
+                                  "fkPersonID", "ExchangeRate", "fkCreatedBy", "Comment", "Description",
                                   "Location", "PurchaseDate", "Currency", "ForeignAmount", "VATAmount",
                                   "PurchaseNumber", "fkRepresentationTypeID", "NumberOfPersons",
                                   "ExtraAmount", "fkImportedFileID", "IsPrivate"};
