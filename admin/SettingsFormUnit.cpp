@@ -9,6 +9,7 @@
 #include "EditRepresentationTypeFormUnit.h"
 #include "EntryFieldsUnit.h"
 #include "HelpUnit.h"
+#include "NamedWidgetUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
@@ -58,11 +59,6 @@ const QString CompanyNameSetting = QStringLiteral("COMPANYNAME");
 const QString OrganizationNumberSetting = QStringLiteral("ORGANIZATIONNUMBER");
 
 // The shortest decimal text of a number, with the decimal comma: "15,556", "300".
-QString GeneralNumberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(u'.', FormatSettings().DecimalSeparator);
-}
-
 QLabel* FramedLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -81,13 +77,6 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& hint,
     button->setAccessibleName(hint);
     button->setIcon(parent->style()->standardIcon(glyph));
     return button;
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 } // namespace
@@ -138,7 +127,7 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent)
 
     connect(OkButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkButtonClick(); }); });
     connect(ApplyButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyButtonClick(); }); });
-    connect(CancelButton, &QPushButton::clicked, this, &TSettingsForm::CloseWindow);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CloseChildWindow(this); });
     connect(HelpButton, &QPushButton::clicked, this, [] { RunGuarded([] { ShowHelp(SettingsHelpContext); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
         RunGuarded([this, page] {
@@ -349,7 +338,7 @@ void TSettingsForm::LoadFields()
     for (int i = 0; i < VatCodeCount; ++i) {
         TVat vat;
         vat.LoadById(i + 1);
-        VatEdits[i]->setText(GeneralNumberText(vat.VAT));
+        VatEdits[i]->setText(FloatToText(vat.VAT));
     }
 
     LoadAccountSetting(RoundingAccountSetting, AccountEdit3, AccountLabel3);
@@ -436,7 +425,7 @@ void TSettingsForm::OkButtonClick()
 {
     OkButton->setFocus();
     if (StoreFields())
-        CloseWindow();
+        CloseChildWindow(this);
 }
 
 void TSettingsForm::ApplyButtonClick()
@@ -445,27 +434,14 @@ void TSettingsForm::ApplyButtonClick()
     StoreFields();
 }
 
-void TSettingsForm::CloseWindow()
-{
-    // In the main window the frame around the form is what closes.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
 void TSettingsForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (m_framed || !frame)
+    if (m_framed || !qobject_cast<QMdiSubWindow*>(parentWidget()))
         return;
     m_framed = true;
     // A fixed-size window with the close box only, centred in the main window.
-    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint);
-    if (const QMdiArea* area = frame->mdiArea())
-        frame->move(area->viewport()->rect().center() - frame->rect().center());
+    FixChildFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 // ---- "Representation" -------------------------------------------------------
@@ -485,7 +461,7 @@ void TSettingsForm::FillReprList()
         auto type = std::make_unique<TRepresentationType>();
         type->LoadFromQuery(query);
         const QStringList texts = {type->RepresentationTypeName, type->Vat().GetDisplayText(),
-                                   GeneralNumberText(type->DeductionAmount)};
+                                   FloatToText(type->DeductionAmount)};
         auto* item = new TObjectItem<TRepresentationType>(ReprListView, std::move(type), texts);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }

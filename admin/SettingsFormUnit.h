@@ -113,7 +113,6 @@ private:
 
     void OkButtonClick();
     void ApplyButtonClick();
-    void CloseWindow();
 
     bool m_framed = false;
 };

@@ -1,6 +1,7 @@
 #include "InternalAccountValueUnit.h"
 
 #include "QueryUnit.h"
+#include "SettingsUnit.h"
 #include "Valdrona_Class.h"
 
 namespace {
@@ -18,6 +19,11 @@ void OpenRow(TValdrona_ADOQuery& query, const QString& templateName, const TInte
 }
 
 } // namespace
+
+int InternalAccountId(int slot)
+{
+    return GetSettingInt(QStringLiteral("INTERNALACCOUNTID") + QString::number(slot), 0);
+}
 
 const TInternalAccountRelation& AccountCodeInternalAccounts()
 {

@@ -14,6 +14,10 @@ struct TInternalAccountRelation {
     QString DimensionPlaceholder;
 };
 
+// The internal account of the cost centre (1), cost unit (2) or project (3)
+// field, as the settings name it; 0 when none is set.
+int InternalAccountId(int slot);
+
 const TInternalAccountRelation& AccountCodeInternalAccounts();   // PREL
 const TInternalAccountRelation& InvoiceInternalAccounts();       // InvoiceInternalAccountRelation
 

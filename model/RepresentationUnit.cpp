@@ -1,6 +1,7 @@
 #include "RepresentationUnit.h"
 
 #include "ErrorUnit.h"
+#include "InternalAccountValueUnit.h"
 #include "SettingsUnit.h"
 
 namespace {
@@ -154,13 +155,9 @@ void TRepresentation::WriteLine(double amount, double foreignAmount, int account
 
 void TRepresentation::WriteInternalAccountValues(TAccountCode& code)
 {
-    const std::pair<QString, QString> values[] = {
-        {QStringLiteral("INTERNALACCOUNTID1"), CostCentre},
-        {QStringLiteral("INTERNALACCOUNTID2"), CostUnit},
-        {QStringLiteral("INTERNALACCOUNTID3"), Project},
-    };
-    for (const auto& [setting, text] : values) {
+    const std::pair<int, QString> values[] = {{1, CostCentre}, {2, CostUnit}, {3, Project}};
+    for (const auto& [slot, text] : values) {
         if (!text.isEmpty())
-            code.SetInternalAccountValue(GetSettingInt(setting, 0), text);
+            code.SetInternalAccountValue(InternalAccountId(slot), text);
     }
 }

@@ -7,6 +7,7 @@
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
 #include "HelpUnit.h"
+#include "InternalAccountValueUnit.h"
 #include "InvoiceRegFormUnit.h"
 #include "Invoice_Class.h"
 #include "OtherCodingPageUnit.h"
@@ -49,8 +50,7 @@ TAccountCodeForm::TAccountCodeForm(int purchaseId, QWidget* parent)
 
     m_purchase->LoadById(m_purchaseId);
     m_ownCoding->FillOwnCodingGrid();
-    m_otherCoding->FillOtherCodingList();
-    ShowStatus();
+    m_otherCoding->FillOtherCodingList();   // shows the status as well
     if (!IsDomestic())
         m_otherCoding->SetVatInUse(false);
     m_representation->FillRepresentationTab();

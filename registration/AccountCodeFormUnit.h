@@ -38,10 +38,6 @@ public:
     void ShowStatus();
     QString GetDefaultCostCentre();
 
-    TOwnCodingPage& OwnCodingPage() const { return *m_ownCoding; }
-    TOtherCodingPage& OtherCodingPage() const { return *m_otherCoding; }
-    TRepresentationPage& RepresentationPage() const { return *m_representation; }
-
     // "Återgå": true once the coding is stored and the window released; false
     // when the window stays open (the user was told why).
     bool Button5Click();

@@ -12,11 +12,6 @@ TInternalAccountUse ReadInternalAccountUse()
     return use;
 }
 
-int InternalAccountId(int slot)
-{
-    return GetSettingInt(QStringLiteral("INTERNALACCOUNTID") + QString::number(slot), 0);
-}
-
 std::vector<TGridColumn> OwnCodingColumns(const TInternalAccountUse& use)
 {
     std::vector<TGridColumn> columns = {

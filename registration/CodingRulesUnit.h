@@ -16,8 +16,6 @@ struct TInternalAccountUse {
 };
 // The company's switches, read from its settings.
 TInternalAccountUse ReadInternalAccountUse();
-// The internal account of slot 1, 2 or 3 (setting INTERNALACCOUNTID + slot, default 0).
-int InternalAccountId(int slot);
 
 // Columns of the own-coding grid: the four fixed ones, then one per internal
 // account in use, so the first internal-account column is always column 4.

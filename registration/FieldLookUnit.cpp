@@ -23,15 +23,7 @@ TVoucherPreview& PreviewAction()
     return action;
 }
 
-} // namespace
-
-void PaintFieldInactive(QWidget* field, bool inactive)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, inactive ? InactiveFieldColour : field->style()->standardPalette().color(QPalette::Base));
-    field->setPalette(palette);
-}
-
+// The bold key legend before a command button ("F1:").
 QLabel* NewKeyLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -39,6 +31,15 @@ QLabel* NewKeyLabel(const QString& text, QWidget* parent)
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+} // namespace
+
+void PaintFieldInactive(QWidget* field, bool inactive)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, inactive ? InactiveFieldColour : field->style()->standardPalette().color(QPalette::Base));
+    field->setPalette(palette);
 }
 
 TButtonColumn::TButtonColumn(QWidget* panel, int minimumWidth)

@@ -13,9 +13,6 @@ class TEntryField;
 // with the inactive caption text colour, editable ones with the window colour.
 void PaintFieldInactive(QWidget* field, bool inactive);
 
-// The bold key legend before a command button ("F1:").
-QLabel* NewKeyLabel(const QString& text, QWidget* parent);
-
 // A column of command buttons on a panel, each with its key legend before it.
 class TButtonColumn {
 public:

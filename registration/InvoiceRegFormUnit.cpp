@@ -10,6 +10,7 @@
 #include "ErrorUnit.h"
 #include "FieldLookUnit.h"
 #include "HelpUnit.h"
+#include "InternalAccountValueUnit.h"
 #include "Invoice_Class.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"

@@ -66,8 +66,6 @@ public:
     QLineEdit* PurchaseNumberField() const;
     // Puts the cursor in "Ver.nr.", ready for the next voucher.
     void FocusInvoiceNr();
-    // The voucher shown is exported: it can be looked at, not changed.
-    bool IsExportedVoucher() const { return m_exported; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "CodingRulesUnit.h"
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
+#include "InternalAccountValueUnit.h"
 #include "PromptUnit.h"
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
@@ -225,27 +226,28 @@ bool TOtherCodingPage::CheckEntryRow(int& accountId)
 void TOtherCodingPage::AddOtherCodingLine()
 {
     int accountId = 0;
-    if (CheckEntryRow(accountId)) {
-        const bool domestic = m_form.IsDomestic();
-        TAccountCode code;
-        code.ForeignAmount = RoundTo2(TextToFloat(m_amount->text()));
-        code.Amount = m_form.SekValue(code.ForeignAmount);
-        code.fkAccountNumber = accountId;
-        code.fkPurchaseRegistrationID = m_form.PurchaseId();
-        code.Type = ctOther;
-        code.VatAmount = domestic ? TextToFloat(m_vat->text()) : 0;
-        code.ExtraText = m_text->text();
-        code.Save();
-        code.SetInternalAccountValue(InternalAccountId(1), m_internalAccount1->text());
-        code.SetInternalAccountValue(InternalAccountId(2), m_internalAccount2->text());
-        code.SetInternalAccountValue(InternalAccountId(3), m_internalAccount3->text());
-        FillOtherCodingList();
-        for (TEntryField* field : {m_account, m_amount, m_vat, m_text, m_internalAccount1, m_internalAccount2, m_internalAccount3})
-            field->clear();
-        m_form.ShowStatus();
-        m_account->setFocus(Qt::OtherFocusReason);
+    if (!CheckEntryRow(accountId)) {
+        ShowSum();
+        return;
     }
-    ShowSum();
+    const bool domestic = m_form.IsDomestic();
+    TAccountCode code;
+    code.ForeignAmount = RoundTo2(TextToFloat(m_amount->text()));
+    code.Amount = m_form.SekValue(code.ForeignAmount);
+    code.fkAccountNumber = accountId;
+    code.fkPurchaseRegistrationID = m_form.PurchaseId();
+    code.Type = ctOther;
+    code.VatAmount = domestic ? TextToFloat(m_vat->text()) : 0;
+    code.ExtraText = m_text->text();
+    code.Save();
+    code.SetInternalAccountValue(InternalAccountId(1), m_internalAccount1->text());
+    code.SetInternalAccountValue(InternalAccountId(2), m_internalAccount2->text());
+    code.SetInternalAccountValue(InternalAccountId(3), m_internalAccount3->text());
+    // The list shows the new sum and status.
+    FillOtherCodingList();
+    for (TEntryField* field : {m_account, m_amount, m_vat, m_text, m_internalAccount1, m_internalAccount2, m_internalAccount3})
+        field->clear();
+    m_account->setFocus(Qt::OtherFocusReason);
 }
 
 void TOtherCodingPage::Button6Click()

@@ -4,6 +4,7 @@
 #include "AccountCode_Class.h"
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "InternalAccountValueUnit.h"
 #include "OwnCodingGridUnit.h"
 #include "QueryUnit.h"
 #include "ValueConversionUnit.h"

@@ -26,8 +26,6 @@ public:
     // SEK held by the rows whose amount cell holds a number (stored or not).
     double GridAmount() const;
     void SaveOwnCoding();
-    // True while the grid is being filled; no input may act on it meanwhile.
-    bool IsFilling() const { return m_filling; }
 
 private:
     struct TRow {

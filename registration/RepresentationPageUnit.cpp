@@ -5,6 +5,7 @@
 #include "CodingRulesUnit.h"
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
+#include "InternalAccountValueUnit.h"
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
 #include "RepresentationType_Class.h"
@@ -83,15 +84,13 @@ void TRepresentationPage::FillRepresentationTab()
 {
     TPurchaseRegistration& purchase = m_form.Purchase();
     m_representationType->clear();
-    m_types.clear();
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getRepresentationTypes.sql"));
     query.OpenTemplate();
     for (query.First(); !query.Eof(); query.Next()) {
-        auto type = std::make_unique<TRepresentationType>();
-        type->LoadById(query.FieldAsInteger(QStringLiteral("RepresentationType_ID")));
-        m_representationType->addItem(type->RepresentationTypeName, type->GetId());
-        m_types.push_back(std::move(type));
+        TRepresentationType type;
+        type.LoadFromQuery(query);
+        m_representationType->addItem(type.RepresentationTypeName, type.GetId());
     }
     const int chosen = m_representationType->findData(purchase.fkRepresentationTypeID);
     m_representationType->setCurrentIndex(chosen >= 0 ? chosen : 0);

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class TAccountCodeForm;
 class TEntryField;
-class TRepresentationType;
 
 // What the page "Representation" holds when the window is closed.
 struct TRepresentationEntry {
@@ -46,5 +43,4 @@ private:
     TEntryField* m_internalAccount1Repr;
     TEntryField* m_internalAccount2Repr;
     TEntryField* m_internalAccount3Repr;
-    std::vector<std::unique_ptr<TRepresentationType>> m_types;
 };

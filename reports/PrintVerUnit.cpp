@@ -1,10 +1,12 @@
 #include "PrintVerUnit.h"
 
+#include "ChildWindowsUnit.h"
 #include "ConfigFileUnit.h"
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
 #include "ApplicationUnit.h"
 #include "HelpUnit.h"
+#include "NamedWidgetUnit.h"
 #include "Person_Class.h"
 #include "PrintUtils.h"
 #include "PromptUnit.h"
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,20 +35,6 @@ const QString PreviewKey = QStringLiteral("PREVIEW");
 constexpr int HelpContext = 204;
 constexpr int MinCopies = 1;
 constexpr int MaxCopies = 100;
-
-QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 } // namespace
 
@@ -96,9 +83,9 @@ void TPrintVerForm::BuildControls()
 
     m_groupBox1 = new QGroupBox(QStringLiteral(" Detaljnivå på verifikation "), this);
     m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    m_sumCheckBox = CheckBox(m_groupBox1, "SumCheckBox", QStringLiteral("Summerad utskrift"));
-    m_detCheckBox = CheckBox(m_groupBox1, "DetCheckBox", QStringLiteral("Detaljerad utskrift"));
-    m_avsCheckBox = CheckBox(m_groupBox1, "AvsCheckBox", QStringLiteral("Avstämningslista"));
+    m_sumCheckBox = Named(new QCheckBox(QStringLiteral("Summerad utskrift"), m_groupBox1), "SumCheckBox");
+    m_detCheckBox = Named(new QCheckBox(QStringLiteral("Detaljerad utskrift"), m_groupBox1), "DetCheckBox");
+    m_avsCheckBox = Named(new QCheckBox(QStringLiteral("Avstämningslista"), m_groupBox1), "AvsCheckBox");
     auto* boxes = new QVBoxLayout(m_groupBox1);
     boxes->addWidget(m_sumCheckBox);
     boxes->addWidget(m_detCheckBox);
@@ -136,12 +123,12 @@ void TPrintVerForm::BuildControls()
     copies->addWidget(m_upDown1);
     copies->addStretch();
 
-    m_preview = CheckBox(this, "Preview", QStringLiteral("Förhandsgranska"));
-    m_printButton = Button(this, "PrintButton", QStringLiteral("&Skriv"));
+    m_preview = Named(new QCheckBox(QStringLiteral("Förhandsgranska"), this), "Preview");
+    m_printButton = Named(new QPushButton(QStringLiteral("&Skriv"), this), "PrintButton");
     m_printButton->setDefault(true);
-    m_savePdfButton = Button(this, "SavePdfButton", QStringLiteral("Spara som PDF..."));
-    m_cancelButton = Button(this, "CancelButton", QStringLiteral("&Avbryt"));
-    m_helpButton = Button(this, "HelpButton", QStringLiteral("Hjälp"));
+    m_savePdfButton = Named(new QPushButton(QStringLiteral("Spara som PDF..."), this), "SavePdfButton");
+    m_cancelButton = Named(new QPushButton(QStringLiteral("&Avbryt"), this), "CancelButton");
+    m_helpButton = Named(new QPushButton(QStringLiteral("Hjälp"), this), "HelpButton");
     connect(m_printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintButtonClick(); }); });
     connect(m_savePdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePdfButtonClick(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, &TPrintVerForm::CancelButtonClick);
@@ -259,20 +246,12 @@ void TPrintVerForm::PrintButtonClick()
     if (m_verComboBox->count() == 0)
         return;
     const int invoiceId = SelectedInvoiceId();
-    const std::pair<QCheckBox*, TVoucherReportKind> choices[] = {
-        {m_sumCheckBox, TVoucherReportKind::Summarised},
-        {m_detCheckBox, TVoucherReportKind::Detailed},
-        {m_avsCheckBox, TVoucherReportKind::Reconciliation}};
-    for (const auto& [box, kind] : choices) {
-        if (box->isChecked())
-            DoPrint(*CreateVoucherReport(kind, invoiceId));
-    }
+    for (const TVoucherReportKind kind : CheckedKinds())
+        DoPrint(*CreateVoucherReport(kind, invoiceId));
 }
 
-void TPrintVerForm::SavePdfButtonClick()
+std::vector<TVoucherReportKind> TPrintVerForm::CheckedKinds() const
 {
-    if (m_verComboBox->count() == 0)
-        return;
     std::vector<TVoucherReportKind> kinds;
     if (m_sumCheckBox->isChecked())
         kinds.push_back(TVoucherReportKind::Summarised);
@@ -280,6 +259,14 @@ void TPrintVerForm::SavePdfButtonClick()
         kinds.push_back(TVoucherReportKind::Detailed);
     if (m_avsCheckBox->isChecked())
         kinds.push_back(TVoucherReportKind::Reconciliation);
+    return kinds;
+}
+
+void TPrintVerForm::SavePdfButtonClick()
+{
+    if (m_verComboBox->count() == 0)
+        return;
+    const std::vector<TVoucherReportKind> kinds = CheckedKinds();
     if (kinds.empty()) {
         ShowInformation(QStringLiteral("Välj vilka utskrifter som ska sparas."));
         return;
@@ -298,14 +285,5 @@ void TPrintVerForm::SavePdfButtonClick()
 
 void TPrintVerForm::CancelButtonClick()
 {
-    CloseWindow();
-}
-
-void TPrintVerForm::CloseWindow()
-{
-    // Inside the main window the frame closes, and frees the form with it.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
+    CloseChildWindow(this);
 }

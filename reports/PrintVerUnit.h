@@ -1,6 +1,10 @@
 #pragma once
 
+#include "VoucherReportsUnit.h"
+
 #include <QWidget>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +44,8 @@ private:
     void CancelButtonClick();
     void StepCopies(int step);
     void DoPrint(TValdronaReport& report);
-    void CloseWindow();
+    // The reports whose check boxes are ticked, in printing order.
+    std::vector<TVoucherReportKind> CheckedKinds() const;
 
     int m_preselectedInvoiceId;
     bool m_filled = false;

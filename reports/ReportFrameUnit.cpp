@@ -89,7 +89,7 @@ void PrintFooterLine(TBandCanvas& canvas, const TReportFrame& frame, double y)
 {
     const double third = canvas.Width() / 3;
     canvas.Text(0, y, third, frame.PrintedAt, ReportFonts::Footer);
-    canvas.Text(0, y, canvas.Width(), QString::fromUtf8(ProductName) + u' ' + QString::fromUtf8(VersionText),
+    canvas.Text(0, y, canvas.Width(), ProductWithVersion(),
                 ReportFonts::Footer, Qt::AlignHCenter);
     canvas.Text(2 * third, y, third, QStringLiteral("Sid ") + QString::number(canvas.PageNumber()),
                 ReportFonts::Footer, Qt::AlignRight);

@@ -28,11 +28,6 @@ void WriteDublinCore(QXmlStreamWriter& xml, const QString& element, const QStrin
     xml.writeEndElement();
 }
 
-QString ProductText()
-{
-    return QString::fromUtf8(ProductName) + u' ' + QString::fromUtf8(VersionText);
-}
-
 } // namespace
 
 QByteArray PdfMetadata(const QString& title, const QString& companyName)
@@ -49,7 +44,7 @@ QByteArray PdfMetadata(const QString& title, const QString& companyName)
     xml.writeNamespace(QStringLiteral("http://purl.org/dc/elements/1.1/"), QStringLiteral("dc"));
     xml.writeNamespace(QStringLiteral("http://ns.adobe.com/xap/1.0/"), QStringLiteral("xmp"));
     xml.writeAttribute(QStringLiteral("rdf:about"), QString());
-    xml.writeTextElement(QStringLiteral("xmp:CreatorTool"), ProductText());
+    xml.writeTextElement(QStringLiteral("xmp:CreatorTool"), ProductWithVersion());
     WriteDublinCore(xml, QStringLiteral("title"), QStringLiteral("Alt"), title);
     WriteDublinCore(xml, QStringLiteral("creator"), QStringLiteral("Seq"), companyName);
     WriteDublinCore(xml, QStringLiteral("publisher"), QStringLiteral("Bag"), companyName);
@@ -73,7 +68,7 @@ void WriteReportPdf(const QString& fileName, const std::vector<const TReportDocu
         QPdfWriter writer(&file);
         writer.setResolution(PdfResolution);
         writer.setTitle(title);
-        writer.setCreator(ProductText());
+        writer.setCreator(ProductWithVersion());
         writer.setDocumentXmpMetadata(PdfMetadata(title, companyName));
         SetUpPageLayout(writer, documents.front()->Format);
         PaintDocuments(writer, documents);

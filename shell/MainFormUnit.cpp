@@ -87,8 +87,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { RunGuarded([this] { ShowContextHelp(); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
-    m_adminDialogs = std::make_unique<TAdminDialogs>(this);
-    SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
     // The registration windows preview through the reports, and the print
     // dialog proposes the voucher that is open in the invoice window.
     SetVoucherPreview(PreviewDetailedVoucher);

@@ -28,14 +28,6 @@ qint64 Ore(double amount)
     return std::llround(amount * 100);
 }
 
-QString OreText(qint64 ore)
-{
-    return QStringLiteral("%1%2.%3")
-        .arg(ore < 0 ? QStringLiteral("-") : QString())
-        .arg(std::abs(ore) / 100)
-        .arg(std::abs(ore) % 100, 2, 10, QLatin1Char('0'));
-}
-
 bool IsUtf8(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -169,7 +161,7 @@ private:
                 sum += Ore(transaction.Amount);
             if (sum != 0)
                 Error(voucher.Line, QStringLiteral("verifikation %1 balanserar inte: summan är %2.")
-                                        .arg(voucher.Number, OreText(sum)));
+                                        .arg(voucher.Number, FormatSIEAmount(sum / 100.0)));
         }
     }
 
@@ -185,7 +177,7 @@ private:
         }
         if (debit != expected.DebitOre)
             Error(0, QStringLiteral("debetraderna i filen summerar till %1, i exporten till %2.")
-                         .arg(OreText(debit), OreText(expected.DebitOre)));
+                         .arg(FormatSIEAmount(debit / 100.0), FormatSIEAmount(expected.DebitOre / 100.0)));
     }
 
     const QByteArray& m_bytes;

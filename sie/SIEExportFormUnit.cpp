@@ -4,6 +4,7 @@
 #include "ChildWindowsUnit.h"
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
+#include "NamedWidgetUnit.h"
 #include "PromptUnit.h"
 #include "SIESelectionUnit.h"
 #include "QueryUnit.h"
@@ -24,20 +25,6 @@
 namespace {
 
 constexpr int DateLength = 10;   // "yyyy-mm-dd"
-
-QLabel* NamedLabel(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 TDateTime EditDate(const TEntryField* edit)
 {
@@ -81,9 +68,9 @@ void TSIEExportForm::BuildControls()
 {
     GroupBox2 = new QGroupBox(QStringLiteral(" Exportera "), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    Label5 = NamedLabel("Label5", QStringLiteral("Bokf.datum"), GroupBox2);
+    Label5 = Named(new QLabel(QStringLiteral("Bokf.datum"), GroupBox2), "Label5");
     SIEEXPORTFROM = AddDateEdit("SIEEXPORTFROM");
-    Label4 = NamedLabel("Label4", QStringLiteral("-"), GroupBox2);
+    Label4 = Named(new QLabel(QStringLiteral("-"), GroupBox2), "Label4");
     SIEEXPORTTO = AddDateEdit("SIEEXPORTTO");
     auto* period = new QGridLayout(GroupBox2);
     period->addWidget(Label5, 0, 0);
@@ -93,10 +80,10 @@ void TSIEExportForm::BuildControls()
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Räkenskapsår "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Label1 = NamedLabel("Label1", QStringLiteral("Nuvarande"), GroupBox1);
+    Label1 = Named(new QLabel(QStringLiteral("Nuvarande"), GroupBox1), "Label1");
     YEARRARBEGIN = AddDateEdit("YEARRARBEGIN");
     YEARRAREND = AddDateEdit("YEARRAREND");
-    Label2 = NamedLabel("Label2", QStringLiteral("Föregående"), GroupBox1);
+    Label2 = Named(new QLabel(QStringLiteral("Föregående"), GroupBox1), "Label2");
     PREVIOUSYEARRARBEGIN = AddDateEdit("PREVIOUSYEARRARBEGIN");
     PREVIOUSYEARRAREND = AddDateEdit("PREVIOUSYEARRAREND");
     auto* years = new QGridLayout(GroupBox1);
@@ -113,12 +100,12 @@ void TSIEExportForm::BuildControls()
     period->setColumnMinimumWidth(0, labelWidth);
     years->setColumnMinimumWidth(0, labelWidth);
 
-    ExportButton = NamedButton("ExportButton", QStringLiteral("&Exportera"), this);
+    ExportButton = Named(new QPushButton(QStringLiteral("&Exportera"), this), "ExportButton");
     ExportButton->setDefault(true);
-    PrintSIEExportButton = NamedButton("PrintSIEExportButton", QStringLiteral("&Kontrollutskr."), this);
+    PrintSIEExportButton = Named(new QPushButton(QStringLiteral("&Kontrollutskr."), this), "PrintSIEExportButton");
     PrintSIEExportButton->setEnabled(false);
-    CancelButton = NamedButton("CancelButton", QStringLiteral("&Avbryt"), this);
-    SaveButton = NamedButton("SaveButton", QStringLiteral("&Spara"), this);
+    CancelButton = Named(new QPushButton(QStringLiteral("&Avbryt"), this), "CancelButton");
+    SaveButton = Named(new QPushButton(QStringLiteral("&Spara"), this), "SaveButton");
     SaveButton->setEnabled(false);
     // An error of a command is shown, and the window stays usable.
     const auto guarded = [this](QPushButton* button, void (TSIEExportForm::*click)()) {

@@ -1,13 +1,12 @@
 #include "VoucherSourceUnit.h"
 
 #include "ChartOfAccount_Class.h"
+#include "InternalAccountValueUnit.h"
 #include "Invoice_Class.h"
 #include "SettingsUnit.h"
 
 TVoucherSource::TVoucherSource()
-    : m_internalAccountIds{GetSettingInt(QStringLiteral("INTERNALACCOUNTID1"), 0),
-                           GetSettingInt(QStringLiteral("INTERNALACCOUNTID2"), 0),
-                           GetSettingInt(QStringLiteral("INTERNALACCOUNTID3"), 0)},
+    : m_internalAccountIds{InternalAccountId(1), InternalAccountId(2), InternalAccountId(3)},
       m_incomingVat(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0)),
       m_purchaseDifference(GetSettingInt(QStringLiteral("PURCHASEDIFFERENCE"), 0)),
       m_invoiceDifference(GetSettingInt(QStringLiteral("INVOICEDIFFERENCE"), 0)),

@@ -179,7 +179,7 @@ private:
 
 } // namespace
 
-bool InstallSwedishQtTexts(QCoreApplication& application)
+void InstallSwedishQtTexts(QCoreApplication& application)
 {
     const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -192,5 +192,4 @@ bool InstallSwedishQtTexts(QCoreApplication& application)
     }
     // Installed last, so asked first.
     QCoreApplication::installTranslator(new TAddedSwedishTexts(&application));
-    return found;
 }

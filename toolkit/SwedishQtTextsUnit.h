@@ -6,5 +6,5 @@ class QCoreApplication;
 // edit menus) in Swedish: Qt's Swedish catalogue of the installation (qtbase_sv,
 // or the older, complete qt_sv where the distribution ships no qtbase_sv) and,
 // above it, the texts that later Qt versions added and that catalogue lacks.
-// Returns false when no Swedish catalogue is installed; the added texts still apply.
-bool InstallSwedishQtTexts(QCoreApplication& application);
+// Without a Swedish catalogue installed the added texts still apply.
+void InstallSwedishQtTexts(QCoreApplication& application);

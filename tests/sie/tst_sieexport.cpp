@@ -63,21 +63,12 @@ const QString ChangedDuringExport =
 const QByteArray EarlierExport("#FLAGGA\t0\r\nearlier export\r\n");
 
 // A fully coded invoice of one purchase on account 5800, 25 % VAT included.
-int AddCodedInvoice(TSIECompany& company, int account, const QString& number, const QString& dateOfPosting,
-                    double total, int state = 10)
-{
-    const int invoice = company.AddInvoice(number, dateOfPosting, dateOfPosting, total, company.Credit, 0, state);
-    const int purchase = company.AddPurchase(invoice, total);
-    company.AddCode(purchase, account, total, RoundTo2(total * 0.2));
-    return invoice;
-}
-
 // A company with two fully coded invoices, "1" and "2", in February 2024.
 struct TTwoInvoices {
     TSIECompany Company;
     int Travel = Company.AddAccount(5800, "Resekostnader");
-    int First = AddCodedInvoice(Company, Travel, "1", "2024-02-01", 100);
-    int Second = AddCodedInvoice(Company, Travel, "2", "2024-02-02", 100);
+    int First = Company.AddCodedInvoice(Travel, "1", "2024-02-01", 100);
+    int Second = Company.AddCodedInvoice(Travel, "2", "2024-02-02", 100);
 };
 
 } // namespace
@@ -165,10 +156,10 @@ void TestSIEExport::exportsEachInvoiceOnce()
     TSIECompany company;
     TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
-    AddCodedInvoice(company, travel, "1", "2024-02-01", 100);
-    AddCodedInvoice(company, travel, "2", "2024-02-02", 200, 50);
-    AddCodedInvoice(company, travel, "3", "2024-02-03", 300);
-    AddCodedInvoice(company, travel, "4", "2024-02-04", 400);
+    company.AddCodedInvoice(travel, "1", "2024-02-01", 100);
+    company.AddCodedInvoice(travel, "2", "2024-02-02", 200, 50);
+    company.AddCodedInvoice(travel, "3", "2024-02-03", 300);
+    company.AddCodedInvoice(travel, "4", "2024-02-04", 400);
 
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
     const QStringList vouchers = VoucherLines(OutputFile()).filter(QRegularExpression("^#VER"));
@@ -189,7 +180,7 @@ void TestSIEExport::aDifferenceStopsTheWholeExport()
     TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
     for (int i = 1; i <= 5; ++i) {
-        const int invoice = AddCodedInvoice(company, travel, QString::number(i), "2024-02-01", 100);
+        const int invoice = company.AddCodedInvoice(travel, QString::number(i), "2024-02-01", 100);
         if (i == 4) {
             const int purchase = company.AddPurchase(invoice, 20);
             company.AddCode(purchase, travel, 19.99, 0);
@@ -226,8 +217,8 @@ void TestSIEExport::emptyToDateHasNoUpperBound()
     TSIECompany company;
     TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
-    AddCodedInvoice(company, travel, "early", "2023-12-31", 100);
-    AddCodedInvoice(company, travel, "late", "2030-06-01", 100);
+    company.AddCodedInvoice(travel, "early", "2023-12-31", 100);
+    company.AddCodedInvoice(travel, "late", "2030-06-01", 100);
 
     QCOMPARE(Export(OutputFile(), EncodeDate(2024, 1, 1), 0), TSIEExportResult::Exported);
     QCOMPARE(VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")).size(), 1);
@@ -327,9 +318,9 @@ void TestSIEExport::refusals()
     TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
     if (setting.isEmpty())
-        AddCodedInvoice(company, travel, "1", "2025-01-01", 100);
+        company.AddCodedInvoice(travel, "1", "2025-01-01", 100);
     else
-        AddCodedInvoice(company, travel, "1", "2024-02-01", 100);
+        company.AddCodedInvoice(travel, "1", "2024-02-01", 100);
     if (!setting.isEmpty())
         SetSetting(setting, value);
 
@@ -345,7 +336,7 @@ void TestSIEExport::asksForTheFileName()
     const TFixedClock clock(QDate(2024, 4, 5));
     TSIECompany company;
     TScriptedPrompt prompt;
-    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
     prompt.AnswerFileName(OutputFile("chosen"));
     int storedDates = 0;
     TSIEExportRequest request;
@@ -362,7 +353,7 @@ void TestSIEExport::cancelledDialogChangesNothing()
 {
     TSIECompany company;
     TScriptedPrompt prompt;
-    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
     int storedDates = 0;
     TSIEExportRequest request;
     request.StoreDates = [&] { ++storedDates; };
@@ -392,7 +383,7 @@ void TestSIEExport::namedFileStoresTheDatesWithTheExport()
     QFETCH(QString, stored);
     TSIECompany company;
     TScriptedPrompt prompt;
-    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", invoiceDate, 100);
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", invoiceDate, 100);
     TSIEExportRequest request = Request(OutputFile());
     request.StoreDates = [] { SetSetting(QStringLiteral("SIEEXPORTFROM"), QStringLiteral("2024-01-01")); };
     request.BeforeStep = [failWrite](TSIEExportStep step) {
@@ -411,7 +402,7 @@ void TestSIEExport::replacesAnExistingFile()
 {
     TSIECompany company;
     TScriptedPrompt prompt;
-    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
     QFile old(OutputFile());
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
@@ -428,8 +419,8 @@ void TestSIEExport::failedWriteLeavesEveryInvoiceRegistered()
     TSIECompany company;
     TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
-    AddCodedInvoice(company, travel, "1", "2024-02-01", 100);
-    AddCodedInvoice(company, travel, "2", "2024-02-02", 100);
+    company.AddCodedInvoice(travel, "1", "2024-02-01", 100);
+    company.AddCodedInvoice(travel, "2", "2024-02-02", 100);
     const QString unwritable = OutputFile("missing folder/export.si");
 
     QVERIFY_THROWS_EXCEPTION(EError, Export(unwritable));
@@ -607,7 +598,7 @@ void TestSIEExport::refusedWhileAnotherExportHoldsTheLock()
 {
     TSIECompany company;
     TScriptedPrompt prompt;
-    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
     const QString other = QStringLiteral("other program");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
@@ -660,7 +651,7 @@ void TestSIEExport::invoiceWithNothingToBookIsMarkedWithoutVoucher()
 {
     TSIECompany company;
     TScriptedPrompt prompt;
-    AddCodedInvoice(company, company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
     const int privateInvoice = company.AddInvoice("2", "2024-02-02", "2024-02-02", 80, company.Credit,
                                                   company.AddCard(2));
     company.AddPurchase(privateInvoice, 80, true);
@@ -701,8 +692,8 @@ void TestSIEExport::readBackCatchesAFaultyWriter()
     TSIECompany company;
     TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
-    AddCodedInvoice(company, travel, "1", "2024-02-01", 100);
-    AddCodedInvoice(company, travel, "2", "2024-02-02", 100);
+    company.AddCodedInvoice(travel, "1", "2024-02-01", 100);
+    company.AddCodedInvoice(travel, "2", "2024-02-02", 100);
     TSIEExportRequest request;
     request.FileName = OutputFile();
     request.WriteDocument = [&fault](QIODevice& file, const TSIE& document) {
@@ -726,7 +717,7 @@ void TestSIEExport::progressCountsTheInvoices()
     const TScriptedPrompt prompt;
     const int travel = company.AddAccount(5800, "Resekostnader");
     for (int i = 1; i <= 3; ++i)
-        AddCodedInvoice(company, travel, QString::number(i), "2024-02-0" + QString::number(i), 100);
+        company.AddCodedInvoice(travel, QString::number(i), "2024-02-0" + QString::number(i), 100);
     QStringList steps;
     TSIEExportRequest request;
     request.FileName = OutputFile();

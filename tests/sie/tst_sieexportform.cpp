@@ -21,14 +21,6 @@ namespace {
 const QStringList DateSettings = {"SIEEXPORTFROM", "SIEEXPORTTO", "YEARRARBEGIN", "YEARRAREND",
                                   "PREVIOUSYEARRARBEGIN", "PREVIOUSYEARRAREND"};
 
-int AddCodedInvoice(TSIECompany& company, int account, const QString& number, const QString& dateOfPosting,
-                    double total, int state = 10)
-{
-    const int invoice = company.AddInvoice(number, dateOfPosting, dateOfPosting, total, company.Credit, 0, state);
-    company.AddCode(company.AddPurchase(invoice, total), account, total, RoundTo2(total * 0.2));
-    return invoice;
-}
-
 // Leaves the field as the user does: with Tab.
 void TypeAndLeave(TEntryField* edit, const QString& text)
 {
@@ -165,10 +157,10 @@ void TestSIEExportForm::saveStoresTheDates()
 void TestSIEExportForm::exportsThreeInvoicesOnce()
 {
     const TFixedClock clock(QDate(2024, 4, 5));
-    AddCodedInvoice(*m_company, m_travel, "1", "2024-02-01", 100);
-    AddCodedInvoice(*m_company, m_travel, "2", "2024-02-02", 200);
-    AddCodedInvoice(*m_company, m_travel, "3", "2024-02-03", 300);
-    AddCodedInvoice(*m_company, m_travel, "4", "2024-03-01", 400);
+    m_company->AddCodedInvoice(m_travel, "1", "2024-02-01", 100);
+    m_company->AddCodedInvoice(m_travel, "2", "2024-02-02", 200);
+    m_company->AddCodedInvoice(m_travel, "3", "2024-02-03", 300);
+    m_company->AddCodedInvoice(m_travel, "4", "2024-03-01", 400);
     TScriptedPrompt prompt;
     TSIEExportForm& form = ShowForm();
     TypeAndLeave(form.SIEEXPORTFROM, "240201");
@@ -192,7 +184,7 @@ void TestSIEExportForm::exportsThreeInvoicesOnce()
 
 void TestSIEExportForm::cancelledSaveDialogChangesNothing()
 {
-    AddCodedInvoice(*m_company, m_travel, "1", "2024-02-01", 100);
+    m_company->AddCodedInvoice(m_travel, "1", "2024-02-01", 100);
     TScriptedPrompt prompt;
     TSIEExportForm& form = ShowForm();
     TypeAndLeave(form.SIEEXPORTFROM, "240201");
@@ -208,7 +200,7 @@ void TestSIEExportForm::cancelledSaveDialogChangesNothing()
 void TestSIEExportForm::progressShowsWhileTheWindowRuns()
 {
     for (int i = 1; i <= 5; ++i)
-        AddCodedInvoice(*m_company, m_travel, QString::number(i), "2024-02-0" + QString::number(i), 100 * i);
+        m_company->AddCodedInvoice(m_travel, QString::number(i), "2024-02-0" + QString::number(i), 100 * i);
     TScriptedPrompt prompt;
     TSIEExportForm& form = ShowForm();
     prompt.AnswerFileName(m_output->filePath("export.si"));
@@ -238,7 +230,7 @@ void TestSIEExportForm::progressShowsWhileTheWindowRuns()
 
 void TestSIEExportForm::controlPrint()
 {
-    AddCodedInvoice(*m_company, m_travel, "1", "2024-02-01", 100);
+    m_company->AddCodedInvoice(m_travel, "1", "2024-02-01", 100);
     TScriptedPrompt prompt;
     TSIEExportForm& form = ShowForm();
     QList<QPair<TDateTime, TDateTime>> printed;

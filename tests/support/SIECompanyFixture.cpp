@@ -121,3 +121,11 @@ QList<int> TSIECompany::InvoiceStates() const
         states.append(query.FieldAsInteger(QStringLiteral("State")));
     return states;
 }
+
+int TSIECompany::AddCodedInvoice(int account, const QString& number, const QString& dateOfPosting, double total,
+                                 int state)
+{
+    const int invoice = AddInvoice(number, dateOfPosting, dateOfPosting, total, Credit, 0, state);
+    AddCode(AddPurchase(invoice, total), account, total, RoundTo2(total * 0.2));
+    return invoice;
+}

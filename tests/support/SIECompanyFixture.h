@@ -30,6 +30,9 @@ public:
     int AddPurchase(int invoice, double amount, bool isPrivate = false);
     int AddCode(int purchase, int account, double amount, double vat, const QString& text = {},
                 const TObjectValues& objects = {});
+    // An invoice of one purchase coded whole to the account, with 20 % VAT.
+    int AddCodedInvoice(int account, const QString& number, const QString& dateOfPosting, double total,
+                        int state = 10);
 
     int InvoiceState(int invoice) const;
     QList<int> InvoiceStates() const;   // in key order
