@@ -2,6 +2,7 @@
 // file of N accounts, planning the import, and adding the accounts in one
 // transaction, against adding the same accounts one committed statement at a time.
 // Usage: bench_chartimport <installation folder> [accounts]
+#include "BenchSupport.h"
 #include "ChartImportUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "CodePage437Unit.h"
@@ -23,11 +24,6 @@ QByteArray ChartFile(int accounts)
     for (int i = 0; i < accounts; ++i)
         text += QStringLiteral("#KONTO %1 \"Konto nummer %1, öre och kronor\"\r\n").arg(1000 + i);
     return ToPC8(text);
-}
-
-double Milliseconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

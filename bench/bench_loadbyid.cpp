@@ -2,6 +2,7 @@
 // reconnect, no statement parsed twice. Saving many purchases in one transaction
 // must stay cheap too.
 // Usage: bench_loadbyid <installation folder> [calls]
+#include "BenchSupport.h"
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
@@ -31,11 +32,6 @@ public:
     void AddFieldValues() override {}
     QString GetDisplayText() override { return Username; }
 };
-
-const char* Verdict(double figure, double limit)
-{
-    return figure <= limit ? "ok" : "over";
-}
 
 // Saves purchases on one invoice, all in one transaction; returns the milliseconds.
 double SavePurchases(int count)
@@ -101,14 +97,14 @@ int main(int argc, char* argv[])
         const double rawMs = timer.nsecsElapsed() / 1e6;
 
         const double loadLimitMs = 200.0 * calls / 10000;
-        std::printf("LoadById x %d: %.1f ms (%.2f us per call), limit %.0f ms: %s\n", calls, entityMs,
-                    entityMs * 1000 / calls, loadLimitMs, Verdict(entityMs, loadLimitMs));
+        Verdict(QStringLiteral("LoadById x %1 (%2 us per call)").arg(calls).arg(entityMs * 1000 / calls, 0, 'f', 2),
+                entityMs, loadLimitMs, " ms");
         std::printf("raw SELECT x %d: %.1f ms (%.2f us per call)\n", calls, rawMs, rawMs * 1000 / calls);
         std::printf("ratio LoadById / raw: %.2f\n", entityMs / rawMs);
         std::printf("template files read during the loop: %d\n", SQLFileReadCount() - readsBefore);
 
         const double saveMs = SavePurchases(1000);
-        std::printf("1000 purchase saves in one transaction: %.1f ms, limit 500 ms: %s\n", saveMs, Verdict(saveMs, 500));
+        Verdict(QStringLiteral("1000 purchase saves in one transaction"), saveMs, 500, " ms");
         Disconnect();
     } catch (const EError& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -2,6 +2,7 @@
 // purchases with 3 codes each (read, laid out and painted once), and 100
 // summarised vouchers written into one PDF, each against its limit.
 // Usage: bench_reports <installation folder>
+#include "BenchSupport.h"
 #include "ConnectionUnit.h"
 #include "DetVerFormUnit.h"
 #include "ErrorUnit.h"
@@ -52,17 +53,6 @@ int AddCodedInvoice(TSIECompany& company, int number, int purchases, const std::
     return invoice;
 }
 
-double Milliseconds(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-void Report(const char* what, double milliseconds, double limit)
-{
-    std::printf("%-52s %8.0f ms  limit %6.0f ms  ratio %.2f  %s\n", what, milliseconds, limit, milliseconds / limit,
-                milliseconds <= limit ? "ok" : "over");
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -104,7 +94,7 @@ int main(int argc, char* argv[])
             assembled.Assemble();
             assembly = std::min(assembly, Milliseconds(timer));
         }
-        Report("detailed voucher of 50 purchases x 3 codes, assembled", assembly, AssemblyLimitMs);
+        Verdict(QStringLiteral("detailed voucher of 50 purchases x 3 codes, assembled"), assembly, AssemblyLimitMs, " ms");
 
         timer.start();
         TDetVerForm detailed(large);
@@ -120,17 +110,17 @@ int main(int argc, char* argv[])
         const double preview = Milliseconds(timer);
         std::printf("detailed voucher of 50 purchases x 3 codes: %zu pages, read and laid out in %.0f ms\n",
                     document.Pages.size(), layout);
-        Report("preview of it (read, laid out, every page painted)", preview, PreviewLimitMs);
+        Verdict(QStringLiteral("preview of it (read, laid out, every page painted)"), preview, PreviewLimitMs, " ms");
 
         timer.start();
         const TReportDocument summarised = TSumVerPrintForm(large).Run();
-        Report("summarised voucher of it, read and laid out", Milliseconds(timer), PreviewLimitMs);
+        Verdict(QStringLiteral("summarised voucher of it, read and laid out"), Milliseconds(timer), PreviewLimitMs, " ms");
 
         QTemporaryDir folder;
         timer.start();
         WriteVoucherReportsPdf(folder.filePath(QStringLiteral("archive.pdf")), hundred,
                                {TVoucherReportKind::Summarised}, QStringLiteral("Verifikationer"));
-        Report("100 summarised vouchers (5 purchases x 3 codes) to PDF", Milliseconds(timer), PdfLimitMs);
+        Verdict(QStringLiteral("100 summarised vouchers (5 purchases x 3 codes) to PDF"), Milliseconds(timer), PdfLimitMs, " ms");
         std::printf("  PDF of %lld bytes\n", static_cast<long long>(QFileInfo(folder.filePath("archive.pdf")).size()));
 
         timer.start();
@@ -138,7 +128,7 @@ int main(int argc, char* argv[])
                                {TVoucherReportKind::Summarised, TVoucherReportKind::Detailed,
                                 TVoucherReportKind::Reconciliation},
                                QStringLiteral("Verifikationer"));
-        Report("100 invoices, all three reports, to PDF", Milliseconds(timer), PdfLimitMs);
+        Verdict(QStringLiteral("100 invoices, all three reports, to PDF"), Milliseconds(timer), PdfLimitMs, " ms");
         Logout();
     } catch (const EError& error) {
         std::fprintf(stderr, "%s\n", error.what());

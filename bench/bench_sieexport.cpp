@@ -1,8 +1,9 @@
 // What the voucher assembly and the SIE export cost on a company of N invoices
 // (5 purchases of 3 codes each, both dimensions on every code, fully coded),
 // against the lower bound of one SQLite query that joins and sums the same rows.
-// Each figure is the fastest of five rounds.
+// The raw query and the exports are each the fastest of five rounds.
 // Usage: bench_sieexport <installation folder> [invoices]
+#include "BenchSupport.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "Invoice_Class.h"
@@ -163,11 +164,6 @@ int SIETransactions(const TGenerated& generated)
     return transactions;
 }
 
-double Milliseconds(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 // Wall time and this process's CPU time. On a loaded machine the wall time
 // says as much about the other programs as about this one, so the verdicts
 // compare CPU times; the database runs inside the process, so they hold its work.
@@ -216,12 +212,6 @@ double PeakMemoryMB()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
-}
-
-void Verdict(const QString& what, double figure, double limit, const char* unit)
-{
-    std::printf("%-48s %8.1f%s  limit %6.1f%s  %s\n", qPrintable(what), figure, unit, limit, unit,
-                figure <= limit ? "ok" : "over");
 }
 
 // Each figure is the fastest of a few rounds, so that a moment of load on the

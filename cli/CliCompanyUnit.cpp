@@ -58,13 +58,8 @@ TCliCompany::TCliCompany(const QCommandLineParser& parser)
         ShowError(QStringLiteral("Det finns ingen databas med namnet ") + name + QStringLiteral(" i databasmappen."));
         return;
     }
-    try {
-        Connect(database->Folder, database->FileName, database->DatabaseType);
-    } catch (const EError& error) {
-        ShowError(QStringLiteral("Följande fel uppstod när databasen skulle öppnas: ") + error.Message()
-                  + QStringLiteral("\r\nKontrollera databasinställningar i ini-filen."));
+    if (!ConnectDatabase(*database))
         return;
-    }
     m_connected = true;
     try {
         m_loggedIn = CheckDatabaseVersion() && LogIn(parser);

@@ -61,7 +61,6 @@ QString OdbcValue(const QString& value)
 
 class TMSSQLEngine final : public TDatabaseEngine {
 public:
-    TDatabaseType Type() const override { return dtMSSQL; }
     QString DriverName() const override { return QStringLiteral("QODBC"); }
 
     void Describe(QSqlDatabase& db, const QString& descriptionFile) const override
@@ -129,7 +128,6 @@ public:
 
 class TSQLiteEngine final : public TDatabaseEngine {
 public:
-    TDatabaseType Type() const override { return dtSQLite; }
     QString DriverName() const override { return QStringLiteral("QSQLITE"); }
 
     void Describe(QSqlDatabase& db, const QString& path) const override

@@ -19,7 +19,6 @@ class TDatabaseEngine {
 public:
     virtual ~TDatabaseEngine() = default;
 
-    virtual TDatabaseType Type() const = 0;
     // The Qt SQL driver that serves this type.
     virtual QString DriverName() const = 0;
     // Points the connection at the company that `path` (folder + file name) describes;

@@ -81,7 +81,7 @@ TDateTime VariantAsDate(const QVariant& value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return 0;
-    if (const std::optional<QDate> date = IsoDate(text); date && FormatSettings().DateSeparator == u'-')
+    if (const std::optional<QDate> date = IsoDate(text))
         return DateFromQDate(*date);
     const QDateTime moment = QDateTime::fromString(text.left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (moment.isValid())
@@ -105,10 +105,9 @@ void TValdrona_ADOQuery::AddValue(const QString& table, const QString& column, c
     AddParam(table, column, pkValue, value);
 }
 
-void TValdrona_ADOQuery::AddCondition(const QString& table, const QString& column, const QVariant& value,
-                                      TComparison comparison)
+void TValdrona_ADOQuery::AddCondition(const QString& table, const QString& column, const QVariant& value)
 {
-    m_params.push_back({table, column, value, pkAnd, comparison});
+    AddParam(table, column, pkAnd, value);
 }
 
 void TValdrona_ADOQuery::AddParam(const QString& table, const QString& column, quint8 kind, const QVariant& value)
@@ -299,7 +298,7 @@ int TValdrona_ADOQuery::Execute(const QString& table, int statementKind)
 
 QString TValdrona_ADOQuery::Condition(const TSQLParams& param) const
 {
-    return param.Name + u' ' + ComparisonOperator(param.Value, param.Comparison) + u' '
+    return param.Name + u' ' + ComparisonOperator(param.Value) + u' '
            + FormatValue(param.Value, false);
 }
 
@@ -709,9 +708,7 @@ QString TValdrona_ADOQuery::FormatValue(const QVariant& value, bool raw)
     return GetDatabaseEngine().TextLiteral(text);
 }
 
-QString TValdrona_ADOQuery::ComparisonOperator(const QVariant& value, TComparison comparison)
+QString TValdrona_ADOQuery::ComparisonOperator(const QVariant& value)
 {
-    if (comparison == TComparison::Less)
-        return QStringLiteral("<");
     return IsNullValue(value) ? QStringLiteral("is") : QStringLiteral("=");
 }

@@ -15,16 +15,12 @@
 enum TParamKind : quint8 { pkValue = 1, pkAnd = 2, pkPlaceholder = 4, pkOr = 8 };
 enum TStatementKind : int { skInsert = 1, skUpdate = 2, skDelete = 4, skSelect = 8 };
 
-// How a condition compares its column with its value.
-enum class TComparison : quint8 { Equal, Less };
-
 // One parameter of a statement: a column value, a condition or a template placeholder.
 struct TSQLParams {
     QString Table;      // prefix included; empty for placeholders
     QString Name;       // column, or placeholder with its braces
     QVariant Value;     // invalid or null = NULL; wrap dates with DateParam
     quint8 Kind = pkValue;
-    TComparison Comparison = TComparison::Equal;   // conditions only
 };
 
 // A column of an open result, looked up once to read it in many rows.
@@ -43,8 +39,7 @@ public:
 
     // Parameters
     void AddValue(const QString& table, const QString& column, const QVariant& value);
-    void AddCondition(const QString& table, const QString& column, const QVariant& value,
-                      TComparison comparison = TComparison::Equal);
+    void AddCondition(const QString& table, const QString& column, const QVariant& value);
     void AddParam(const QString& table, const QString& column, quint8 kind, const QVariant& value);
     void SetPlaceholder(const QString& name, const QVariant& value);
     void ClearParams();
@@ -100,7 +95,7 @@ public:
 
     static QString FormatValue(const QVariant& value, bool raw);
     static QString FormatFloat(double value);
-    static QString ComparisonOperator(const QVariant& value, TComparison comparison = TComparison::Equal);
+    static QString ComparisonOperator(const QVariant& value);
     static int VariantAsInteger(const QVariant& value);
 
 private:

@@ -1,6 +1,7 @@
 #include "DatabaseOpenUnit.h"
 
 #include "ConnectionUnit.h"
+#include "ErrorUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
@@ -20,6 +21,18 @@ const QString VersionSetting = QStringLiteral("DB_VERSION");
 QString TDatabaseRecord::DisplayName() const
 {
     return FileName.left(FileName.lastIndexOf(u'.'));
+}
+
+bool ConnectDatabase(const TDatabaseRecord& database)
+{
+    try {
+        Connect(database.Folder, database.FileName, database.DatabaseType);
+        return true;
+    } catch (const EError& error) {
+        ShowError(QStringLiteral("Följande fel uppstod när databasen skulle öppnas: ") + error.Message()
+                  + QStringLiteral("\r\nKontrollera databasinställningar i ini-filen."));
+        return false;
+    }
 }
 
 QList<TDatabaseRecord> ListDatabases(const QString& folder)

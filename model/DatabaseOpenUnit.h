@@ -15,6 +15,10 @@ struct TDatabaseRecord {
     QString DisplayName() const;
 };
 
+// Connects the database; when that fails, tells the user the error and where
+// to look ("Kontrollera databasinställningar i ini-filen.") and returns false.
+bool ConnectDatabase(const TDatabaseRecord& database);
+
 // The databases of a folder: ".db" files as SQLite, ".ini" files as SQL Server
 // descriptions; the extensions are compared case-sensitively. Sorted by display
 // name in Swedish order.

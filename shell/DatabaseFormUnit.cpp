@@ -170,11 +170,7 @@ void TDatabaseForm::OpenClick()
         return;
     }
     const TDatabaseRecord& database = m_databases[selected];
-    try {
-        Connect(database.Folder, database.FileName, database.DatabaseType);
-    } catch (const EError& error) {
-        ShowError(QStringLiteral("Följande fel uppstod när databasen skulle öppnas: ") + error.Message()
-                  + QStringLiteral("\r\nKontrollera databasinställningar i ini-filen."));
+    if (!ConnectDatabase(database)) {
         // A failed connect ends the program: the caller sees the dialog refused.
         reject();
         return;

@@ -1,6 +1,7 @@
 // qvb-cli from outside: a copy of the program beside a test company's qvb.ini,
 // run as a bookkeeper's script would run it.
 #include "CodePage437Unit.h"
+#include "CompanyQueries.h"
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
@@ -232,7 +233,7 @@ void TestQvbCli::failsWhenNothingIsExported()
     QCOMPARE(run.ExitCode, 1);
     QVERIFY(run.Errors.contains(QStringLiteral("nosuchcompany")));
 
-    TValdrona_ADOQuery().ExecText(QStringLiteral("update expense_Invoices set State = 50"));
+    Exec(QStringLiteral("update expense_Invoices set State = 50"));
     run = Run(ExportArguments("COMPANY"));   // display names match without regard to case
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Errors, QStringLiteral("Finns inget att exportera på vald period!\n"));
@@ -367,10 +368,7 @@ void TestQvbCli::importsAccounts()
     const TRun run = Run({"import-accounts", "--database", "company", "--input", input});
     QCOMPARE(run.ExitCode, 0);
     QCOMPARE(run.Errors, QStringLiteral("2 konton har lagts till i kontoplanen.\n"));
-    TValdrona_ADOQuery query;
-    QCOMPARE(query.OpenScalar(QStringLiteral("SELECT AccountName FROM expense_ChartOfAccounts WHERE AccountNumber = 7690"))
-                 .value_or(QVariant())
-                 .toString(),
+    QCOMPARE(Scalar(QStringLiteral("SELECT AccountName FROM expense_ChartOfAccounts WHERE AccountNumber = 7690")).toString(),
              QStringLiteral("Övriga personalkostnader"));
 
     // A cut file changes nothing and says where it breaks.

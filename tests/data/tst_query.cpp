@@ -22,7 +22,6 @@ private slots:
     void nonFiniteNumbersAreRefused_data();
     void nonFiniteNumbersAreRefused();
     void updateStatementText();
-    void lessThanConditionCountsItsRows();
     void deleteStatementText();
     void insertStatementText_data();
     void insertStatementText();
@@ -116,24 +115,6 @@ void TestQuery::updateStatementText()
     QCOMPARE(query.SQL(), QStringLiteral("UPDATE expense_Settings\r\nSET\r\nSettingValue = 'A''B'\r\n"
                                          ", SettingType = 1\r\n WHERE\r\nSettingName = 'COMPANYNAME'\r\n"));
     QVERIFY(query.Params().empty());
-}
-
-void TestQuery::lessThanConditionCountsItsRows()
-{
-    TTestCompany company(TTestCompany::TSource::Template);
-    TValdrona_ADOQuery query;
-    const QString table = QStringLiteral("expense_Settings");
-    query.ExecText(QStringLiteral("insert into expense_Settings values ('A', '1', 5), ('B', '2', 50)"));
-    const auto update = [&] {
-        query.AddValue(table, QStringLiteral("SettingType"), 50);
-        query.AddCondition(table, QStringLiteral("SettingValue"), QStringLiteral("1"));
-        query.AddCondition(table, QStringLiteral("SettingType"), 50, TComparison::Less);
-        return query.Execute(table, skUpdate);
-    };
-    QCOMPARE(update(), 1);
-    QCOMPARE(query.SQL(), QStringLiteral("UPDATE expense_Settings\r\nSET\r\nSettingType = 50\r\n WHERE\r\n"
-                                         "SettingValue = '1'\r\n AND SettingType < 50\r\n"));
-    QCOMPARE(update(), 0);   // no longer below 50
 }
 
 void TestQuery::deleteStatementText()
