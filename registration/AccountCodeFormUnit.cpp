@@ -309,7 +309,7 @@ void TAccountCodeForm::Button2Click()
         if (!confirmed(QStringLiteral("Notan går inte att spara, är du säker på att du vill avsluta verifikationen?")))
             return;
         save = true;
-    } else if (!confirmed(QStringLiteral("Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?"))) {
+    } else if (!confirmed(CannotSaveVoucherQuestion)) {
         return;
     }
     if (save) {

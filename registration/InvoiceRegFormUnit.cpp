@@ -65,8 +65,9 @@ TEntryField* NewField(QWidget* parent, const char* name, TKeyFilter filter = TKe
 }
 
 // A child window of the registration has a title bar without buttons and no
-// system menu; the coding window also sits at its own size in the middle.
-void FixChildFrame(QWidget* window, bool centred)
+// system menu, unlike the toolkit's fixed frames; the coding window also sits
+// at its own size in the middle.
+void FixRegistrationFrame(QWidget* window, bool centred)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame)
@@ -99,7 +100,7 @@ TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area)
     auto* form = static_cast<TInvoiceRegForm*>(area.OpenChildWindow(
         QStringLiteral("InvoiceRegForm"), [&area] { return new TInvoiceRegForm(&area); }));
     // No close box and no system menu: the window lives as long as the database is open.
-    FixChildFrame(form, false);
+    FixRegistrationFrame(form, false);
     form->FocusInvoiceNr();
     return form;
 }
@@ -599,10 +600,8 @@ void TInvoiceRegForm::StartNewVoucher()
     m_invoice->DateOfPosting = ParseDateEntry(m_dateOfPosting->text());
     m_invoice->fkCreatedBy = LoginPersonId();
     m_invoice->fkPersonID = LoginPersonId();
-    TChartOfAccount credit;
-    m_creditAccount->setText(credit.LoadById(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0)) > 0
-                                 ? QString::number(credit.AccountNumber)
-                                 : QStringLiteral("0"));
+    const QString credit = CreditAccountText(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0));
+    m_creditAccount->setText(credit.isEmpty() ? QStringLiteral("0") : credit);
     m_invoice->InvoiceNumber = m_invoiceNr->text();
     SetHeaderReadOnly(false);
     SaveInvoice();
@@ -793,10 +792,7 @@ void TInvoiceRegForm::CloseInvoiceClick()
             m_purchase->Save();
         m_invoiceNr->clear();
     } else {
-        clear = Prompt().Message(TMessageKind::Confirmation,
-                                 QStringLiteral("Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?"),
-                                 TButtons::YesNo)
-            == TAnswer::Yes;
+        clear = Prompt().Message(TMessageKind::Confirmation, CannotSaveVoucherQuestion, TButtons::YesNo) == TAnswer::Yes;
     }
     if (clear) {
         NewInvoice();
@@ -863,7 +859,7 @@ void TInvoiceRegForm::OpenCodingPage(int page)
     auto* form = static_cast<TAccountCodeForm*>(m_area->OpenChildWindow(
         QStringLiteral("AccountCodeForm"), [purchaseId] { return new TAccountCodeForm(purchaseId); }));
     if (opening)
-        FixChildFrame(form, true);
+        FixRegistrationFrame(form, true);
     form->ShowPage(page);
 }
 

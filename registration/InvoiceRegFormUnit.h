@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,10 @@ class TCommandKeys;
 class TEntryField;
 class TInvoice;
 class TPurchaseRegistration;
+
+// Asked when a voucher is ended that cannot be stored, from either window.
+inline const QString CannotSaveVoucherQuestion =
+    QStringLiteral("Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?");
 
 // The working screen: a voucher number opens or starts a card invoice, the
 // header is filled, and the purchases are registered one by one. Every field

@@ -134,11 +134,6 @@ void TBandCanvas::Frame(const QRectF& rect, double penWidth)
     m_page.Boxes.push_back({OnPage(rect), penWidth, {}});
 }
 
-void TBandCanvas::Fill(const QRectF& rect, const QColor& colour)
-{
-    m_page.Boxes.push_back({OnPage(rect), 0, colour});
-}
-
 namespace {
 
 class TLayout {

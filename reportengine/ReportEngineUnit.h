@@ -35,7 +35,6 @@ public:
     void HorizontalRule(double x1, double x2, double y, double width);
     void VerticalRule(double x, double y1, double y2, double width);
     void Frame(const QRectF& rect, double penWidth);
-    void Fill(const QRectF& rect, const QColor& colour);
 
     // The width and the line height of a text in that font.
     double TextWidth(const QString& text, const TReportFont& font) const;

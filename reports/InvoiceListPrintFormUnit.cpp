@@ -61,7 +61,7 @@ TReportDefinition TInvoiceListPrintForm::Define()
                        canvas.Text(92.9, 0.7, 27.3, DateToText(row.DateOfPosting), font);
                        canvas.Text(121.4, 0.7, 167.0 - 121.4, FormatAmountReport(row.TotalAmount), font,
                                    Qt::AlignRight, TTextFit::Shrink);
-                       if (m_marksDifferences && row.HasDifferences)
+                       if (row.HasDifferences)
                            canvas.TextAt(168.0, 0.7, QStringLiteral("Diff"), font);
                    },
                    true};
@@ -73,7 +73,6 @@ TExportSelectionPrintForm::TExportSelectionPrintForm(TDateTime fromDateOfPosting
     : TInvoiceListPrintForm(QStringLiteral("KNTRSIE"), QStringLiteral("Kontrollutskrift för SIE-export")),
       m_from(fromDateOfPosting), m_to(toDateOfPosting)
 {
-    m_marksDifferences = true;
 }
 
 void TExportSelectionPrintForm::ReadData()
@@ -84,7 +83,7 @@ void TExportSelectionPrintForm::ReadData()
     TInvoice invoice;
     for (; !query.Eof(); query.Next()) {
         TSIEInvoiceRecord row = InvoiceRow(query);
-        invoice.LoadById(row.Invoice_ID);
+        invoice.LoadFromQuery(query);
         row.HasDifferences = invoice.HasDifferences();
         m_rows.push_back(row);
     }

@@ -32,7 +32,6 @@ protected:
     TReportDefinition Define() override;
     // The rows, in the template's order.
     std::vector<TSIEInvoiceRecord> m_rows;
-    bool m_marksDifferences = false;
 
 private:
     QString m_title;

@@ -41,11 +41,6 @@ QString ReportFontFamily(const QString& configuredFontName)
     return configuredFontName;
 }
 
-TPageFormat ReportPageFormat()
-{
-    return {};
-}
-
 void PrintHeaderFrame(TBandCanvas& canvas, const TReportFrame& frame)
 {
     const QRectF logo(LogoLeft, LogoTop, LogoWidth, LogoHeight);

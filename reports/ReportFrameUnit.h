@@ -20,7 +20,6 @@ struct TReportFrame {
 TReportFrame ReadReportFrame();
 // A configured font replaces Arial unless it is empty or exactly "arial".
 QString ReportFontFamily(const QString& configuredFontName);
-TPageFormat ReportPageFormat();
 
 // Pen widths of the rules, in millimetres.
 constexpr double ThinPen = 0.25;

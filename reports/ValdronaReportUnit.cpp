@@ -5,7 +5,6 @@ TReportDocument TValdronaReport::Run()
     m_frame = ReadReportFrame();
     ReadData();
     TReportDefinition definition = Define();
-    definition.Format = ReportPageFormat();
     definition.FontFamily = m_frame.FontFamily;
     definition.ShadingOn = m_frame.ShadingOn;
     return LayoutReport(definition);

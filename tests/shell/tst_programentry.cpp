@@ -25,6 +25,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 // Every text a window shows: captions of labels, buttons, group boxes and
@@ -74,9 +76,8 @@ private slots:
     void swedishConventions();
     void standardButtons_data();
     void standardButtons();
-    void pageSetupDialog();
-    void fileDialog();
-    void printPreview();
+    void qtDialogs_data();
+    void qtDialogs();
     void editMenus();
 };
 
@@ -131,46 +132,71 @@ void TestProgramEntry::standardButtons()
     QCOMPARE(box.button(standard)->text(), text);
 }
 
-void TestProgramEntry::pageSetupDialog()
+// One of Qt's own dialogs, built and shown; the printer it may need lives with it.
+struct TQtDialog {
+    QPrinter Printer;
+    std::unique_ptr<QDialog> Dialog;
+};
+
+enum TQtDialogKind { qdPageSetup, qdSaveFile, qdPrintPreview };
+
+void TestProgramEntry::qtDialogs_data()
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QStringList texts = VisibleTexts(dialog);
-    for (const char* swedish : {"Utskriftsformat", "Papper", "Orientering", "Stående", "Liggande", "Marginaler", "OK", "Avbryt"})
-        QVERIFY2(texts.contains(QString::fromUtf8(swedish)), swedish);
-    for (const char* english : {"Page Setup", "Paper", "Orientation", "Portrait", "Landscape", "Margins", "Cancel", "Width:"})
-        QVERIFY2(!texts.contains(QString::fromUtf8(english)), english);
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("swedish");
+    QTest::addColumn<QStringList>("english");   // none of these may show
+    QTest::addColumn<QString>("toolTip");       // a tool button's tip that must be Swedish; empty: none
+    QTest::newRow("page setup") << int(qdPageSetup)
+                                << QStringList{"Utskriftsformat", "Papper", "Orientering", "Stående", "Liggande",
+                                               "Marginaler", "OK", "Avbryt"}
+                                << QStringList{"Page Setup", "Paper", "Orientation", "Portrait", "Landscape", "Margins",
+                                               "Cancel", "Width:"}
+                                << QString();
+    QTest::newRow("save file") << int(qdSaveFile)
+                               << QStringList{"Leta i:", "Fil&namn:", "Filer av typen:", "&Spara", "Avbryt"}
+                               << QStringList{"Look in:", "File &name:", "Cancel", "&Save"} << "Skapa ny mapp";
+    QTest::newRow("print preview") << int(qdPrintPreview)
+                                   << QStringList{"Förhandsgranska", "Nästa sida", "Zooma in", "Skriv ut",
+                                                  "Utskriftsformat", "Stående"}
+                                   << QStringList() << QString();
 }
 
-void TestProgramEntry::fileDialog()
+void TestProgramEntry::qtDialogs()
 {
-    QFileDialog dialog(nullptr, QStringLiteral("Spara SIE-fil"), QDir::tempPath(), QStringLiteral("SIE-filer (*.si)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QStringList texts = VisibleTexts(dialog);
-    for (const char* swedish : {"Leta i:", "Fil&namn:", "Filer av typen:", "&Spara", "Avbryt"})
-        QVERIFY2(texts.contains(QString::fromUtf8(swedish)), swedish);
-    for (const char* english : {"Look in:", "File &name:", "Cancel", "&Save"})
-        QVERIFY2(!texts.contains(QString::fromUtf8(english)), english);
-    QStringList tips;
-    for (const QToolButton* button : dialog.findChildren<QToolButton*>())
-        tips.append(button->toolTip());
-    QVERIFY2(tips.contains(QStringLiteral("Skapa ny mapp")), qPrintable(tips.join(u'|')));
-}
-
-void TestProgramEntry::printPreview()
-{
-    QPrinter printer;
-    QPrintPreviewDialog dialog(&printer);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QStringList texts = VisibleTexts(dialog);
-    for (const char* swedish : {"Förhandsgranska", "Nästa sida", "Zooma in", "Skriv ut", "Utskriftsformat", "Stående"})
-        QVERIFY2(texts.contains(QString::fromUtf8(swedish)), swedish);
+    QFETCH(int, kind);
+    QFETCH(QStringList, swedish);
+    QFETCH(QStringList, english);
+    QFETCH(QString, toolTip);
+    TQtDialog shown;
+    switch (kind) {
+    case qdPageSetup:
+        shown.Dialog = std::make_unique<QPageSetupDialog>(&shown.Printer);
+        break;
+    case qdSaveFile: {
+        auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Spara SIE-fil"), QDir::tempPath(),
+                                                    QStringLiteral("SIE-filer (*.si)"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        shown.Dialog = std::move(dialog);
+        break;
+    }
+    default:
+        shown.Dialog = std::make_unique<QPrintPreviewDialog>(&shown.Printer);
+        break;
+    }
+    shown.Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.Dialog.get()));
+    const QStringList texts = VisibleTexts(*shown.Dialog);
+    for (const QString& text : swedish)
+        QVERIFY2(texts.contains(text), qPrintable(text));
+    for (const QString& text : english)
+        QVERIFY2(!texts.contains(text), qPrintable(text));
+    if (!toolTip.isEmpty()) {
+        QStringList tips;
+        for (const QToolButton* button : shown.Dialog->findChildren<QToolButton*>())
+            tips.append(button->toolTip());
+        QVERIFY2(tips.contains(toolTip), qPrintable(tips.join(u'|')));
+    }
 }
 
 void TestProgramEntry::editMenus()

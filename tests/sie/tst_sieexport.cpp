@@ -19,7 +19,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -97,8 +99,6 @@ private slots:
     void namedFileStoresTheDatesWithTheExport();
     void replacesAnExistingFile();
     void failedWriteLeavesEveryInvoiceRegistered();
-    void failedMarkingKeepsTheTargetAsItWas_data();
-    void failedMarkingKeepsTheTargetAsItWas();
     void failureAtEachStepChangesNothing_data();
     void failureAtEachStepChangesNothing();
     void changesWhileTheDialogIsOpenAreChecked_data();
@@ -429,62 +429,42 @@ void TestSIEExport::failedWriteLeavesEveryInvoiceRegistered()
     QCOMPARE(prompt.Texts(), QStringList());
 }
 
-void TestSIEExport::failedMarkingKeepsTheTargetAsItWas_data()
-{
-    QTest::addColumn<bool>("earlierFile");
-    QTest::newRow("no earlier file") << false;
-    QTest::newRow("earlier file") << true;
-}
-
-void TestSIEExport::failedMarkingKeepsTheTargetAsItWas()
-{
-    QFETCH(bool, earlierFile);
-    TTwoInvoices fixture;
-    TSIECompany& company = fixture.Company;
-    TScriptedPrompt prompt;
-    const int second = fixture.Second;
-    if (earlierFile)
-        WriteFile(OutputFile(), EarlierExport);
-    // The second invoice cannot be saved, after the first one was.
-    Run(QStringLiteral("create trigger refuse before update on expense_Invoices "
-                       "when old.Invoice_ID = %1 begin select raise(abort, 'refused'); end")
-            .arg(second));
-
-    QVERIFY_THROWS_EXCEPTION(EError, Export(OutputFile()));
-    QCOMPARE(QFile::exists(OutputFile()), earlierFile);
-    QCOMPARE(ReadFile(OutputFile()), earlierFile ? EarlierExport : QByteArray());
-    QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
-    QCOMPARE(QDir(m_output->path()).entryList(QDir::Files), earlierFile ? QStringList{"export.si"} : QStringList());
-}
-
 void TestSIEExport::failureAtEachStepChangesNothing_data()
 {
     QTest::addColumn<TSIEExportStep>("step");
+    QTest::addColumn<bool>("databaseRefuses");   // the marking statement itself fails, not the step
     QTest::addColumn<bool>("earlierFile");
-    const std::pair<const char*, TSIEExportStep> steps[] = {{"write", TSIEExportStep::Write},
-                                                            {"marking", TSIEExportStep::Mark},
-                                                            {"rename", TSIEExportStep::Rename},
-                                                            {"commit", TSIEExportStep::Commit}};
-    for (const auto& [name, step] : steps) {
-        QTest::addRow("%s, new file", name) << step << false;
-        QTest::addRow("%s, earlier file", name) << step << true;
+    const std::tuple<const char*, TSIEExportStep, bool> steps[] = {{"write", TSIEExportStep::Write, false},
+                                                                   {"marking", TSIEExportStep::Mark, false},
+                                                                   {"marking refused", TSIEExportStep::Mark, true},
+                                                                   {"rename", TSIEExportStep::Rename, false},
+                                                                   {"commit", TSIEExportStep::Commit, false}};
+    for (const auto& [name, step, databaseRefuses] : steps) {
+        QTest::addRow("%s, new file", name) << step << databaseRefuses << false;
+        QTest::addRow("%s, earlier file", name) << step << databaseRefuses << true;
     }
 }
 
 void TestSIEExport::failureAtEachStepChangesNothing()
 {
     QFETCH(TSIEExportStep, step);
+    QFETCH(bool, databaseRefuses);
     QFETCH(bool, earlierFile);
     TTwoInvoices fixture;
     TSIECompany& company = fixture.Company;
     TScriptedPrompt prompt;
     if (earlierFile)
         WriteFile(OutputFile(), EarlierExport);
+    if (databaseRefuses) {
+        Run(QStringLiteral("create trigger refuse before update on expense_Invoices "
+                           "when old.Invoice_ID = %1 begin select raise(abort, 'refused'); end")
+                .arg(fixture.Second));
+    }
     TSIEExportRequest request = Request(OutputFile());
     QList<TSIEExportStep> reached;
     request.BeforeStep = [&](TSIEExportStep current) {
         reached.append(current);
-        if (current == step)
+        if (current == step && !databaseRefuses)
             throw EError(QStringLiteral("fault injected"));
     };
 
@@ -496,6 +476,7 @@ void TestSIEExport::failureAtEachStepChangesNothing()
     QCOMPARE(prompt.Texts(), QStringList());
 
     // Nothing is left locked: the same export then goes through.
+    Run(QStringLiteral("drop trigger if exists refuse"));
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
     QCOMPARE(VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")).size(), 2);
     QCOMPARE(company.InvoiceStates(), (QList<int>{50, 50}));
