@@ -25,16 +25,6 @@ std::vector<TGridColumn> OwnCodingColumns(const TInternalAccountUse& use)
     return columns;
 }
 
-bool IsAmountText(const QString& text)
-{
-    return !text.isEmpty() && IsFloatText(text);
-}
-
-double VatTextValue(const QString& text)
-{
-    return TextToFloat(text);
-}
-
 QString VatTextFromGross(const QString& vatText, double rate, double gross)
 {
     if (vatText == QLatin1String("0") || rate == -1)
@@ -83,11 +73,6 @@ std::optional<int> PurchaseNumberOf(const QString& text)
     bool ok = false;
     const int number = trimmed.toInt(&ok);
     return ok ? std::optional<int>(number) : std::nullopt;
-}
-
-double InvoiceRemainder(double totalAmount, double purchaseTotal)
-{
-    return RoundTo2(totalAmount - purchaseTotal);
 }
 
 void RecalcExchangeRate(TPurchaseFields& fields)

@@ -26,11 +26,6 @@ struct TGridColumn {
 };
 std::vector<TGridColumn> OwnCodingColumns(const TInternalAccountUse& use);
 
-// A cell or field that counts as an amount: it holds text that reads as a number.
-bool IsAmountText(const QString& text);
-// A VAT text read as a number. A lone "-" or "," is what is left of an amount
-// being typed, and counts as 0.
-double VatTextValue(const QString& text);
 
 // The VAT text after the gross amount A was accepted, for a domestic purchase on
 // an account with that rate (-1: no automatic VAT). A VAT text of exactly "0" is
@@ -57,8 +52,6 @@ std::optional<int> NumberOfPersonsOf(const QString& text);
 // A purchase number typed or pasted: none when the text is not a whole number.
 std::optional<int> PurchaseNumberOf(const QString& text);
 
-// "Rest" of the invoice window: the total less the purchases, to the öre.
-double InvoiceRemainder(double totalAmount, double purchaseTotal);
 
 // The purchase fields of the invoice window, as text and as values.
 struct TPurchaseFields {

@@ -522,7 +522,7 @@ void TInvoiceRegForm::SavePurchase()
 
 void TInvoiceRegForm::UpdateRemaining()
 {
-    m_lblRest->setText(FormatAmountFine(InvoiceRemainder(m_invoice->TotalAmount, m_invoice->PurchaseTotal())));
+    m_lblRest->setText(FormatAmountFine(RoundTo2(m_invoice->TotalAmount - m_invoice->PurchaseTotal())));
 }
 
 TPurchaseFields TInvoiceRegForm::PurchaseFields() const

@@ -212,9 +212,9 @@ bool TOtherCodingPage::CheckEntryRow(int& accountId)
     TEntryField* faulty = nullptr;
     if (accountId <= 0)
         faulty = m_account;
-    else if (!IsAmountText(m_amount->text()))
+    else if (!IsFloatText(m_amount->text()))
         faulty = m_amount;
-    else if (m_form.IsDomestic() && !IsAmountText(m_vat->text()))
+    else if (m_form.IsDomestic() && !IsFloatText(m_vat->text()))
         faulty = m_vat;
     if (!faulty)
         return true;

@@ -105,7 +105,7 @@ double TOwnCodingPage::GridAmount() const
 {
     double sum = 0;
     for (int row = 0; row < int(m_rows.size()); ++row) {
-        if (IsAmountText(m_grid->CellText(row, ocAmount)))
+        if (IsFloatText(m_grid->CellText(row, ocAmount)))
             sum += m_rows[row].Code->Amount;
     }
     return sum;
@@ -124,7 +124,7 @@ void TOwnCodingPage::StringGrid1Exit(int row, int column)
 void TOwnCodingPage::AcceptAmount(int row)
 {
     const QString amountText = m_grid->CellText(row, ocAmount);
-    if (!IsAmountText(amountText))
+    if (!IsFloatText(amountText))
         return;
     TRow& entry = m_rows[row];
     const bool domestic = m_form.IsDomestic();
@@ -140,7 +140,7 @@ void TOwnCodingPage::AcceptAmount(int row)
     code.fkAccountNumber = entry.Account->GetId();
     code.fkPurchaseRegistrationID = m_form.PurchaseId();
     code.Type = ctOwn;
-    code.VatAmount = domestic ? VatTextValue(m_grid->CellText(row, ocVat)) : 0;
+    code.VatAmount = domestic ? TextToFloat(m_grid->CellText(row, ocVat)) : 0;
     if (m_use.CostCentre && m_grid->CellText(row, ocFirstInternal).isEmpty())
         m_grid->SetCellText(row, ocFirstInternal, m_form.GetDefaultCostCentre());
     m_grid->SetCellText(row, ocAmount, FormatAmountFine(code.ForeignAmount));
@@ -151,7 +151,7 @@ void TOwnCodingPage::AcceptAmount(int row)
 void TOwnCodingPage::AcceptVat(int row)
 {
     const QString vatText = m_grid->CellText(row, ocVat);
-    if (!IsAmountText(vatText))
+    if (!IsFloatText(vatText))
         return;
     TAccountCode& code = *m_rows[row].Code;
     if (m_form.IsDomestic()) {
@@ -168,7 +168,7 @@ void TOwnCodingPage::SaveOwnCoding()
     for (int row = 0; row < int(m_rows.size()); ++row) {
         TAccountCode& code = *m_rows[row].Code;
         const QString amountText = m_grid->CellText(row, ocAmount);
-        if (IsAmountText(amountText) && TextToFloat(amountText) != 0) {
+        if (IsFloatText(amountText) && TextToFloat(amountText) != 0) {
             code.ExtraText = m_grid->CellText(row, ocText);
             code.Save();
             for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)

@@ -95,10 +95,7 @@ TReportDefinition TDetVerForm::Define()
     TDetailSection invoiceLines;
     invoiceLines.RecordCount = [this] { return static_cast<int>(m_invoiceLines.size()); };
     invoiceLines.SelectRecord = [this](int record) { m_invoiceLine = record; };
-    invoiceLines.GroupHeader = {6.6, [](TBandCanvas& canvas) {
-                                    canvas.HorizontalRule(0, canvas.Width(), 0, DoublePen);
-                                    PrintVoucherLineHeadings(canvas, 1.0, DetailedCaptions, 148.2);
-                                }};
+    invoiceLines.GroupHeader = VoucherLineHeadingBand(DetailedCaptions, TRuleUnder::None);
     invoiceLines.Detail = {VoucherLineHeight,
                            [this](TBandCanvas& canvas) {
                                PrintVoucherLine(canvas, m_invoiceLines[static_cast<size_t>(m_invoiceLine)]);

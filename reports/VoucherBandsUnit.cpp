@@ -53,12 +53,13 @@ void PrintVoucherLineHeadings(TBandCanvas& canvas, double y, const TInternalAcco
     canvas.TextAt(149.2, y, QStringLiteral("Text"), font);
 }
 
-TBand VoucherLineHeadingBand(const TInternalAccountCaptions& captions)
+TBand VoucherLineHeadingBand(const TInternalAccountCaptions& captions, TRuleUnder ruleUnder)
 {
-    return {6.6, [captions](TBandCanvas& canvas) {
+    return {6.6, [captions, ruleUnder](TBandCanvas& canvas) {
                 canvas.HorizontalRule(0, canvas.Width(), 0, DoublePen);
                 PrintVoucherLineHeadings(canvas, 1.0, captions, 148.2);
-                canvas.HorizontalRule(0, canvas.Width(), 5.6, ThinPen);
+                if (ruleUnder == TRuleUnder::Thin)
+                    canvas.HorizontalRule(0, canvas.Width(), 5.6, ThinPen);
             }};
 }
 

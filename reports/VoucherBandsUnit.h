@@ -35,8 +35,10 @@ TBand VoucherPageHeader(const TReportFrame& frame, const QString& title, const Q
 // The column headings at y; "Belopp" ends at amountRight.
 void PrintVoucherLineHeadings(TBandCanvas& canvas, double y, const TInternalAccountCaptions& captions,
                               double amountRight);
-// The heading band of the voucher lines: a double rule above, a thin one under the captions.
-TBand VoucherLineHeadingBand(const TInternalAccountCaptions& captions);
+// The heading band of the voucher lines: a double rule above and, where asked, a
+// thin one under the captions.
+enum class TRuleUnder { Thin, None };
+TBand VoucherLineHeadingBand(const TInternalAccountCaptions& captions, TRuleUnder ruleUnder = TRuleUnder::Thin);
 void PrintVoucherLine(TBandCanvas& canvas, const TAccountCodeRecord& line);
 // The accounts used on the voucher, with their names, under a heading.
 TDetailSection UsedAccountSection(const TChartOfAccountList& accounts);

@@ -238,6 +238,9 @@ void TestValueConversion::textToFloat_data()
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("letters") << "abc" << 0.0;
     QTest::newRow("infinity") << "inf" << 0.0;
+    // What is left of an amount being typed counts as 0.
+    QTest::newRow("a lone minus") << "-" << 0.0;
+    QTest::newRow("a lone comma") << "," << 0.0;
 }
 
 void TestValueConversion::textToFloat()

@@ -12,8 +12,6 @@ class TestCodingRules : public QObject {
 private slots:
     void vatFromGross_data();
     void vatFromGross();
-    void vatTextValue_data();
-    void vatTextValue();
     void sekValue_data();
     void sekValue();
     void codingRemainder_data();
@@ -26,8 +24,6 @@ private slots:
     void numberOfPersons();
     void purchaseNumber_data();
     void purchaseNumber();
-    void invoiceRemainder_data();
-    void invoiceRemainder();
     void recalcExchangeRate_data();
     void recalcExchangeRate();
     void applyExchangeRate_data();
@@ -62,24 +58,6 @@ void TestCodingRules::vatFromGross()
     QFETCH(double, gross);
     QFETCH(QString, expected);
     QCOMPARE(VatTextFromGross(vatText, rate, gross), expected);
-}
-
-void TestCodingRules::vatTextValue_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("a lone minus") << "-" << 0.0;
-    QTest::newRow("a lone comma") << "," << 0.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("amount") << "10,71" << 10.71;
-    QTest::newRow("negative") << "-3,5" << -3.5;
-}
-
-void TestCodingRules::vatTextValue()
-{
-    QFETCH(QString, text);
-    QFETCH(double, expected);
-    QCOMPARE(VatTextValue(text), expected);
 }
 
 void TestCodingRules::sekValue_data()
@@ -229,25 +207,6 @@ void TestCodingRules::purchaseNumber()
     QFETCH(QString, text);
     QFETCH(int, expected);
     QCOMPARE(PurchaseNumberOf(text).value_or(-1), expected);
-}
-
-void TestCodingRules::invoiceRemainder_data()
-{
-    QTest::addColumn<double>("total");
-    QTest::addColumn<double>("purchases");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("equal") << 1000.0 << 1000.0 << "0,00";
-    QTest::newRow("rest") << 1000.0 << 850.5 << "149,50";
-    QTest::newRow("float noise gone") << 0.3 << 0.1 << "0,20";
-    QTest::newRow("over-registered") << 100.0 << 150.0 << "-50,00";
-}
-
-void TestCodingRules::invoiceRemainder()
-{
-    QFETCH(double, total);
-    QFETCH(double, purchases);
-    QFETCH(QString, shown);
-    QCOMPARE(FormatAmountFine(InvoiceRemainder(total, purchases)), shown);
 }
 
 void TestCodingRules::recalcExchangeRate_data()

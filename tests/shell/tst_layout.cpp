@@ -29,6 +29,7 @@
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -119,7 +120,7 @@ private slots:
     void loginDialog_data();
     void loginDialog();
     void mainWindowWithItsMenus();
-    void databaseListInSwedishOrder();
+    void databaseListShowsEveryName();
     void refusedDatabaseName();
     void readOnlyDatabaseFolder();
     void pageSetupInSwedish();
@@ -195,7 +196,7 @@ void TestLayout::mainWindowWithItsMenus()
     SetProgramPath(QString());
 }
 
-void TestLayout::databaseListInSwedishOrder()
+void TestLayout::databaseListShowsEveryName()
 {
     const TInstallation installation;
     for (const char* name : {"örebro", "Zeta", "demo", "Ängla", "Ågren", "Bolaget AB", "Fjällbacken Åkeri AB"})
@@ -205,8 +206,13 @@ void TestLayout::databaseListInSwedishOrder()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.cbDatabase->showPopup();
-    QWidget* list = dialog.cbDatabase->view()->window();
+    QAbstractItemView* view = dialog.cbDatabase->view();
+    QWidget* list = view->window();
     QTRY_VERIFY(list->isVisible());
+    // Every company shows whole in the open list, without scrolling.
+    QCOMPARE(view->model()->rowCount(), 7);
+    QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+    QVERIFY(view->viewport()->width() >= view->sizeHintForColumn(0));
     const QRect both = dialog.frameGeometry().united(list->frameGeometry());
     SaveScreen(both, QStringLiteral("database-dialog-list"));
     dialog.cbDatabase->hidePopup();

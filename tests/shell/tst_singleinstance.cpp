@@ -7,9 +7,8 @@
 
 namespace {
 
-using TCopy = TProgramCopy;
-
-QString InstalledCopy(const QTemporaryDir& folder)
+// The helper program that holds the guard, installed in the folder.
+QString InstalledHelper(const QTemporaryDir& folder)
 {
     return InstalledCopy(folder, QStringLiteral("tst_singleinstance_helper"));
 }
@@ -34,10 +33,10 @@ void TestSingleInstance::blockNameDropsEverySlash()
 void TestSingleInstance::secondCopyBringsTheFirstForwardAndEnds()
 {
     const QTemporaryDir folder;
-    const QString program = InstalledCopy(folder);
-    TCopy first(program);
+    const QString program = InstalledHelper(folder);
+    TProgramCopy first(program);
     QCOMPARE(first.NextLine(), QByteArray("running"));
-    TCopy second(program);
+    TProgramCopy second(program);
     QCOMPARE(second.NextLine(), QByteArray("ended"));
     QVERIFY(second.Finished());
     QCOMPARE(second.ExitCode(), 0);
@@ -49,9 +48,9 @@ void TestSingleInstance::copyUnderAnotherPathRuns()
 {
     const QTemporaryDir folder;
     const QTemporaryDir otherFolder;
-    TCopy first(InstalledCopy(folder));
+    TProgramCopy first(InstalledHelper(folder));
     QCOMPARE(first.NextLine(), QByteArray("running"));
-    TCopy other(InstalledCopy(otherFolder));
+    TProgramCopy other(InstalledHelper(otherFolder));
     QCOMPARE(other.NextLine(), QByteArray("running"));
     QVERIFY(first.Running());
 }
@@ -59,16 +58,16 @@ void TestSingleInstance::copyUnderAnotherPathRuns()
 void TestSingleInstance::staleBlockOfAKilledCopyIsTakenOver()
 {
     const QTemporaryDir folder;
-    const QString program = InstalledCopy(folder);
+    const QString program = InstalledHelper(folder);
     {
-        TCopy crashed(program);
+        TProgramCopy crashed(program);
         QCOMPARE(crashed.NextLine(), QByteArray("running"));
         crashed.Kill();
     }
-    TCopy next(program);
+    TProgramCopy next(program);
     QCOMPARE(next.NextLine(), QByteArray("running"));
     // The copy that took over is the one the following copy finds.
-    TCopy third(program);
+    TProgramCopy third(program);
     QCOMPARE(third.NextLine(), QByteArray("ended"));
     QCOMPARE(next.NextLine(), QByteArray("activated"));
 }
@@ -76,12 +75,12 @@ void TestSingleInstance::staleBlockOfAKilledCopyIsTakenOver()
 void TestSingleInstance::countedOutCopyLetsTheNextRun()
 {
     const QTemporaryDir folder;
-    const QString program = InstalledCopy(folder);
+    const QString program = InstalledHelper(folder);
     {
-        TCopy first(program);
+        TProgramCopy first(program);
         QCOMPARE(first.NextLine(), QByteArray("running"));
     }
-    TCopy next(program);
+    TProgramCopy next(program);
     QCOMPARE(next.NextLine(), QByteArray("running"));
 }
 
