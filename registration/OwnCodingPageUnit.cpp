@@ -34,6 +34,10 @@ void TOwnCodingPage::FillOwnCodingGrid()
     m_filling = true;
     m_use = ReadInternalAccountUse();
     m_columns = OwnCodingColumns(m_use);
+    // Looked up once: every cell of an internal-account column needs its key.
+    m_columnInternalAccounts.clear();
+    for (const TGridColumn& column : m_columns)
+        m_columnInternalAccounts.push_back(column.InternalAccountSlot > 0 ? InternalAccountId(column.InternalAccountSlot) : 0);
     m_domestic = m_form.IsDomestic();
     // The rows are drawn once, at the end of the fill.
     m_grid->setUpdatesEnabled(false);
@@ -98,7 +102,7 @@ void TOwnCodingPage::ShowStoredCode(int row)
     m_grid->SetCellText(row, ocVat, FloatToText(code.VatAmount));
     m_grid->SetCellText(row, ocText, code.ExtraText);
     for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)
-        m_grid->SetCellText(row, column, code.InternalAccountValue(InternalAccountId(m_columns[column].InternalAccountSlot)));
+        m_grid->SetCellText(row, column, code.InternalAccountValue(m_columnInternalAccounts[column]));
 }
 
 double TOwnCodingPage::GridAmount() const
@@ -172,8 +176,7 @@ void TOwnCodingPage::SaveOwnCoding()
             code.ExtraText = m_grid->CellText(row, ocText);
             code.Save();
             for (int column = ocFirstInternal; column < int(m_columns.size()); ++column)
-                code.SetInternalAccountValue(InternalAccountId(m_columns[column].InternalAccountSlot),
-                                             m_grid->CellText(row, column));
+                code.SetInternalAccountValue(m_columnInternalAccounts[column], m_grid->CellText(row, column));
         } else if (code.GetId() > 0) {
             code.Delete();
             code.SetId(0);

@@ -42,6 +42,7 @@ private:
     TOwnCodingGrid* m_grid;
     std::vector<TRow> m_rows;
     std::vector<TGridColumn> m_columns;
+    std::vector<int> m_columnInternalAccounts;   // by column; 0 for the others
     TInternalAccountUse m_use;
     bool m_domestic = true;
     bool m_filling = false;
