@@ -12,6 +12,7 @@
 #include "Person_Class.h"
 #include "PurchaseRegistration_Class.h"
 #include "ValueConversionUnit.h"
+#include "VoucherSessionUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,17 +134,17 @@ int main(int argc, char* argv[])
         area.resize(1100, 760);
         area.show();
         QApplication::setActiveWindow(&area);
-        TInvoiceRegForm* form = OpenInvoiceRegForm(area);
-        form->InvoiceNrField()->setText(QStringLiteral("9000"));
+        TInvoiceRegForm* form = OpenInvoiceRegForm(area, {});
+        form->findChild<QLineEdit*>(QStringLiteral("InvoiceNr"))->setText(QStringLiteral("9000"));
         form->findChild<QLineEdit*>(QStringLiteral("DateOfPosting"))->setFocus();
-        QLineEdit* purchaseNumber = form->PurchaseNumberField();
+        auto* purchaseNumber = form->findChild<QLineEdit*>(QStringLiteral("PurchaseNumber"));
         purchaseNumber->setFocus();
         purchaseNumber->setFocus();
         purchaseNumber->setText(QStringLiteral("1"));
         auto* amount = form->findChild<QLineEdit*>(QStringLiteral("PurchaseAmount"));
         auto* text = form->findChild<QLineEdit*>(QStringLiteral("PurchaseText"));
         amount->setFocus();
-        if (form->CurrentPurchase().GetId() != 9001)
+        if (form->Session().Purchase().GetId() != 9001)
             throw EError(QStringLiteral("Purchase 1 of voucher 9000 did not open"));
 
         TSamples opening;
@@ -180,10 +181,10 @@ int main(int argc, char* argv[])
         TSamples rests;
         for (int round = 0; round < rounds * 5; ++round) {
             const TStopwatch storeWatch;
-            form->CurrentPurchase().Save();
+            form->Session().SavePurchase();
             stores.Add(storeWatch);
             const TStopwatch restWatch;
-            form->UpdateRemaining();
+            form->Session().Rest();
             rests.Add(restWatch);
         }
         Print("  of which the purchase's UPDATE and commit", stores, LeaveLimitMs);

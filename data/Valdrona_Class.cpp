@@ -47,6 +47,33 @@ int TValdrona::LoadById(int key)
     return result;
 }
 
+TRowImage TValdrona::RowImage()
+{
+    Query().CloseAndClear();
+    AddFieldValues();
+    TRowImage image;
+    for (const TSQLParams& param : Query().Params()) {
+        if (param.Kind == pkValue)
+            image[param.Name] = TValdrona_ADOQuery::FormatValue(param.Value, false);
+    }
+    Query().CloseAndClear();
+    return image;
+}
+
+bool TValdrona::LockStoredRow()
+{
+    if (Id <= 0)
+        return false;
+    // Writing the key onto itself changes nothing but takes the row's write
+    // lock on every database type; a row that is gone is not matched.
+    Query().CloseAndClear();
+    Query().AddValue(PrefixedTableName(), KeyColumn, Id);
+    AddKeyCondition(Id);
+    const int matched = Query().Execute(PrefixedTableName(), skUpdate);
+    Query().CloseAndClear();
+    return matched > 0;
+}
+
 int TValdrona::Save()
 {
     // The object takes its key only once the row exists: after a refused

@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -37,23 +39,75 @@ QString TwoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-// A date entry field: day and month must lie in their bounds before the day is
-// checked against the month, so that 1309 is no date but 0230 an error.
-TDateTime DateFromEntryDigits(int year, int month, int day)
+EConvertError NotADate(const QString& text)
 {
-    if (day < 1 || day > 31 || month < 1 || month > 12)
-        return 0;
-    return EncodeDate(year, month, day);
+    return EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
 }
 
-// Reads a float written with "," as the decimal separator; a "." is no part of a number.
-std::optional<double> ReadFloat(QString text)
+// A date typed in an entry field. A day its month lacks is refused, never
+// carried into the next month or replaced by another date.
+TDateTime EntryDate(const QString& text, int year, int month, int day)
 {
-    if (text.contains(u'.'))
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        throw NotADate(text);
+    return DateFromQDate(date);
+}
+
+// The year of a date entry: four digits, two (96 to 99 the 1900s, the rest
+// this century) or none for this year.
+int EntryYear(const QString& digits)
+{
+    if (digits.isEmpty())
+        return CurrentDate().year();
+    const int year = digits.toInt();
+    if (digits.size() == 4)
+        return year;
+    return year >= 96 ? 1900 + year : 2000 + year;
+}
+
+// The month a Swedish month name or its abbreviation of three letters or more
+// names ("feb", "sept"); 0 for none.
+int MonthOfName(const QString& word)
+{
+    constexpr int ShortestAbbreviation = 3;
+    if (word.size() < ShortestAbbreviation)
+        return 0;
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    for (int month = 1; month <= 12; ++month) {
+        if (swedish.monthName(month).startsWith(word, Qt::CaseInsensitive))
+            return month;
+    }
+    return 0;
+}
+
+// The digits of the date with their separators dropped: d, dd, mmdd, yymmdd
+// or yyyymmdd. 0 for another number of digits.
+TDateTime DateOfDigits(const QString& text, const QString& digits)
+{
+    if (digits.size() == 1 || digits.size() == 2)
+        return EntryDate(text, EntryYear({}), CurrentDate().month(), digits.toInt());
+    if (digits.size() != 4 && digits.size() != 6 && digits.size() != 8)
+        return 0;
+    const QString monthAndDay = digits.right(4);
+    return EntryDate(text, EntryYear(digits.chopped(4)), monthAndDay.left(2).toInt(), monthAndDay.right(2).toInt());
+}
+
+// Reads a number as it is typed, pasted or stored. The decimal separator is the
+// comma, or a point in a text without a comma, as other programs and the database
+// write it; blanks grouping the thousands are skipped. A text holding both is no
+// number: its point may group thousands or be a slip, and a guess could scale the
+// amount by a thousand.
+std::optional<double> ReadFloat(const QString& text)
+{
+    const QChar decimalSeparator = FormatSettings().DecimalSeparator;
+    QString number = text;
+    number.removeIf([](QChar c) { return c.isSpace(); });
+    if (number.contains(u'.') && number.contains(decimalSeparator))
         return std::nullopt;
-    text.replace(u',', u'.');
+    number.replace(decimalSeparator, u'.');
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -251,42 +305,35 @@ TDateTime TextToDate(const QString& text)
         return !part.isEmpty() && part.size() <= maxLength && DigitsOnly(part) == part;
     };
     if (parts.size() != 3 || !isNumber(parts[0], 4) || !isNumber(parts[1], 2) || !isNumber(parts[2], 2))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw NotADate(text);
     const QDate date(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
     if (!date.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw NotADate(text);
     return DateFromQDate(date);
 }
 
 TDateTime ParseDateEntry(const QString& text)
 {
-    QString digits = DigitsOnly(text.size() == 1 ? QChar(u'0') + text : text);
-    const QDate today = CurrentDate();
-    TDateTime result = 0;
-    if (digits.size() == 2) {
-        const QDate day(today.year(), today.month(), digits.toInt());
-        result = DateFromQDate(day);
+    // "31 feb", "5 mars 2026": a day, a month name and maybe a year.
+    static const QRegularExpression dayAndMonthName(QStringLiteral(R"(^(\d{1,2})\s*(\p{L}+)\.?(?:\s+(\d{2}|\d{4}))?$)"));
+    // "31/12": day and month in the order Swedes write them by hand.
+    static const QRegularExpression daySlashMonth(QStringLiteral(R"(^(\d{1,2})\s*/\s*(\d{1,2})$)"));
+    const QString trimmed = text.trimmed();
+    if (const QRegularExpressionMatch named = dayAndMonthName.match(trimmed); named.hasMatch()) {
+        const int month = MonthOfName(named.captured(2));
+        return month == 0 ? 0 : EntryDate(text, EntryYear(named.captured(3)), month, named.captured(1).toInt());
     }
-    if (digits.size() == 4)
-        digits.prepend(QString::number(today.year()).rightJustified(4, u'0'));
-    if (result == 0) {
-        if (digits.size() == 6) {
-            const int yy = digits.left(2).toInt();
-            result = DateFromEntryDigits(yy >= 96 ? 1900 + yy : 2000 + yy, digits.mid(2, 2).toInt(),
-                                         digits.mid(4, 2).toInt());
-        } else if (digits.size() == 8) {
-            result = DateFromEntryDigits(digits.left(4).toInt(), digits.mid(4, 2).toInt(),
-                                         digits.mid(6, 2).toInt());
-        }
-    }
-    return result;
+    if (const QRegularExpressionMatch slashed = daySlashMonth.match(trimmed); slashed.hasMatch())
+        return EntryDate(text, EntryYear({}), slashed.captured(2).toInt(), slashed.captured(1).toInt());
+    // Letters in any other place make no date, as the digits around them may be anything.
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter(); }))
+        return 0;
+    return DateOfDigits(text, DigitsOnly(trimmed));
 }
 
 double TextToFloat(const QString& text)
 {
-    QString normalized = text;
-    normalized.replace(u'.', FormatSettings().DecimalSeparator);
-    return ReadFloat(normalized).value_or(0);
+    return ReadFloat(text).value_or(0);
 }
 
 bool IsFloatText(const QString& text)
@@ -396,7 +443,8 @@ QString FormatAmountFine(double x)
 
 QString FloatToText(double x)
 {
-    return QString::number(x, 'g', QLocale::FloatingPointShortest).replace(u'.', FormatSettings().DecimalSeparator);
+    // Fixed notation: the general one writes 100000 as "1e+05".
+    return QString::number(x, 'f', QLocale::FloatingPointShortest).replace(u'.', FormatSettings().DecimalSeparator);
 }
 
 bool IsDigitKey(QChar c)
@@ -409,14 +457,18 @@ bool FilterDigitKey(QChar c)
     return IsDigitKey(c) || c == BackspaceKey;
 }
 
-bool FilterAmountKey(const QString& fieldText, int caretPosition, QChar c, bool allowMinus)
+std::optional<QChar> FilterAmountKey(const QString& fieldText, int caretPosition, QChar c, bool allowMinus)
 {
+    // A point is the decimal separator as many keyboards and other programs write
+    // it; where the text has a decimal separator already it is a slip.
     const QChar decimalSeparator = FormatSettings().DecimalSeparator;
-    if (c == decimalSeparator)
-        return !fieldText.contains(decimalSeparator);
-    if (allowMinus && c == u'-')
-        return !fieldText.contains(u'-') && caretPosition == 0;
-    return FilterDigitKey(c);
+    if (c == decimalSeparator || c == u'.') {
+        if (fieldText.contains(decimalSeparator) || fieldText.contains(u'.'))
+            return std::nullopt;
+        return decimalSeparator;
+    }
+    const bool passes = allowMinus && c == u'-' ? !fieldText.contains(u'-') && caretPosition == 0 : FilterDigitKey(c);
+    return passes ? std::optional(c) : std::nullopt;
 }
 
 QString QuoteSQLText(const QString& text)

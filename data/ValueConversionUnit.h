@@ -44,9 +44,16 @@ bool IsNoDate(TDateTime value);
 QString DateToText(TDateTime value);
 QString DateTimeToText(TDateTime value);
 TDateTime TextToDate(const QString& text);                   // raises EConvertError
-TDateTime ParseDateEntry(const QString& text);               // 0 = no date; raises EConvertError for 30 February
+// A date as typed in an entry field: "5" or "05" (a day of this month), "0305",
+// "260305", "20260305" (separators such as in "2026-03-05" dropped), "5/3" (day
+// and month) or "5 mars", "5 mar 2026". 0 for an empty text or one in no such
+// form; raises EConvertError for a date that does not exist (30 February, month 13,
+// day 0), never moving it to another day.
+TDateTime ParseDateEntry(const QString& text);
 
-// Numbers
+// Numbers. The decimal separator is the comma, or a point in a text without a
+// comma ("1250.50"); blanks grouping thousands are skipped ("1 250,50"). A text
+// that is no number, such as "12,3,4" or "1.234,50", reads as 0 and is no float text.
 double TextToFloat(const QString& text);
 bool IsFloatText(const QString& text);
 int DigitsToInt(const QString& text);
@@ -69,14 +76,18 @@ QString FormatAmountEdit(const QString& fieldText);          // the field's new 
 QString FormatRateEdit(const QString& fieldText);
 QString FormatAmountReport(double x);                        // "###,###,###,###,###,##0.00####"
 QString FormatAmountFine(double x);                          // "#################0.00####"
-// The shortest general number form with the decimal separator: "25", "10,71", "-0,5".
+// The shortest number form that reads back as x, with the decimal separator and
+// never an exponent: "25", "10,71", "-0,5", "100000".
 QString FloatToText(double x);
 
 // Key filters: true when the typed character reaches the field.
 constexpr QChar BackspaceKey = u'\b';
 bool IsDigitKey(QChar c);
 bool FilterDigitKey(QChar c);
-bool FilterAmountKey(const QString& fieldText, int caretPosition, QChar c, bool allowMinus);
+// The character an amount field takes for the typed c, if any: digits, one
+// decimal separator, for which a point counts as well, and, when allowed, one
+// leading minus.
+std::optional<QChar> FilterAmountKey(const QString& fieldText, int caretPosition, QChar c, bool allowMinus);
 
 // Text
 QString QuoteSQLText(const QString& text);

@@ -2,13 +2,14 @@
 
 #include "AccountCode_Class.h"
 #include "ApplicationUnit.h"
+#include "CodingContextUnit.h"
 #include "CodingRulesUnit.h"
+#include "ConnectionUnit.h"
 #include "CommandKeysUnit.h"
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
 #include "HelpUnit.h"
 #include "InternalAccountValueUnit.h"
-#include "InvoiceRegFormUnit.h"
 #include "Invoice_Class.h"
 #include "OtherCodingPageUnit.h"
 #include "OwnCodingGridUnit.h"
@@ -38,8 +39,8 @@ const int AccountCodeHelpContext = 203;
 
 } // namespace
 
-TAccountCodeForm::TAccountCodeForm(int purchaseId, QWidget* parent)
-    : QWidget(parent), m_purchaseId(purchaseId), m_purchase(std::make_unique<TPurchaseRegistration>())
+TAccountCodeForm::TAccountCodeForm(int purchaseId, TVoucherPreview preview, QWidget* parent)
+    : QWidget(parent), m_context(new TCodingContext(purchaseId, this)), m_showVoucher(std::move(preview))
 {
     setWindowTitle(QStringLiteral("Kontera nota"));
     setWindowIcon(ProgramIcon());
@@ -47,11 +48,11 @@ TAccountCodeForm::TAccountCodeForm(int purchaseId, QWidget* parent)
     font.setBold(true);
     setFont(font);
     BuildWindow();
+    connect(m_context, &TCodingContext::CodingChanged, this, [this] { RunGuarded([this] { ShowStatus(); }); });
 
-    m_purchase->LoadById(m_purchaseId);
     m_ownCoding->FillOwnCodingGrid();
     m_otherCoding->FillOtherCodingList();   // shows the status as well
-    if (!IsDomestic())
+    if (!m_context->IsDomestic())
         m_otherCoding->SetVatInUse(false);
     m_representation->FillRepresentationTab();
 }
@@ -64,9 +65,9 @@ void TAccountCodeForm::BuildWindow()
 {
     m_pageControl1 = new QTabWidget(this);
     m_pageControl1->setObjectName(QStringLiteral("PageControl1"));
-    m_representation = new TRepresentationPage(*this, m_pageControl1);
-    m_otherCoding = new TOtherCodingPage(*this, m_pageControl1);
-    m_ownCoding = new TOwnCodingPage(*this, m_pageControl1);
+    m_representation = new TRepresentationPage(*m_context, m_pageControl1);
+    m_otherCoding = new TOtherCodingPage(*m_context, m_pageControl1);
+    m_ownCoding = new TOwnCodingPage(*m_context, m_pageControl1);
     m_pageControl1->addTab(m_representation, QStringLiteral("Representation (F4)"));
     m_pageControl1->addTab(m_otherCoding, QStringLiteral("Övrig kontering (F5)"));
     m_pageControl1->addTab(m_ownCoding, QStringLiteral("Egen kontering (F6)"));
@@ -122,7 +123,7 @@ QWidget* TAccountCodeForm::BuildButtons()
     m_helpButton = buttons.Add(QString(), "HelpButton", QStringLiteral("Hjälp"));
     buttons.AddStretch();
     m_button5 = buttons.Add(QStringLiteral("ESC"), "Button5", QStringLiteral("Återgå"));
-    m_button3->setEnabled(bool(VoucherPreview()));
+    m_button3->setEnabled(bool(m_showVoucher));
     return panel;
 }
 
@@ -165,44 +166,25 @@ void TAccountCodeForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-// ---------------------------------------------------------------- shared rules
-
-bool TAccountCodeForm::IsDomestic()
+int TAccountCodeForm::PurchaseId() const
 {
-    return m_purchase->IsLocalCurrency();
+    return m_context->PurchaseId();
 }
 
-double TAccountCodeForm::SekValue(double typed)
+int TAccountCodeForm::InvoiceId() const
 {
-    return ::SekValue(typed, IsDomestic(), m_purchase->Amount, m_purchase->ForeignAmount);
-}
-
-double TAccountCodeForm::GetRest()
-{
-    TPurchaseRegistration stored;
-    stored.LoadById(m_purchaseId);
-    return CodingRemainder(stored.Amount, stored.CodedAmountByType(ctRepresentation), stored.CodedAmountByType(ctOther),
-                           m_ownCoding->GridAmount(), stored.ExchangeRate);
+    return m_context->InvoiceId();
 }
 
 void TAccountCodeForm::ShowStatus()
 {
     TPurchaseRegistration purchase;
-    purchase.LoadById(m_purchaseId);
+    purchase.LoadById(PurchaseId());
     TInvoice invoice;
     invoice.LoadById(purchase.fkInvoiceID);
-    m_rest->setText(FormatAmountReport(GetRest()));
+    m_rest->setText(FormatAmountReport(m_context->Rest()));
     m_vernr->setText(invoice.InvoiceNumber);
     m_nota->setText(QString::number(purchase.PurchaseNumber));
-}
-
-QString TAccountCodeForm::GetDefaultCostCentre()
-{
-    TPurchaseRegistration purchase;
-    purchase.LoadById(m_purchaseId);
-    TInvoice invoice;
-    invoice.LoadById(purchase.fkInvoiceID);
-    return invoice.InternalAccountValue(InternalAccountId(1));
 }
 
 // ---------------------------------------------------------------- closing
@@ -211,55 +193,91 @@ bool TAccountCodeForm::Button5Click()
 {
     if (m_released)
         return true;
-    m_ownCoding->SaveOwnCoding();
-    if (!ApplyRepresentation())
+    if (!SettlePendingLine())
         return false;
-    AddRoundingDifference();
-    Release();
-    return true;
+    bool stored = false;
+    RunGuarded([this, &stored] { stored = StoreCoding(); });
+    return stored;
 }
 
-bool TAccountCodeForm::ApplyRepresentation()
+bool TAccountCodeForm::SettlePendingLine()
 {
-    const TRepresentationEntry entry = m_representation->Entry();
-    if (!entry.NumberOfPersons) {
-        m_purchase->DeleteAccountCodesByType(ctRepresentation);
-        // Stored as it is now: the invoice window may have changed the purchase meanwhile.
-        TPurchaseRegistration stored;
-        stored.LoadById(m_purchaseId);
-        stored.fkRepresentationTypeID = 0;
-        stored.NumberOfPersons = 0;
-        stored.ExtraAmount = RoundTo2(entry.ExtraAmount);
-        stored.Save();
+    if (!m_otherCoding->HasPendingLine())
+        return true;
+    const TAnswer answer = Prompt().Message(
+        TMessageKind::Confirmation,
+        QStringLiteral("Raden under Övrig kontering är inte tillagd.\r\nVill du lägga till den innan fönstret stängs?"),
+        TButtons::YesNoCancel);
+    if (answer == TAnswer::No) {
+        m_otherCoding->DropPendingLine();
         return true;
     }
-    if (entry.RepresentationTypeId <= 0) {
+    m_pageControl1->setCurrentIndex(pgOtherCoding);
+    if (answer == TAnswer::Yes)
+        return m_otherCoding->AddPendingLine();
+    m_otherCoding->AccountField()->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TAccountCodeForm::StoreCoding()
+{
+    const TRepresentationEntry entry = m_representation->Entry();
+    if (entry.NumberOfPersons && entry.RepresentationTypeId <= 0) {
         ShowError(QStringLiteral("Det finns ingen representationstyp registrerad, så notan kan inte delas upp som "
                                  "representation.\r\nLägg upp representationstyper under Arkiv, Inställningar, "
                                  "eller töm Antal Personer."));
         return false;
     }
-    TRepresentation split(nullptr, entry.RepresentationTypeId, m_purchaseId, entry.ExtraAmount, *entry.NumberOfPersons);
+    QString refused;
+    {
+        // All of the coding or none: a split refused for want of a rounding
+        // account leaves the window open with nothing half stored.
+        TTransaction transaction;
+        refused = m_context->StoreRefusedReason();
+        if (refused.isEmpty()) {
+            m_ownCoding->SaveOwnCoding();
+            ApplyRepresentation(entry);
+            AddRoundingDifference();
+            transaction.Commit();
+        }
+    }
+    if (!refused.isEmpty()) {
+        ShowError(refused);
+        Release();
+        return true;
+    }
+    Release();
+    emit CodingStored(PurchaseId());
+    return true;
+}
+
+void TAccountCodeForm::ApplyRepresentation(const TRepresentationEntry& entry)
+{
+    if (!entry.NumberOfPersons) {
+        // Stored as it is now: the invoice window may have changed the purchase meanwhile.
+        TPurchaseRegistration stored;
+        stored.LoadById(PurchaseId());
+        stored.DeleteAccountCodesByType(ctRepresentation);
+        stored.fkRepresentationTypeID = 0;
+        stored.NumberOfPersons = 0;
+        stored.ExtraAmount = RoundTo2(entry.ExtraAmount);
+        stored.Save();
+        return;
+    }
+    TRepresentation split(nullptr, entry.RepresentationTypeId, PurchaseId(), entry.ExtraAmount, *entry.NumberOfPersons);
     split.CostCentre = entry.CostCentre;
     split.CostUnit = entry.CostUnit;
     split.Project = entry.Project;
-    // A refusal (no rounding account) is raised before any change and shown by
-    // the caller's guard; the window then stays open with the grid stored.
+    // A refusal (no rounding account) is raised before any change.
     split.Split();
-    if (TInvoiceRegForm* invoiceForm = InvoiceRegForm()) {
-        invoiceForm->ReloadPurchase(m_purchaseId);
-        invoiceForm->ShowPurchase();
-        invoiceForm->PurchaseNumberField()->setText(QString::number(invoiceForm->CurrentPurchase().PurchaseNumber));
-    }
-    return true;
 }
 
 void TAccountCodeForm::AddRoundingDifference()
 {
-    if (IsDomestic())
+    if (m_context->IsDomestic())
         return;
     TPurchaseRegistration stored;
-    stored.LoadById(m_purchaseId);
+    stored.LoadById(PurchaseId());
     const std::optional<double> difference = RoundingDifference(stored.Amount, stored.CodedAmount());
     if (!difference)
         return;
@@ -268,7 +286,7 @@ void TAccountCodeForm::AddRoundingDifference()
     line.ForeignAmount = 0;
     line.VatAmount = 0;
     line.fkAccountNumber = GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0);
-    line.fkPurchaseRegistrationID = m_purchaseId;
+    line.fkPurchaseRegistrationID = PurchaseId();
     line.Type = ctOther;
     line.Save();
 }
@@ -283,64 +301,36 @@ void TAccountCodeForm::Release()
     frame->deleteLater();
 }
 
+void TAccountCodeForm::Discard()
+{
+    if (!m_released)
+        Release();
+}
+
 void TAccountCodeForm::Button1Click()
 {
     if (Button5Click())
-        if (TInvoiceRegForm* invoiceForm = InvoiceRegForm())
-            invoiceForm->ClosePurchaseClick();
+        emit ClosePurchaseRequested(PurchaseId());
 }
 
 void TAccountCodeForm::Button2Click()
 {
-    TInvoiceRegForm* invoiceForm = InvoiceRegForm();
-    if (!invoiceForm) {
-        Button5Click();
-        return;
-    }
-    TInvoice& invoice = invoiceForm->CurrentInvoice();
-    TPurchaseRegistration& purchase = invoiceForm->CurrentPurchase();
-    const auto confirmed = [](const QString& question) {
-        return Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;
-    };
-    bool save = false;
-    if (invoice.IsValid() && purchase.IsValid()) {
-        save = true;
-    } else if (invoice.IsValid()) {
-        if (!confirmed(QStringLiteral("Notan går inte att spara, är du säker på att du vill avsluta verifikationen?")))
-            return;
-        save = true;
-    } else if (!confirmed(CannotSaveVoucherQuestion)) {
-        return;
-    }
-    if (save) {
-        invoice.Save();
-        if (purchase.IsValid())
-            purchase.Save();
-    }
-    // The coding is stored before the invoice window is emptied, so that closing
-    // with a representation does not bring the purchase back into it.
-    if (!Button5Click())
-        return;
-    if (save)
-        invoiceForm->InvoiceNrField()->clear();
-    invoiceForm->ClearHeader();
-    invoiceForm->ClearPurchase();
-    invoiceForm->NewInvoice();
-    invoiceForm->NewPurchase();
-    invoiceForm->SetHeaderReadOnly(true);
-    invoiceForm->UpdatePurchaseEditing();
-    invoiceForm->FocusInvoiceNr();
+    // The coding is stored before the voucher is ended, so that the invoice
+    // window ends it with what this window coded.
+    if (Button5Click())
+        emit EndVoucherRequested(PurchaseId());
 }
 
 void TAccountCodeForm::Button4Click()
 {
-    if (TInvoiceRegForm* invoiceForm = InvoiceRegForm())
-        invoiceForm->DeletePurchaseClick();
-    Release();
+    // Nothing of this window is stored, whatever the answer.
+    const int purchaseId = PurchaseId();
+    Discard();
+    emit DeletePurchaseRequested(purchaseId);
 }
 
 void TAccountCodeForm::PreviewClick()
 {
-    if (VoucherPreview())
-        VoucherPreview()(m_purchase->fkInvoiceID);
+    if (m_showVoucher)
+        m_showVoucher(InvoiceId());
 }

@@ -1,49 +1,51 @@
 #pragma once
 
+#include "FieldLookUnit.h"
+
 #include <QWidget>
-#include <memory>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class TCodingContext;
 class TCommandKeys;
 class TOtherCodingPage;
 class TOwnCodingPage;
-class TPurchaseRegistration;
 class TRepresentationPage;
+struct TRepresentationEntry;
 
 // "Kontera nota": codes one stored purchase on three pages (representation,
 // other coding lines, own-coding grid). It works on the purchase it was opened
 // for until it is closed; closing stores the grid, runs or clears the
-// representation split and, abroad, adds the rounding line.
+// representation split and, abroad, adds the rounding line. What it asks of the
+// invoice window (close the purchase, end or delete) it asks by its signals.
 class TAccountCodeForm : public QWidget {
     Q_OBJECT
 public:
     enum TPage { pgRepresentation = 0, pgOtherCoding = 1, pgOwnCoding = 2 };
 
-    explicit TAccountCodeForm(int purchaseId, QWidget* parent = nullptr);
+    // `preview` shows the detailed voucher of an invoice; none disables "Förhandsgranska".
+    TAccountCodeForm(int purchaseId, TVoucherPreview preview, QWidget* parent = nullptr);
     ~TAccountCodeForm() override;
 
     // Switches to the page and puts the focus on its first control.
     void ShowPage(int page);
+    int PurchaseId() const;
+    int InvoiceId() const;
 
-    // What the pages share.
-    int PurchaseId() const { return m_purchaseId; }
-    TPurchaseRegistration& Purchase() { return *m_purchase; }
-    bool IsDomestic();
-    // The SEK value of an amount typed in the purchase's currency.
-    double SekValue(double typed);
-    // The part of the purchase not yet coded, in its currency.
-    double GetRest();
-    void ShowStatus();
-    QString GetDefaultCostCentre();
-
-    // "Återgå": true once the coding is stored and the window released; false
-    // when the window stays open (the user was told why).
+    // "Återgå": true once the window is released, its coding stored (or, when
+    // nothing may be stored any more, after telling why); false when it stays
+    // open (the user was told why).
     bool Button5Click();
-    void Button1Click();
-    void Button2Click();
-    void Button4Click();
+    // Releases the window without storing anything: its purchase is gone.
+    void Discard();
+
+signals:
+    // The coding of the purchase was stored and the window released.
+    void CodingStored(int purchaseId);
+    void ClosePurchaseRequested(int purchaseId);
+    void EndVoucherRequested(int purchaseId);
+    void DeletePurchaseRequested(int purchaseId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,13 +54,21 @@ private:
     void BuildWindow();
     QWidget* BuildButtons();
     QWidget* BuildStatusLine();
-    bool ApplyRepresentation();
+    void ShowStatus();
+    // The line typed on "Övrig kontering" but not added: added, dropped, or
+    // the window stays (false).
+    bool SettlePendingLine();
+    bool StoreCoding();
+    void ApplyRepresentation(const TRepresentationEntry& entry);
     void AddRoundingDifference();
     void Release();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
     void PreviewClick();
 
-    const int m_purchaseId;
-    std::unique_ptr<TPurchaseRegistration> m_purchase;
+    TCodingContext* m_context;
+    TVoucherPreview m_showVoucher;
     bool m_released = false;
 
     QTabWidget* m_pageControl1 = nullptr;

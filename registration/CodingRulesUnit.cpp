@@ -75,10 +75,10 @@ std::optional<int> PurchaseNumberOf(const QString& text)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-void RecalcExchangeRate(TPurchaseFields& fields)
+void RecalcExchangeRate(TPurchaseFields& fields, TPurchaseAmountField typed)
 {
     const bool hasAmount = !fields.AmountText.isEmpty();
-    const bool hasForeign = !fields.ForeignText.isEmpty();
+    const bool hasForeign = !fields.ForeignText.isEmpty() && !(typed == TPurchaseAmountField::Amount && fields.Domestic);
     if (hasAmount && hasForeign) {
         fields.ExchangeRate = fields.ForeignAmount == 0 ? 0 : fields.Amount / fields.ForeignAmount;
         fields.RateText = FormatRateText(fields.ExchangeRate);

@@ -61,10 +61,15 @@ struct TPurchaseFields {
     double Amount = 0;
     double ForeignAmount = 0;
     double ExchangeRate = 0;
+    // Before this entry the foreign amount was only a copy of the amount at
+    // rate 1: the purchase is in the local currency.
+    bool Domestic = false;
 };
+enum class TPurchaseAmountField { Amount, ForeignAmount };
 // After "Belopp" or "Utl. belopp" was typed: a domestic purchase is its SEK
-// amount alone (rate 1); with both amounts the rate follows from them.
-void RecalcExchangeRate(TPurchaseFields& fields);
+// amount alone (rate 1), also when its amount is corrected; with both amounts
+// of a purchase abroad the rate follows from them.
+void RecalcExchangeRate(TPurchaseFields& fields, TPurchaseAmountField typed);
 // After "Kurs" was typed (its text already masked): the missing amount follows
 // from the other one and the rate; with no amount the rate is dropped.
 void ApplyExchangeRate(TPurchaseFields& fields);

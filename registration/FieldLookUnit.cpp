@@ -17,12 +17,6 @@ namespace {
 // The classic inactive-caption-text grey.
 const QColor InactiveFieldColour(212, 208, 200);
 
-TVoucherPreview& PreviewAction()
-{
-    static TVoucherPreview action;
-    return action;
-}
-
 // The bold key legend before a command button ("F1:").
 QLabel* NewKeyLabel(const QString& text, QWidget* parent)
 {
@@ -78,14 +72,4 @@ void EnableInternalAccountFields(TEntryField* costCentre, TEntryField* costUnit,
         field->setEnabled(inUse);
         PaintFieldInactive(field, !inUse);
     }
-}
-
-void SetVoucherPreview(TVoucherPreview preview)
-{
-    PreviewAction() = std::move(preview);
-}
-
-const TVoucherPreview& VoucherPreview()
-{
-    return PreviewAction();
 }

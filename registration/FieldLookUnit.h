@@ -35,8 +35,6 @@ private:
 void EnableInternalAccountFields(TEntryField* costCentre, TEntryField* costUnit, TEntryField* project);
 
 // The action that shows the detailed voucher of an invoice. The printed reports
-// lie above the screens, so the program hands it in; without it the preview
-// buttons stay disabled.
+// lie above the screens, so the program hands it to the windows it opens;
+// without it their preview buttons stay disabled.
 using TVoucherPreview = std::function<void(int invoiceId)>;
-void SetVoucherPreview(TVoucherPreview preview);
-const TVoucherPreview& VoucherPreview();

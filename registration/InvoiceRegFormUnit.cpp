@@ -15,6 +15,7 @@
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "PurchaseRegistration_Class.h"
+#include "VoucherSessionUnit.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
@@ -37,8 +38,6 @@
 #include <algorithm>
 
 namespace {
-
-TInvoiceRegForm* TheInvoiceRegForm = nullptr;
 
 const int InvoiceRegHelpContext = 202;
 const int InvoiceKeyColumn = 2;
@@ -90,42 +89,30 @@ int LoginPersonId()
 
 } // namespace
 
-TInvoiceRegForm* InvoiceRegForm()
-{
-    return TheInvoiceRegForm;
-}
-
-TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area)
+TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area, TVoucherPreview preview)
 {
     auto* form = static_cast<TInvoiceRegForm*>(area.OpenChildWindow(
-        QStringLiteral("InvoiceRegForm"), [&area] { return new TInvoiceRegForm(&area); }));
+        QStringLiteral("InvoiceRegForm"), [&area, &preview] { return new TInvoiceRegForm(&area, std::move(preview)); }));
     // No close box and no system menu: the window lives as long as the database is open.
     FixRegistrationFrame(form, false);
     form->FocusInvoiceNr();
     return form;
 }
 
-TInvoiceRegForm::TInvoiceRegForm(TChildWindowArea* area, QWidget* parent)
-    : QWidget(parent), m_area(area), m_invoice(std::make_unique<TInvoice>()),
-      m_purchase(std::make_unique<TPurchaseRegistration>())
+TInvoiceRegForm::TInvoiceRegForm(TChildWindowArea* area, TVoucherPreview preview, QWidget* parent)
+    : QWidget(parent), m_area(area), m_showVoucher(std::move(preview)), m_session(new TVoucherSession(LoginPersonId(), this))
 {
     setWindowTitle(QString::fromUtf8(ProductName));
     setWindowIcon(ProgramIcon());
     BuildWindow();
     ConnectFields();
     ConnectButtons();
-    ClearHeader();
-    ClearPurchase();
-    SetHeaderReadOnly(true);
-    UpdatePurchaseEditing();
-    TheInvoiceRegForm = this;
+    ConnectSession();
+    ShowInvoice();
+    ShowPurchase();
 }
 
-TInvoiceRegForm::~TInvoiceRegForm()
-{
-    if (TheInvoiceRegForm == this)
-        TheInvoiceRegForm = nullptr;
-}
+TInvoiceRegForm::~TInvoiceRegForm() = default;
 
 // ---------------------------------------------------------------- layout
 
@@ -281,8 +268,6 @@ QWidget* TInvoiceRegForm::BuildButtons()
     buttons.AddGap(12);
     m_helpButton = buttons.Add(QString(), "HelpButton", QStringLiteral("Hjälp"));
     buttons.AddStretch();
-    EnableCodingButtons(false);
-    m_preview->setEnabled(false);
     return panel;
 }
 
@@ -333,14 +318,24 @@ void TInvoiceRegForm::ConnectButtons()
     m_keys->AddButton(Qt::Key_F10, m_deleteInvoice);
 }
 
-QLineEdit* TInvoiceRegForm::InvoiceNrField() const
+void TInvoiceRegForm::ConnectSession()
 {
-    return m_invoiceNr;
+    connect(m_session, &TVoucherSession::InvoiceReplaced, this, &TInvoiceRegForm::ShowInvoice);
+    connect(m_session, &TVoucherSession::PurchaseReplaced, this, &TInvoiceRegForm::ShowPurchase);
+    // A coding window whose purchase is deleted has nothing left to store.
+    connect(m_session, &TVoucherSession::PurchaseDeleted, this, [this](int purchaseId) {
+        if (TAccountCodeForm* coding = CodingForm(); coding && coding->PurchaseId() == purchaseId)
+            coding->Discard();
+    });
+    connect(m_session, &TVoucherSession::InvoiceDeleted, this, [this](int invoiceId) {
+        if (TAccountCodeForm* coding = CodingForm(); coding && coding->InvoiceId() == invoiceId)
+            coding->Discard();
+    });
 }
 
-QLineEdit* TInvoiceRegForm::PurchaseNumberField() const
+int TInvoiceRegForm::CurrentInvoiceId() const
 {
-    return m_purchaseNumber;
+    return m_session->Invoice().GetId();
 }
 
 void TInvoiceRegForm::FocusInvoiceNr()
@@ -364,97 +359,31 @@ bool TInvoiceRegForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TInvoiceRegForm::FinishWork()
+{
+    if (TAccountCodeForm* coding = CodingForm(); coding && !coding->Button5Click())
+        return false;
+    // The field being typed in stores what it holds, as leaving it would.
+    if (QWidget* focused = focusWidget(); focused && focused->hasFocus())
+        focused->clearFocus();
+    QString question;
+    if (m_session->CanEditHeader() && m_session->Invoice().GetId() == 0)
+        question = QStringLiteral("Verifikationen går inte att spara som den är ifylld.");
+    else if (m_session->HasUnstorablePurchase())
+        question = QStringLiteral("Notan går inte att spara som den är ifylld.");
+    if (question.isEmpty())
+        return true;
+    return Prompt().Message(TMessageKind::Confirmation, question + QStringLiteral(" Vill du stänga ändå?"),
+                            TButtons::YesNo, TAnswer::No)
+           == TAnswer::Yes;
+}
+
 // ---------------------------------------------------------------- screen procedures
 
 void TInvoiceRegForm::SetFieldReadOnly(QLineEdit* field, bool readOnly)
 {
     field->setReadOnly(readOnly);
     PaintFieldInactive(field, readOnly);
-}
-
-void TInvoiceRegForm::EnableCodingButtons(bool enabled)
-{
-    for (QPushButton* button : {m_representation, m_accountCode, m_ownAccountCode})
-        button->setEnabled(enabled && !m_exported);
-}
-
-void TInvoiceRegForm::ClearHeader()
-{
-    for (QLineEdit* field : {m_dateOfPosting, m_invoiceDate, m_creditAccount, m_invoiceAmount, m_internalAccount})
-        field->clear();
-    m_lblRest->clear();
-    UpdateInvoiceButtons();
-}
-
-void TInvoiceRegForm::ClearPurchase()
-{
-    for (QLineEdit* field : {m_purchaseNumber, m_purchaseAmount, m_purchaseText, m_foreignAmount, m_exchangeRate})
-        field->clear();
-    UpdatePurchaseButtons();
-}
-
-void TInvoiceRegForm::NewInvoice()
-{
-    m_invoice = std::make_unique<TInvoice>();
-    m_exported = false;
-    ShowExportedState();
-    ClearHeader();
-}
-
-void TInvoiceRegForm::NewPurchase()
-{
-    m_purchase = std::make_unique<TPurchaseRegistration>();
-    ClearPurchase();
-}
-
-int TInvoiceRegForm::CurrentInvoiceId() const
-{
-    return m_invoice->GetId();
-}
-
-void TInvoiceRegForm::ReloadPurchase(int purchaseId)
-{
-    m_purchase = std::make_unique<TPurchaseRegistration>();
-    m_purchase->LoadById(purchaseId);
-}
-
-void TInvoiceRegForm::SetHeaderReadOnly(bool readOnly)
-{
-    readOnly = readOnly || m_exported;
-    for (QLineEdit* field : {m_dateOfPosting, m_invoiceDate, m_creditAccount, m_invoiceAmount, m_internalAccount})
-        SetFieldReadOnly(field, readOnly);
-    if (!GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false))
-        SetFieldReadOnly(m_internalAccount, true);
-    UpdateInvoiceButtons();
-}
-
-void TInvoiceRegForm::UpdatePurchaseEditing()
-{
-    SetFieldReadOnly(m_purchaseNumber, m_invoice->GetId() == 0);
-    const bool detailsReadOnly = m_purchase->PurchaseNumber <= 0 || m_exported;
-    for (QLineEdit* field : {m_purchaseAmount, m_purchaseText, m_foreignAmount, m_exchangeRate})
-        SetFieldReadOnly(field, detailsReadOnly);
-    UpdatePurchaseButtons();
-}
-
-void TInvoiceRegForm::UpdatePurchaseButtons()
-{
-    const bool enabled = !m_purchaseNumber->text().isEmpty() && !m_exported;
-    m_deletePurchase->setEnabled(enabled);
-    m_closePurchase->setEnabled(enabled);
-}
-
-void TInvoiceRegForm::UpdateInvoiceButtons()
-{
-    const bool enabled = !m_invoiceNr->text().isEmpty();
-    m_deleteInvoice->setEnabled(enabled);
-    m_closeInvoice->setEnabled(enabled);
-    m_preview->setEnabled(enabled && VoucherPreview() && m_invoice->GetId() > 0);
-}
-
-void TInvoiceRegForm::ShowExportedState()
-{
-    m_exportedLabel->setVisible(m_exported);
 }
 
 QString TInvoiceRegForm::CreditAccountText(int accountId)
@@ -465,93 +394,101 @@ QString TInvoiceRegForm::CreditAccountText(int accountId)
 
 void TInvoiceRegForm::ShowInvoice()
 {
-    ClearHeader();
-    NewPurchase();
-    m_exported = m_invoice->State >= isExported;
-    ShowExportedState();
-    SetHeaderReadOnly(false);
-    UpdatePurchaseEditing();
-    EnableCodingButtons(false);
-    m_preview->setEnabled(false);
-    m_creditAccount->setText(CreditAccountText(m_invoice->fkCreditAccount));
-    m_internalAccount->setText(m_invoice->InternalAccountValue(InternalAccountId(1)));
-    m_invoiceAmount->setText(FormatAmountText(m_invoice->TotalAmount));
-    if (IsNoDate(m_invoice->DateOfPosting)) {
-        m_dateOfPosting->setText(DateToText(Today()));
-        m_invoice->DateOfPosting = ParseDateEntry(m_dateOfPosting->text());
-    } else {
-        m_dateOfPosting->setText(DateToText(m_invoice->DateOfPosting));
-    }
-    m_invoiceDate->setText(DateToText(m_invoice->InvoiceDate));
-    UpdateInvoiceButtons();
+    TInvoice& invoice = m_session->Invoice();
+    const bool shown = m_session->HasVoucher();
+    const bool stored = invoice.GetId() > 0;
+    if (shown)
+        m_invoiceNr->setText(invoice.InvoiceNumber);
+    m_exportedLabel->setVisible(m_session->IsExported());
+    m_creditAccount->setText(shown ? CreditAccountText(invoice.fkCreditAccount) : QString());
+    m_internalAccount->setText(stored ? invoice.InternalAccountValue(InternalAccountId(1)) : QString());
+    m_invoiceAmount->setText(stored ? FormatAmountText(invoice.TotalAmount) : QString());
+    m_dateOfPosting->setText(shown ? DateToText(invoice.DateOfPosting) : QString());
+    m_invoiceDate->setText(shown ? DateToText(invoice.InvoiceDate) : QString());
+    ShowEditing();
+    UpdateRemaining();
 }
 
 void TInvoiceRegForm::ShowPurchase()
 {
-    UpdatePurchaseEditing();
-    m_purchaseAmount->setText(FormatAmountText(m_purchase->Amount));
-    m_purchaseText->setText(m_purchase->Comment);
+    const TPurchaseRegistration& purchase = m_session->Purchase();
+    const bool numbered = purchase.PurchaseNumber > 0;
+    const bool stored = purchase.GetId() > 0;
+    m_purchaseNumber->setText(numbered ? QString::number(purchase.PurchaseNumber) : QString());
+    m_purchaseAmount->setText(stored ? FormatAmountText(purchase.Amount) : QString());
+    m_purchaseText->setText(purchase.Comment);
     m_purchaseText->setCursorPosition(0);   // a long text shows its beginning
-    m_foreignAmount->setText(FormatAmountText(m_purchase->ForeignAmount));
-    m_exchangeRate->setText(FormatRateText(m_purchase->ExchangeRate));
-    UpdatePurchaseButtons();
+    m_foreignAmount->setText(stored ? FormatAmountText(purchase.ForeignAmount) : QString());
+    m_exchangeRate->setText(stored ? FormatRateText(purchase.ExchangeRate) : numbered ? QStringLiteral("1") : QString());
+    ShowEditing();
+    UpdateRemaining();
 }
 
-void TInvoiceRegForm::SaveInvoice()
+void TInvoiceRegForm::ShowEditing()
 {
-    if (!m_exported && m_invoice->IsValid() && !m_invoiceAmount->text().isEmpty()) {
-        m_invoice->Save();
-        m_invoice->SetInternalAccountValue(InternalAccountId(1), m_internalAccount->text());
-    }
-    UpdatePurchaseEditing();
-    UpdateRemaining();
-    UpdateInvoiceButtons();
-}
+    const bool header = m_session->CanEditHeader();
+    for (QLineEdit* field : {m_dateOfPosting, m_invoiceDate, m_creditAccount, m_invoiceAmount, m_internalAccount})
+        SetFieldReadOnly(field, !header);
+    if (!GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false))
+        SetFieldReadOnly(m_internalAccount, true);
+    SetFieldReadOnly(m_purchaseNumber, !m_session->CanEditPurchaseNumber());
+    for (QLineEdit* field : {m_purchaseAmount, m_purchaseText, m_foreignAmount, m_exchangeRate})
+        SetFieldReadOnly(field, !m_session->CanEditPurchase());
 
-void TInvoiceRegForm::SavePurchase()
-{
-    if (!m_exported && m_purchase->IsValid()) {
-        m_purchase->Currency = m_purchase->Amount != m_purchase->ForeignAmount ? ForeignCurrency : GetLocalCurrency();
-        m_purchase->Save();
-        EnableCodingButtons(true);
-    } else {
-        EnableCodingButtons(false);
-    }
-    UpdateRemaining();
+    const bool numbered = !m_invoiceNr->text().isEmpty();
+    m_deleteInvoice->setEnabled(numbered);
+    m_closeInvoice->setEnabled(numbered);
+    m_preview->setEnabled(numbered && m_showVoucher && CurrentInvoiceId() > 0);
+    const bool purchaseShown = !m_purchaseNumber->text().isEmpty() && !m_session->IsExported();
+    m_deletePurchase->setEnabled(purchaseShown);
+    m_closePurchase->setEnabled(purchaseShown);
+    const bool coding = m_session->CanCode();
+    for (QPushButton* button : {m_representation, m_accountCode, m_ownAccountCode})
+        button->setEnabled(coding);
 }
 
 void TInvoiceRegForm::UpdateRemaining()
 {
-    m_lblRest->setText(FormatAmountFine(RoundTo2(m_invoice->TotalAmount - m_invoice->PurchaseTotal())));
+    m_lblRest->setText(m_session->HasVoucher() ? FormatAmountFine(m_session->Rest()) : QString());
+}
+
+void TInvoiceRegForm::SaveInvoice()
+{
+    m_session->SaveInvoice(!m_invoiceAmount->text().isEmpty(), m_internalAccount->text());
+    ShowEditing();
+    UpdateRemaining();
+}
+
+void TInvoiceRegForm::SavePurchase()
+{
+    m_session->SavePurchase();
+    ShowEditing();
+    UpdateRemaining();
 }
 
 TPurchaseFields TInvoiceRegForm::PurchaseFields() const
 {
+    const TPurchaseRegistration& purchase = m_session->Purchase();
     TPurchaseFields fields;
     fields.AmountText = m_purchaseAmount->text();
     fields.ForeignText = m_foreignAmount->text();
     fields.RateText = m_exchangeRate->text();
-    fields.Amount = m_purchase->Amount;
-    fields.ForeignAmount = m_purchase->ForeignAmount;
-    fields.ExchangeRate = m_purchase->ExchangeRate;
+    fields.Amount = purchase.Amount;
+    fields.ForeignAmount = purchase.ForeignAmount;
+    fields.ExchangeRate = purchase.ExchangeRate;
+    fields.Domestic = purchase.ForeignAmount == purchase.Amount && purchase.ExchangeRate == 1;
     return fields;
 }
 
 void TInvoiceRegForm::SetPurchaseFields(const TPurchaseFields& fields)
 {
+    TPurchaseRegistration& purchase = m_session->Purchase();
     m_purchaseAmount->setText(fields.AmountText);
     m_foreignAmount->setText(fields.ForeignText);
     m_exchangeRate->setText(fields.RateText);
-    m_purchase->Amount = fields.Amount;
-    m_purchase->ForeignAmount = fields.ForeignAmount;
-    m_purchase->ExchangeRate = fields.ExchangeRate;
-}
-
-void TInvoiceRegForm::RecalcExchangeRate()
-{
-    TPurchaseFields fields = PurchaseFields();
-    ::RecalcExchangeRate(fields);
-    SetPurchaseFields(fields);
+    purchase.Amount = fields.Amount;
+    purchase.ForeignAmount = fields.ForeignAmount;
+    purchase.ExchangeRate = fields.ExchangeRate;
 }
 
 void TInvoiceRegForm::FillInvoiceList()
@@ -574,40 +511,25 @@ void TInvoiceRegForm::FillInvoiceList()
 
 void TInvoiceRegForm::InvoiceNrExit()
 {
-    const QString number = m_invoiceNr->text();
-    if (number.isEmpty()) {
-        NewInvoice();
-        NewPurchase();
-        SetHeaderReadOnly(true);
-    } else if (m_invoice->FindByNumber(number, LoginPersonId()) > 0) {
-        ShowInvoice();
-        m_invoice->InvoiceNumber = number;
-        SetHeaderReadOnly(false);
-        SaveInvoice();
-    } else {
-        StartNewVoucher();
+    switch (m_session->OpenVoucher(m_invoiceNr->text())) {
+    case TVoucherSession::TOpened::Started: {
+        // The credit account of the settings is proposed; the voucher takes it when the field is left.
+        const QString credit = CreditAccountText(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0));
+        m_creditAccount->setText(credit.isEmpty() ? QStringLiteral("0") : credit);
+        break;
     }
-    UpdatePurchaseEditing();
-    UpdateInvoiceButtons();
+    case TVoucherSession::TOpened::Found:
+        // A voucher stored without a date of posting takes today's.
+        SaveInvoice();
+        break;
+    case TVoucherSession::TOpened::None:
+    case TVoucherSession::TOpened::Kept:
+        break;
+    }
+    ShowEditing();
 }
 
-void TInvoiceRegForm::StartNewVoucher()
-{
-    NewInvoice();
-    NewPurchase();
-    ClearHeader();
-    m_dateOfPosting->setText(DateToText(Today()));
-    m_invoice->DateOfPosting = ParseDateEntry(m_dateOfPosting->text());
-    m_invoice->fkCreatedBy = LoginPersonId();
-    m_invoice->fkPersonID = LoginPersonId();
-    const QString credit = CreditAccountText(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0));
-    m_creditAccount->setText(credit.isEmpty() ? QStringLiteral("0") : credit);
-    m_invoice->InvoiceNumber = m_invoiceNr->text();
-    SetHeaderReadOnly(false);
-    SaveInvoice();
-}
-
-void TInvoiceRegForm::TakeDateEntry(TEntryField* field, double& date)
+bool TInvoiceRegForm::TakeDateEntry(TEntryField* field, double& date)
 {
     const QString typed = field->text().trimmed();
     TDateTime parsed = 0;
@@ -618,38 +540,50 @@ void TInvoiceRegForm::TakeDateEntry(TEntryField* field, double& date)
     } catch (const EConvertError&) {
         readable = false;
     }
-    // An unreadable date keeps the one before, so nothing stored is lost to a typing slip.
-    if (readable)
-        date = parsed;
-    else
-        ShowWarning(QStringLiteral("\"") + typed + QStringLiteral("\" är inget giltigt datum. Skriv till exempel 2026-03-31 eller 260331."));
+    if (!readable) {
+        // Nothing is taken from an impossible date: the cursor goes back to it,
+        // once the focus change that left the field is over.
+        ShowWarning(QStringLiteral("\"") + typed
+                    + QStringLiteral("\" är inget giltigt datum. Skriv till exempel 2026-03-31 eller 260331."));
+        QMetaObject::invokeMethod(
+            field,
+            [field] {
+                field->setFocus(Qt::OtherFocusReason);
+                field->selectAll();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    date = parsed;
     field->setText(DateToText(date));
     SaveInvoice();
+    return true;
 }
 
 void TInvoiceRegForm::DateOfPostingExit()
 {
     if (!m_dateOfPosting->isReadOnly())
-        TakeDateEntry(m_dateOfPosting, m_invoice->DateOfPosting);
+        TakeDateEntry(m_dateOfPosting, m_session->Invoice().DateOfPosting);
 }
 
 void TInvoiceRegForm::InvoiceDateExit()
 {
     if (!m_invoiceDate->isReadOnly())
-        TakeDateEntry(m_invoiceDate, m_invoice->InvoiceDate);
+        TakeDateEntry(m_invoiceDate, m_session->Invoice().InvoiceDate);
 }
 
 void TInvoiceRegForm::CreditAccountExit()
 {
     if (m_creditAccount->isReadOnly())
         return;
+    TInvoice& invoice = m_session->Invoice();
     TChartOfAccount account;
     const int found = account.FindByAccountNumber(m_creditAccount->text().trimmed());
     if (found > 0) {
-        m_invoice->fkCreditAccount = found;
+        invoice.fkCreditAccount = found;
     } else {
         const int picked = SelectAccount(true);
-        m_invoice->fkCreditAccount = picked;
+        invoice.fkCreditAccount = picked;
         m_creditAccount->setText(CreditAccountText(picked));
     }
     SaveInvoice();
@@ -660,7 +594,7 @@ void TInvoiceRegForm::InvoiceAmountExit()
     if (m_invoiceAmount->isReadOnly())
         return;
     if (!m_invoiceAmount->text().isEmpty())
-        m_invoice->TotalAmount = TextToFloat(m_invoiceAmount->text());
+        m_session->Invoice().TotalAmount = TextToFloat(m_invoiceAmount->text());
     SaveInvoice();
 }
 
@@ -674,76 +608,58 @@ void TInvoiceRegForm::InternalAccountExit()
 
 void TInvoiceRegForm::PurchaseNumberEnter()
 {
-    if (!m_purchaseNumber->text().isEmpty() || m_purchaseNumber->isReadOnly() || m_exported)
+    if (!m_purchaseNumber->text().isEmpty() || m_purchaseNumber->isReadOnly() || m_session->IsExported())
         return;
-    m_purchaseNumber->setText(QString::number(m_invoice->NextPurchaseNumber()));
+    m_purchaseNumber->setText(QString::number(m_session->NextPurchaseNumber()));
     m_purchaseAmount->setFocus(Qt::TabFocusReason);
 }
 
 void TInvoiceRegForm::PurchaseNumberExit()
 {
-    if (!m_purchaseNumber->isReadOnly()) {
-        const QString typed = m_purchaseNumber->text();
-        const std::optional<int> number = PurchaseNumberOf(typed);
-        if (typed.isEmpty()) {
-            NewPurchase();
-            SetFieldReadOnly(m_purchaseNumber, false);
-            EnableCodingButtons(false);
-        } else if (!number) {
-            ShowWarning(QStringLiteral("Notanumret måste vara ett heltal. \"") + typed + QStringLiteral("\" är det inte."));
-            m_purchaseNumber->setText(m_purchase->PurchaseNumber > 0 ? QString::number(m_purchase->PurchaseNumber)
-                                                                      : QString());
-        } else {
-            if (m_purchase->FindByNumber(*number, m_invoice->GetId()) > 0) {
-                ShowPurchase();
-            } else if (m_exported) {
-                NewPurchase();
-            } else {
-                m_purchase = std::make_unique<TPurchaseRegistration>();
-                m_purchase->PurchaseNumber = *number;
-                m_purchase->fkInvoiceID = m_invoice->GetId();
-                m_purchase->fkCreatedBy = LoginPersonId();
-                m_purchase->fkPersonID = LoginPersonId();
-                ClearPurchase();
-                m_purchase->ExchangeRate = 1;
-                m_exchangeRate->setText(QStringLiteral("1"));
-            }
-            if (m_purchase->PurchaseNumber > 0)
-                m_purchaseNumber->setText(QString::number(m_purchase->PurchaseNumber));
-            SavePurchase();
-        }
+    if (m_purchaseNumber->isReadOnly())
+        return;
+    const QString typed = m_purchaseNumber->text();
+    const std::optional<int> number = PurchaseNumberOf(typed);
+    if (typed.isEmpty()) {
+        m_session->ClearPurchase();
+    } else if (!number) {
+        ShowWarning(QStringLiteral("Notanumret måste vara ett heltal. \"") + typed + QStringLiteral("\" är det inte."));
+        ShowPurchase();
+    } else {
+        m_session->OpenPurchase(*number);
     }
-    UpdatePurchaseButtons();
-    UpdatePurchaseEditing();
+    ShowEditing();
 }
 
-void TInvoiceRegForm::TakeAmountEntry(TEntryField* field, double& amount)
+void TInvoiceRegForm::TakeAmountEntry(TEntryField* field, TPurchaseAmountField which)
 {
     if (field->isReadOnly())
         return;
     if (!field->text().isEmpty()) {
-        amount = TextToFloat(field->text());
-        RecalcExchangeRate();
+        TPurchaseFields fields = PurchaseFields();
+        (which == TPurchaseAmountField::Amount ? fields.Amount : fields.ForeignAmount) = TextToFloat(field->text());
+        RecalcExchangeRate(fields, which);
+        SetPurchaseFields(fields);
     }
     SavePurchase();
 }
 
 void TInvoiceRegForm::PurchaseAmountExit()
 {
-    TakeAmountEntry(m_purchaseAmount, m_purchase->Amount);
+    TakeAmountEntry(m_purchaseAmount, TPurchaseAmountField::Amount);
 }
 
 void TInvoiceRegForm::PurchaseTextExit()
 {
     if (m_purchaseText->isReadOnly())
         return;
-    m_purchase->Comment = m_purchaseText->text();
+    m_session->Purchase().Comment = m_purchaseText->text();
     SavePurchase();
 }
 
 void TInvoiceRegForm::ForeignAmountExit()
 {
-    TakeAmountEntry(m_foreignAmount, m_purchase->ForeignAmount);
+    TakeAmountEntry(m_foreignAmount, TPurchaseAmountField::ForeignAmount);
 }
 
 void TInvoiceRegForm::ExchangeRateExit()
@@ -762,102 +678,155 @@ void TInvoiceRegForm::PurchaseAmountPlus()
 {
     if (m_purchaseAmount->isReadOnly())
         return;
-    m_purchaseAmount->setText(FloatToText(RoundTo2(m_invoice->TotalAmount - m_invoice->RegisteredAmount())));
+    TInvoice& invoice = m_session->Invoice();
+    m_purchaseAmount->setText(FloatToText(RoundTo2(invoice.TotalAmount - invoice.RegisteredAmount())));
 }
 
 // ---------------------------------------------------------------- buttons
 
 void TInvoiceRegForm::ClosePurchaseClick()
 {
-    if (m_purchaseNumber->isReadOnly() || !m_purchaseNumber->isEnabled() || m_exported)
+    if (m_purchaseNumber->isReadOnly() || !m_purchaseNumber->isEnabled() || m_session->IsExported())
         return;
-    if (m_purchase->IsValid())
-        m_purchase->Save();
-    NewPurchase();
-    EnableCodingButtons(false);
-    m_purchaseNumber->setText(QString::number(m_invoice->NextPurchaseNumber()));
+    m_session->ClosePurchase();
+    m_purchaseNumber->setText(QString::number(m_session->NextPurchaseNumber()));
     m_purchaseNumber->setFocus(Qt::OtherFocusReason);
     m_purchaseNumber->selectAll();
     m_purchaseAmount->setFocus(Qt::TabFocusReason);
 }
 
+bool TInvoiceRegForm::ConfirmEndWithDifferences()
+{
+    const QStringList differences = m_session->Differences();
+    return differences.isEmpty()
+           || Prompt().Message(TMessageKind::Confirmation,
+                               QStringLiteral("Verifikationen stämmer inte:\r\n") + differences.join(QStringLiteral("\r\n"))
+                                   + QStringLiteral("\r\n\r\nVill du ändå avsluta verifikationen?"),
+                               TButtons::YesNo, TAnswer::No)
+                  == TAnswer::Yes;
+}
+
 void TInvoiceRegForm::CloseInvoiceClick()
 {
-    bool clear = true;
-    if (m_exported) {
+    const auto confirmed = [](const QString& question) {
+        return Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;
+    };
+    if (m_session->IsExported()) {
         m_invoiceNr->clear();
-    } else if (m_invoice->IsValid()) {
-        m_invoice->Save();
-        if (m_purchase->IsValid())
-            m_purchase->Save();
+        m_session->CloseVoucher();
+    } else if (m_session->Invoice().IsValid()) {
+        // Stored as it stands; a save refused because another stored the voucher
+        // meanwhile leaves it open, showing what is stored now.
+        if (!m_session->SaveInvoice(true, m_internalAccount->text()))
+            return;
+        if (m_session->Purchase().IsValid()) {
+            if (!m_session->SavePurchase())
+                return;
+        } else if (m_session->HasUnstorablePurchase()
+                   && !confirmed(QStringLiteral("Notan går inte att spara, är du säker på att du vill avsluta verifikationen?"))) {
+            return;
+        }
+        if (!ConfirmEndWithDifferences())
+            return;
         m_invoiceNr->clear();
+        m_session->CloseVoucher();
+    } else if (confirmed(CannotSaveVoucherQuestion)) {
+        m_session->CloseVoucher();
     } else {
-        clear = Prompt().Message(TMessageKind::Confirmation, CannotSaveVoucherQuestion, TButtons::YesNo) == TAnswer::Yes;
+        return;
     }
-    if (clear) {
-        NewInvoice();
-        NewPurchase();
-    }
-    EnableCodingButtons(false);
-    m_preview->setEnabled(false);
     FocusInvoiceNr();
-    SetHeaderReadOnly(true);
-    UpdatePurchaseEditing();
+    ShowEditing();
+}
+
+void TInvoiceRegForm::AskDeletePurchase(int purchaseId)
+{
+    TPurchaseRegistration purchase;
+    if (purchaseId <= 0 || purchase.LoadById(purchaseId) <= 0) {
+        m_session->ClearPurchase();
+        return;
+    }
+    if (Prompt().Message(TMessageKind::Confirmation,
+                         QStringLiteral("Vill du verkligen radera notanummer ") + QString::number(purchase.PurchaseNumber) + u'?',
+                         TButtons::YesNo, TAnswer::No)
+        == TAnswer::Yes)
+        m_session->DeletePurchase(purchaseId);
+    UpdateRemaining();
 }
 
 void TInvoiceRegForm::DeletePurchaseClick()
 {
-    if (m_exported)
+    if (m_session->IsExported())
         return;
-    if (m_purchase->GetId() == 0) {
-        NewPurchase();
-    } else if (Prompt().Message(TMessageKind::Confirmation,
-                                QStringLiteral("Vill du verkligen radera notanummer ")
-                                    + QString::number(m_purchase->PurchaseNumber) + u'?',
-                                TButtons::YesNo)
-               == TAnswer::Yes) {
-        m_purchase->Delete();
-        NewPurchase();
-        UpdateRemaining();
-    }
-    EnableCodingButtons(false);
+    AskDeletePurchase(m_session->Purchase().GetId());
+    ShowEditing();
     m_purchaseNumber->setFocus(Qt::OtherFocusReason);
 }
 
 void TInvoiceRegForm::DeleteInvoiceClick()
 {
-    if (m_exported) {
+    if (m_session->IsExported()) {
         ShowError(QStringLiteral("Verifikationen är exporterad och kan inte makuleras."));
         return;
     }
-    if (m_invoice->GetId() == 0) {
+    if (CurrentInvoiceId() == 0) {
         m_invoiceNr->clear();
-        NewInvoice();
-        NewPurchase();
+        m_session->CloseVoucher();
     } else if (Prompt().Message(TMessageKind::Confirmation,
-                                QStringLiteral("Vill du verkligen radera verifikation ") + m_invoice->InvoiceNumber + u'?',
-                                TButtons::YesNo)
-               == TAnswer::Yes) {
-        m_invoice->Delete();
+                                QStringLiteral("Vill du verkligen radera verifikation ") + m_session->Invoice().InvoiceNumber
+                                    + u'?',
+                                TButtons::YesNo, TAnswer::No)
+                   == TAnswer::Yes
+               && m_session->DeleteInvoice()) {
         m_invoiceNr->clear();
-        NewInvoice();
-        NewPurchase();
+        ShowEditing();
     }
-    SetHeaderReadOnly(true);
-    EnableCodingButtons(false);
     FocusInvoiceNr();
-    UpdatePurchaseEditing();
+}
+
+TAccountCodeForm* TInvoiceRegForm::CodingForm() const
+{
+    return static_cast<TAccountCodeForm*>(m_area->FindChild(QStringLiteral("AccountCodeForm")));
+}
+
+void TInvoiceRegForm::ConnectCodingForm(TAccountCodeForm* form)
+{
+    const int invoiceId = form->InvoiceId();
+    connect(form, &TAccountCodeForm::CodingStored, this, [this](int purchaseId) {
+        m_session->PurchaseCodingStored(purchaseId);
+        UpdateRemaining();
+    });
+    connect(form, &TAccountCodeForm::ClosePurchaseRequested, this, [this](int purchaseId) {
+        if (m_session->Purchase().GetId() == purchaseId)
+            RunGuarded([this] { ClosePurchaseClick(); });
+    });
+    connect(form, &TAccountCodeForm::EndVoucherRequested, this, [this, invoiceId] {
+        if (CurrentInvoiceId() == invoiceId)
+            RunGuarded([this] { CloseInvoiceClick(); });
+    });
+    connect(form, &TAccountCodeForm::DeletePurchaseRequested, this,
+            [this](int purchaseId) { RunGuarded([this, purchaseId] { AskDeletePurchase(purchaseId); }); });
 }
 
 void TInvoiceRegForm::OpenCodingPage(int page)
 {
-    if (m_purchase->GetId() == 0 || m_exported)
+    if (!m_session->CanCode())
         return;
     const TBusyCursor busy;
-    const int purchaseId = m_purchase->GetId();
-    const bool opening = !m_area->FindChild(QStringLiteral("AccountCodeForm"));
-    auto* form = static_cast<TAccountCodeForm*>(m_area->OpenChildWindow(
-        QStringLiteral("AccountCodeForm"), [purchaseId] { return new TAccountCodeForm(purchaseId); }));
+    const int purchaseId = m_session->Purchase().GetId();
+    // The coding window codes the purchase on screen: one left open on another
+    // purchase stores its coding and closes first, or stays when it cannot.
+    if (TAccountCodeForm* open = CodingForm(); open && open->PurchaseId() != purchaseId && !open->Button5Click()) {
+        open->ShowPage(page);
+        return;
+    }
+    const bool opening = !CodingForm();
+    auto* form = static_cast<TAccountCodeForm*>(
+        m_area->OpenChildWindow(QStringLiteral("AccountCodeForm"), [this, purchaseId] {
+            auto* created = new TAccountCodeForm(purchaseId, m_showVoucher);
+            ConnectCodingForm(created);
+            return created;
+        }));
     if (opening)
         FixRegistrationFrame(form, true);
     form->ShowPage(page);
@@ -865,8 +834,8 @@ void TInvoiceRegForm::OpenCodingPage(int page)
 
 void TInvoiceRegForm::PreviewClick()
 {
-    if (VoucherPreview() && m_invoice->GetId() > 0)
-        VoucherPreview()(m_invoice->GetId());
+    if (m_showVoucher && CurrentInvoiceId() > 0)
+        m_showVoucher(CurrentInvoiceId());
 }
 
 void TInvoiceRegForm::SpeedButton1Click()
@@ -886,11 +855,7 @@ void TInvoiceRegForm::SpeedButton1Click()
 void TInvoiceRegForm::ListView1Choose(QTreeWidgetItem* item)
 {
     if (item) {
-        NewInvoice();
-        m_invoice->LoadById(item->text(InvoiceKeyColumn).toInt());
-        ShowInvoice();
-        m_invoiceNr->setText(m_invoice->InvoiceNumber);
-        SetHeaderReadOnly(false);
+        m_session->OpenVoucherById(item->text(InvoiceKeyColumn).toInt());
         SaveInvoice();
         m_dateOfPosting->setFocus(Qt::OtherFocusReason);
     }

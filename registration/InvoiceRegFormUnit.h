@@ -1,10 +1,11 @@
 #pragma once
 
+#include "CodingRulesUnit.h"
+#include "FieldLookUnit.h"
+
 #include <QString>
 #include <QWidget>
-#include <memory>
 
-class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -12,11 +13,11 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TAccountCodeForm;
 class TChildWindowArea;
 class TCommandKeys;
 class TEntryField;
-class TInvoice;
-class TPurchaseRegistration;
+class TVoucherSession;
 
 // Asked when a voucher is ended that cannot be stored, from either window.
 inline const QString CannotSaveVoucherQuestion =
@@ -25,50 +26,26 @@ inline const QString CannotSaveVoucherQuestion =
 // The working screen: a voucher number opens or starts a card invoice, the
 // header is filled, and the purchases are registered one by one. Every field
 // stores what it holds when it is left; F1..F10 work the buttons. The window
-// owns the current invoice and the current purchase; the coding window reaches
-// them through InvoiceRegForm().
+// shows the voucher session, which holds the invoice and the purchase; the
+// coding window it opens codes one purchase and asks this window, by its
+// signals, to close, end or delete.
 class TInvoiceRegForm : public QWidget {
     Q_OBJECT
 public:
-    // The coding window opens as a child window of the area.
-    explicit TInvoiceRegForm(TChildWindowArea* area, QWidget* parent = nullptr);
+    // The coding window opens as a child window of the area; `preview` shows
+    // the detailed voucher of an invoice (none: the preview buttons stay off).
+    TInvoiceRegForm(TChildWindowArea* area, TVoucherPreview preview, QWidget* parent = nullptr);
     ~TInvoiceRegForm() override;
 
-    TInvoice& CurrentInvoice() { return *m_invoice; }
-    TPurchaseRegistration& CurrentPurchase() { return *m_purchase; }
+    TVoucherSession& Session() { return *m_session; }
     // The key of the voucher on screen; 0 while none is stored.
     int CurrentInvoiceId() const;
-    // Replaces the current purchase by the stored one with that key.
-    void ReloadPurchase(int purchaseId);
 
-    // Screen procedures.
-    void ClearHeader();
-    void ClearPurchase();
-    void NewInvoice();
-    void NewPurchase();
-    void SetHeaderReadOnly(bool readOnly);
-    void UpdatePurchaseEditing();
-    void UpdatePurchaseButtons();
-    void UpdateInvoiceButtons();
-    void ShowInvoice();
-    void ShowPurchase();
-    void SaveInvoice();
-    void SavePurchase();
-    void UpdateRemaining();
-    void RecalcExchangeRate();
-    void FillInvoiceList();
-
-    // Button actions.
-    void ClosePurchaseClick();
-    void CloseInvoiceClick();
-    void DeletePurchaseClick();
-    void DeleteInvoiceClick();
     // Page 0 "Representation", 1 "Övrig kontering", 2 "Egen kontering".
     void OpenCodingPage(int page);
-    void SpeedButton1Click();
-
-    QLineEdit* InvoiceNrField() const;
-    QLineEdit* PurchaseNumberField() const;
+    // Stores what is typed, in the coding window too, before the program or the
+    // database closes; asks when it cannot be stored. False: the user stays.
+    bool FinishWork();
     // Puts the cursor in "Ver.nr.", ready for the next voucher.
     void FocusInvoiceNr();
 
@@ -83,15 +60,23 @@ private:
     QWidget* BuildButtons();
     void ConnectFields();
     void ConnectButtons();
+    void ConnectSession();
     void SetFieldReadOnly(QLineEdit* field, bool readOnly);
-    void EnableCodingButtons(bool enabled);
-    void ShowExportedState();
+
+    // Screen procedures: the fields and buttons follow the session.
+    void ShowInvoice();
+    void ShowPurchase();
+    void ShowEditing();
+    void UpdateRemaining();
+    void SaveInvoice();
+    void SavePurchase();
+    void FillInvoiceList();
     QString CreditAccountText(int accountId);
-    void TakeDateEntry(TEntryField* field, double& date);
-    // "Belopp" or "Utl. belopp" left: the typed amount, the rate, the store.
-    void TakeAmountEntry(TEntryField* field, double& amount);
-    void SetPurchaseFields(const struct TPurchaseFields& fields);
-    struct TPurchaseFields PurchaseFields() const;
+    // A date field left: false when its text is no date (the cursor stays).
+    bool TakeDateEntry(TEntryField* field, double& date);
+    void TakeAmountEntry(TEntryField* field, TPurchaseAmountField which);
+    void SetPurchaseFields(const TPurchaseFields& fields);
+    TPurchaseFields PurchaseFields() const;
 
     // Leave and enter handlers.
     void InvoiceNrExit();
@@ -108,13 +93,25 @@ private:
     void ExchangeRateExit();
     void PurchaseAmountPlus();
     void ListView1Choose(QTreeWidgetItem* item);
+
+    // Button actions.
+    void ClosePurchaseClick();
+    void CloseInvoiceClick();
+    void DeletePurchaseClick();
+    void DeleteInvoiceClick();
     void PreviewClick();
-    void StartNewVoucher();
+    void SpeedButton1Click();
+    // Asks before the purchase with that key is deleted, then deletes it.
+    void AskDeletePurchase(int purchaseId);
+    bool ConfirmEndWithDifferences();
+
+    // The coding window open now, or nullptr.
+    TAccountCodeForm* CodingForm() const;
+    void ConnectCodingForm(TAccountCodeForm* form);
 
     TChildWindowArea* m_area;
-    std::unique_ptr<TInvoice> m_invoice;
-    std::unique_ptr<TPurchaseRegistration> m_purchase;
-    bool m_exported = false;
+    TVoucherPreview m_showVoucher;
+    TVoucherSession* m_session;
 
     TEntryField* m_invoiceNr = nullptr;
     QToolButton* m_speedButton1 = nullptr;
@@ -145,9 +142,6 @@ private:
     TCommandKeys* m_keys = nullptr;
 };
 
-// The one invoice registration window of the running program, or nullptr.
-TInvoiceRegForm* InvoiceRegForm();
-
 // Creates the invoice registration window as a child window of the area, without
 // a close box, with the cursor in "Ver.nr.".
-TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area);
+TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area, TVoucherPreview preview);

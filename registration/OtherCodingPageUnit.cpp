@@ -1,9 +1,10 @@
 #include "OtherCodingPageUnit.h"
 
-#include "AccountCodeFormUnit.h"
+#include "CodingContextUnit.h"
 #include "AccountCode_Class.h"
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "ConnectionUnit.h"
 #include "CodingRulesUnit.h"
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -37,8 +37,8 @@ TEntryField* NewEntry(QWidget* parent, const char* name, TKeyFilter filter, TExi
 
 } // namespace
 
-TOtherCodingPage::TOtherCodingPage(TAccountCodeForm& form, QWidget* parent)
-    : QWidget(parent), m_form(form),
+TOtherCodingPage::TOtherCodingPage(TCodingContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context),
       m_account(NewEntry(this, "Account", TKeyFilter::DigitKeys)),
       m_amount(NewEntry(this, "Amount", TKeyFilter::SignedAmountKeys)),
       m_vat(NewEntry(this, "Vat", TKeyFilter::SignedAmountKeys, TExitMask::Amount)),
@@ -106,14 +106,14 @@ bool TOtherCodingPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_amount && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->text() == QStringLiteral("+")) {
-        RunGuarded([this] { m_amount->setText(FloatToText(m_form.GetRest())); });
+        RunGuarded([this] { m_amount->setText(FloatToText(m_context.Rest())); });
         return true;
     }
     if (watched == m_listView1 && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const auto* pages = m_form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        // Only the active page of the window is visible.
         if (key->key() == Qt::Key_Delete && key->modifiers() != Qt::AltModifier && m_button6->isEnabled()
-            && pages && pages->currentWidget() == this) {
+            && isVisible()) {
             RunGuarded([this] { Button6Click(); });
             return true;
         }
@@ -133,7 +133,7 @@ void TOtherCodingPage::FillOtherCodingList()
     m_listView1->clear();
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getAccountCodesByType.sql"));
-    query.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_form.PurchaseId());
+    query.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_context.PurchaseId());
     query.SetPlaceholder(QStringLiteral("{Type}"), int(ctOther));
     query.OpenTemplate();
     TChartOfAccount account;
@@ -146,12 +146,12 @@ void TOtherCodingPage::FillOtherCodingList()
         item->setText(CodeKeyColumn, QString::number(query.FieldAsInteger(QStringLiteral("AccountCode_ID"))));
     }
     ShowSum();
-    m_form.ShowStatus();
+    m_context.NotifyCodingChanged();
 }
 
 void TOtherCodingPage::ShowSum()
 {
-    m_sum->setText(FormatAmountFine(m_form.Purchase().CodedForeignAmountByType(ctOther)));
+    m_sum->setText(FormatAmountFine(m_context.Purchase().CodedForeignAmountByType(ctOther)));
 }
 
 void TOtherCodingPage::AccountExit()
@@ -169,7 +169,7 @@ void TOtherCodingPage::AccountExit()
         m_account->setText(QString::number(account.AccountNumber));
     }
     if (costCentre)
-        m_internalAccount1->setText(m_form.GetDefaultCostCentre());
+        m_internalAccount1->setText(m_context.DefaultCostCentre());
 }
 
 void TOtherCodingPage::AmountExit()
@@ -178,7 +178,7 @@ void TOtherCodingPage::AmountExit()
     if (typed.isEmpty())
         return;
     if (IsFloatText(typed)) {
-        if (m_form.IsDomestic()) {
+        if (m_context.IsDomestic()) {
             TChartOfAccount account;
             const double rate = account.FindByAccountNumber(m_account->text()) > 0 ? account.Vat().VAT : 0;
             m_vat->setText(VatTextFromGross(m_vat->text(), rate, TextToFloat(typed)));
@@ -214,7 +214,7 @@ bool TOtherCodingPage::CheckEntryRow(int& accountId)
         faulty = m_account;
     else if (!IsFloatText(m_amount->text()))
         faulty = m_amount;
-    else if (m_form.IsDomestic() && !IsFloatText(m_vat->text()))
+    else if (m_context.IsDomestic() && !IsFloatText(m_vat->text()))
         faulty = m_vat;
     if (!faulty)
         return true;
@@ -223,31 +223,67 @@ bool TOtherCodingPage::CheckEntryRow(int& accountId)
     return false;
 }
 
-void TOtherCodingPage::AddOtherCodingLine()
+bool TOtherCodingPage::HasPendingLine() const
+{
+    return !m_account->text().isEmpty() || !m_amount->text().isEmpty();
+}
+
+void TOtherCodingPage::DropPendingLine()
+{
+    ClearEntryRow();
+}
+
+void TOtherCodingPage::ClearEntryRow()
+{
+    for (TEntryField* field : {m_account, m_amount, m_vat, m_text, m_internalAccount1, m_internalAccount2, m_internalAccount3})
+        field->clear();
+}
+
+bool TOtherCodingPage::StoreGuarded(const std::function<void()>& change)
+{
+    QString refused;
+    {
+        TTransaction transaction;
+        refused = m_context.StoreRefusedReason();
+        if (refused.isEmpty()) {
+            change();
+            transaction.Commit();
+        }
+    }
+    if (refused.isEmpty())
+        return true;
+    ShowError(refused);
+    return false;
+}
+
+bool TOtherCodingPage::AddOtherCodingLine()
 {
     int accountId = 0;
     if (!CheckEntryRow(accountId)) {
         ShowSum();
-        return;
+        return false;
     }
-    const bool domestic = m_form.IsDomestic();
+    const bool domestic = m_context.IsDomestic();
     TAccountCode code;
     code.ForeignAmount = RoundTo2(TextToFloat(m_amount->text()));
-    code.Amount = m_form.SekValue(code.ForeignAmount);
+    code.Amount = m_context.SekValue(code.ForeignAmount);
     code.fkAccountNumber = accountId;
-    code.fkPurchaseRegistrationID = m_form.PurchaseId();
+    code.fkPurchaseRegistrationID = m_context.PurchaseId();
     code.Type = ctOther;
     code.VatAmount = domestic ? TextToFloat(m_vat->text()) : 0;
     code.ExtraText = m_text->text();
-    code.Save();
-    code.SetInternalAccountValue(InternalAccountId(1), m_internalAccount1->text());
-    code.SetInternalAccountValue(InternalAccountId(2), m_internalAccount2->text());
-    code.SetInternalAccountValue(InternalAccountId(3), m_internalAccount3->text());
+    if (!StoreGuarded([&] {
+            code.Save();
+            code.SetInternalAccountValue(InternalAccountId(1), m_internalAccount1->text());
+            code.SetInternalAccountValue(InternalAccountId(2), m_internalAccount2->text());
+            code.SetInternalAccountValue(InternalAccountId(3), m_internalAccount3->text());
+        }))
+        return false;
     // The list shows the new sum and status.
     FillOtherCodingList();
-    for (TEntryField* field : {m_account, m_amount, m_vat, m_text, m_internalAccount1, m_internalAccount2, m_internalAccount3})
-        field->clear();
+    ClearEntryRow();
     m_account->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TOtherCodingPage::Button6Click()
@@ -260,8 +296,10 @@ void TOtherCodingPage::Button6Click()
         m_listView1->setFocus();
         return;
     }
-    TAccountCode code;
-    if (code.LoadById(key) > 0)
-        code.Delete();
+    StoreGuarded([key] {
+        TAccountCode code;
+        if (code.LoadById(key) > 0)
+            code.Delete();
+    });
     FillOtherCodingList();
 }

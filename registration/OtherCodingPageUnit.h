@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class TAccountCodeForm;
+class TCodingContext;
 class TEntryField;
 
 // The page "Övrig kontering": free coding lines typed in one entry row. A line
@@ -14,12 +15,18 @@ class TEntryField;
 class TOtherCodingPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TOtherCodingPage(TAccountCodeForm& form, QWidget* parent = nullptr);
+    explicit TOtherCodingPage(TCodingContext& context, QWidget* parent = nullptr);
 
     void FillOtherCodingList();
     // For a foreign purchase the VAT field is out of use.
     void SetVatInUse(bool inUse);
     TEntryField* AccountField() const { return m_account; }
+    // The entry row holds an account or an amount not yet added as a line.
+    bool HasPendingLine() const;
+    // Adds it; false, with a beep and the cursor in the faulty field, when the
+    // row is incomplete or nothing may be stored.
+    bool AddPendingLine() { return AddOtherCodingLine(); }
+    void DropPendingLine();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,12 +36,15 @@ private:
     void AmountExit();
     void EntryFieldExit(TEntryField* field);
     bool IsLastEnabledField(const TEntryField* field) const;
-    void AddOtherCodingLine();
+    bool AddOtherCodingLine();
+    void ClearEntryRow();
+    // Runs a change of the stored lines unless nothing may be stored now.
+    bool StoreGuarded(const std::function<void()>& change);
     bool CheckEntryRow(int& accountId);
     void Button6Click();
     void ShowSum();
 
-    TAccountCodeForm& m_form;
+    TCodingContext& m_context;
     TEntryField* m_account;
     TEntryField* m_amount;
     TEntryField* m_vat;

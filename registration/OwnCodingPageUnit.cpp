@@ -1,6 +1,6 @@
 #include "OwnCodingPageUnit.h"
 
-#include "AccountCodeFormUnit.h"
+#include "CodingContextUnit.h"
 #include "AccountCode_Class.h"
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
@@ -14,14 +14,19 @@
 #include <QVBoxLayout>
 #include <map>
 
-TOwnCodingPage::TOwnCodingPage(TAccountCodeForm& form, QWidget* parent)
-    : QWidget(parent), m_form(form), m_grid(new TOwnCodingGrid(this))
+TOwnCodingPage::TOwnCodingPage(TCodingContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_grid(new TOwnCodingGrid(this))
 {
     setObjectName(QStringLiteral("TabSheet3"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_grid);
-    m_grid->SetRestText([this] { return FloatToText(m_form.GetRest()); });
+    m_grid->SetRestText([this] { return FloatToText(m_context.Rest()); });
+    // The remainder counts what the grid holds now, stored or not.
+    connect(m_grid, &QTableWidget::cellChanged, this, [this] {
+        if (!m_filling)
+            m_context.SetGridAmount(GridAmount());
+    });
     connect(m_grid, &TOwnCodingGrid::CellLeft, this, [this](int row, int column) {
         RunGuarded([this, row, column] { StringGrid1Exit(row, column); });
     });
@@ -38,7 +43,7 @@ void TOwnCodingPage::FillOwnCodingGrid()
     m_columnInternalAccounts.clear();
     for (const TGridColumn& column : m_columns)
         m_columnInternalAccounts.push_back(column.InternalAccountSlot > 0 ? InternalAccountId(column.InternalAccountSlot) : 0);
-    m_domestic = m_form.IsDomestic();
+    m_domestic = m_context.IsDomestic();
     // The rows are drawn once, at the end of the fill.
     m_grid->setUpdatesEnabled(false);
     m_grid->clearContents();
@@ -61,7 +66,7 @@ void TOwnCodingPage::FillOwnCodingGrid()
     // in one query rather than one per account.
     TValdrona_ADOQuery codes;
     codes.LoadTemplate(QStringLiteral("getAccountCodesByType.sql"));
-    codes.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_form.PurchaseId());
+    codes.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_context.PurchaseId());
     codes.SetPlaceholder(QStringLiteral("{Type}"), int(ctOwn));
     codes.OpenTemplate();
     std::map<int, std::unique_ptr<TAccountCode>> stored;
@@ -93,6 +98,7 @@ void TOwnCodingPage::FillOwnCodingGrid()
     }
     m_grid->setUpdatesEnabled(true);
     m_filling = false;
+    m_context.SetGridAmount(GridAmount());
 }
 
 void TOwnCodingPage::ShowStoredCode(int row)
@@ -131,7 +137,7 @@ void TOwnCodingPage::AcceptAmount(int row)
     if (!IsFloatText(amountText))
         return;
     TRow& entry = m_rows[row];
-    const bool domestic = m_form.IsDomestic();
+    const bool domestic = m_context.IsDomestic();
     const double typed = TextToFloat(amountText);
     if (domestic)
         m_grid->SetCellText(row, ocVat, VatTextFromGross(m_grid->CellText(row, ocVat), entry.Account->Vat().VAT, typed));
@@ -140,16 +146,17 @@ void TOwnCodingPage::AcceptAmount(int row)
 
     TAccountCode& code = *entry.Code;
     code.ForeignAmount = RoundTo2(typed);
-    code.Amount = m_form.SekValue(code.ForeignAmount);
+    code.Amount = m_context.SekValue(code.ForeignAmount);
     code.fkAccountNumber = entry.Account->GetId();
-    code.fkPurchaseRegistrationID = m_form.PurchaseId();
+    code.fkPurchaseRegistrationID = m_context.PurchaseId();
     code.Type = ctOwn;
     code.VatAmount = domestic ? TextToFloat(m_grid->CellText(row, ocVat)) : 0;
     if (m_use.CostCentre && m_grid->CellText(row, ocFirstInternal).isEmpty())
-        m_grid->SetCellText(row, ocFirstInternal, m_form.GetDefaultCostCentre());
+        m_grid->SetCellText(row, ocFirstInternal, m_context.DefaultCostCentre());
     m_grid->SetCellText(row, ocAmount, FormatAmountFine(code.ForeignAmount));
     m_grid->SetCellText(row, ocVat, FormatAmountFine(code.VatAmount));
-    m_form.ShowStatus();
+    m_context.SetGridAmount(GridAmount());
+    m_context.NotifyCodingChanged();
 }
 
 void TOwnCodingPage::AcceptVat(int row)
@@ -158,7 +165,7 @@ void TOwnCodingPage::AcceptVat(int row)
     if (!IsFloatText(vatText))
         return;
     TAccountCode& code = *m_rows[row].Code;
-    if (m_form.IsDomestic()) {
+    if (m_context.IsDomestic()) {
         code.VatAmount = TextToFloat(vatText);
         m_grid->SetCellText(row, ocVat, FormatAmountFine(code.VatAmount));
     } else {

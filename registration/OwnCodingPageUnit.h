@@ -7,7 +7,7 @@
 #include <vector>
 
 class TAccountCode;
-class TAccountCodeForm;
+class TCodingContext;
 class TChartOfAccount;
 class TOwnCodingGrid;
 
@@ -17,7 +17,7 @@ class TOwnCodingGrid;
 class TOwnCodingPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TOwnCodingPage(TAccountCodeForm& form, QWidget* parent = nullptr);
+    explicit TOwnCodingPage(TCodingContext& context, QWidget* parent = nullptr);
     ~TOwnCodingPage() override;
 
     TOwnCodingGrid* Grid() const { return m_grid; }
@@ -38,7 +38,7 @@ private:
     void AcceptVat(int row);
     void ShowStoredCode(int row);
 
-    TAccountCodeForm& m_form;
+    TCodingContext& m_context;
     TOwnCodingGrid* m_grid;
     std::vector<TRow> m_rows;
     std::vector<TGridColumn> m_columns;

@@ -1,6 +1,6 @@
 #include "RepresentationPageUnit.h"
 
-#include "AccountCodeFormUnit.h"
+#include "CodingContextUnit.h"
 #include "AccountCode_Class.h"
 #include "CodingRulesUnit.h"
 #include "EntryFieldsUnit.h"
@@ -27,8 +27,8 @@ TEntryField* NewEntry(QWidget* parent, const char* name, TKeyFilter filter, bool
 
 } // namespace
 
-TRepresentationPage::TRepresentationPage(TAccountCodeForm& form, QWidget* parent)
-    : QWidget(parent), m_form(form), m_representationType(new QComboBox(this)),
+TRepresentationPage::TRepresentationPage(TCodingContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_representationType(new QComboBox(this)),
       m_numberOfPersons(NewEntry(this, "NumberOfPersons", TKeyFilter::DigitKeys)),
       m_extraAmount(NewEntry(this, "ExtraAmount", TKeyFilter::SignedAmountKeys)),
       m_internalAccount1Repr(NewEntry(this, "InternalAccount1Repr", TKeyFilter::AnyKey, true)),
@@ -82,7 +82,7 @@ bool TRepresentationPage::eventFilter(QObject* watched, QEvent* event)
 
 void TRepresentationPage::FillRepresentationTab()
 {
-    TPurchaseRegistration& purchase = m_form.Purchase();
+    TPurchaseRegistration& purchase = m_context.Purchase();
     m_representationType->clear();
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getRepresentationTypes.sql"));
@@ -100,17 +100,17 @@ void TRepresentationPage::FillRepresentationTab()
     m_extraAmount->setText(FormatAmountText(purchase.ExtraAmount));
     ShowInternalAccounts();
     if (m_internalAccount1Repr->text().isEmpty() && ReadInternalAccountUse().CostCentre)
-        m_internalAccount1Repr->setText(m_form.GetDefaultCostCentre());
+        m_internalAccount1Repr->setText(m_context.DefaultCostCentre());
 }
 
 void TRepresentationPage::ShowInternalAccounts()
 {
-    TPurchaseRegistration& purchase = m_form.Purchase();
+    TPurchaseRegistration& purchase = m_context.Purchase();
     TRepresentationType type;
     type.LoadById(purchase.fkRepresentationTypeID);
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getAccountCodesByAccountNumber.sql"));
-    query.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_form.PurchaseId());
+    query.SetPlaceholder(QStringLiteral("{fkPurchaseRegistrationID}"), m_context.PurchaseId());
     query.SetPlaceholder(QStringLiteral("{fkAccountNumber}"), type.GetId() > 0 ? type.fkDeductionAccountNumber : 0);
     query.OpenTemplate();
     TAccountCode code;

@@ -4,7 +4,7 @@
 #include <optional>
 
 class QComboBox;
-class TAccountCodeForm;
+class TCodingContext;
 class TEntryField;
 
 // What the page "Representation" holds when the window is closed.
@@ -23,7 +23,7 @@ struct TRepresentationEntry {
 class TRepresentationPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TRepresentationPage(TAccountCodeForm& form, QWidget* parent = nullptr);
+    explicit TRepresentationPage(TCodingContext& context, QWidget* parent = nullptr);
     ~TRepresentationPage() override;
 
     void FillRepresentationTab();
@@ -36,7 +36,7 @@ protected:
 private:
     void ShowInternalAccounts();
 
-    TAccountCodeForm& m_form;
+    TCodingContext& m_context;
     QComboBox* m_representationType;
     TEntryField* m_numberOfPersons;
     TEntryField* m_extraAmount;

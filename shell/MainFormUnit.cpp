@@ -87,13 +87,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { RunGuarded([this] { ShowContextHelp(); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
-    // The registration windows preview through the reports, and the print
-    // dialog proposes the voucher that is open in the invoice window.
-    SetVoucherPreview(PreviewDetailedVoucher);
-    SetCurrentInvoiceSource([] {
-        const TInvoiceRegForm* invoiceForm = InvoiceRegForm();
-        return invoiceForm ? invoiceForm->CurrentInvoiceId() : 0;
-    });
+    // The print dialog proposes the voucher that is open in the invoice window.
+    SetCurrentInvoiceSource([this] { return m_invoiceForm ? m_invoiceForm->CurrentInvoiceId() : 0; });
 }
 
 TMainForm::~TMainForm()
@@ -255,6 +250,8 @@ bool TMainForm::ShowChildByName(const QString& name)
 
 bool TMainForm::CloseAllChildren()
 {
+    if (m_invoiceForm && !m_invoiceForm->FinishWork())
+        return false;
     if (m_area->ChildCount() >= 2
         && Prompt().Message(TMessageKind::Confirmation,
                             QStringLiteral("Du har formulär öppna\r\nVill du verkligen byta databas?"),
@@ -266,6 +263,11 @@ bool TMainForm::CloseAllChildren()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // What is typed in the registration windows is stored first, or the user stays.
+    if (m_invoiceForm && !m_invoiceForm->FinishWork()) {
+        event->ignore();
+        return;
+    }
     // The help belongs to this window: left open, it would keep the program, its
     // connection and its login alive without a window to work in.
     CloseHelpViewer();
@@ -322,7 +324,8 @@ void TMainForm::BeginWork()
 {
     setWindowTitle(MainCaption());
     // The working screen lives from the login until the database changes or the program ends.
-    OpenInvoiceRegForm(*m_area);
+    // Its windows preview through the reports.
+    m_invoiceForm = OpenInvoiceRegForm(*m_area, PreviewDetailedVoucher);
 }
 
 void TMainForm::OpenPrintVerForm()

@@ -3,11 +3,13 @@
 #include "ChildWindowsUnit.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 class QMenu;
 class TAdminDialogs;
+class TInvoiceRegForm;
 
 // The frame of the program: the menus, the workspace of child windows and the
 // status bar. Its caption names the logged-in person.
@@ -66,6 +68,8 @@ private:
     void OpenSettings();
 
     TChildWindowArea* m_area;
+    // The working screen while a database is open.
+    QPointer<TInvoiceRegForm> m_invoiceForm;
     // The account picker and the editors, freed with the main window.
     std::unique_ptr<TAdminDialogs> m_adminDialogs;
     QMenu* m_windowMenu = nullptr;

@@ -226,7 +226,7 @@ void TestSettingsForm::vatKeysAreFiltered_data()
     QTest::newRow("letters dropped") << "2a5b" << "25";
     QTest::newRow("second comma dropped") << "12,5,6" << "12,56";
     QTest::newRow("minus only at the start") << "-1-2" << "-12";
-    QTest::newRow("point dropped") << "12.5" << "125";
+    QTest::newRow("point is the decimal comma") << "12.5" << "12,5";
 }
 
 void TestSettingsForm::vatKeysAreFiltered()

@@ -84,9 +84,6 @@ void TestValueConversion::parseDateEntry_data()
     QTest::newRow("one digit is a day") << "5" << QDate(2012, 2, 5);
     QTest::newRow("two digits are a day") << "13" << QDate(2012, 2, 13);
     QTest::newRow("leap day of this February") << "29" << QDate(2012, 2, 29);
-    QTest::newRow("day this February lacks") << "30" << QDate();
-    QTest::newRow("day zero") << "00" << QDate();
-    QTest::newRow("single zero") << "0" << QDate();
     QTest::newRow("four digits are month and day") << "0309" << QDate(2012, 3, 9);
     QTest::newRow("yymmdd") << "120309" << QDate(2012, 3, 9);
     QTest::newRow("yymmdd 97 is 1997") << "970309" << QDate(1997, 3, 9);
@@ -94,9 +91,17 @@ void TestValueConversion::parseDateEntry_data()
     QTest::newRow("yymmdd 95 is 2095") << "950101" << QDate(2095, 1, 1);
     QTest::newRow("yyyy-mm-dd") << "2012-03-09" << QDate(2012, 3, 9);
     QTest::newRow("separators dropped") << "12.03.09" << QDate(2012, 3, 9);
-    QTest::newRow("month 13") << "1309" << QDate();
-    QTest::newRow("day 32") << "0332" << QDate();
-    QTest::newRow("month 0 of yyyymmdd") << "20120009" << QDate();
+    QTest::newRow("day/month") << "31/12" << QDate(2012, 12, 31);
+    QTest::newRow("d/m") << " 5 / 3 " << QDate(2012, 3, 5);
+    QTest::newRow("day and month name") << "31 december" << QDate(2012, 12, 31);
+    QTest::newRow("month name in capitals") << "1 MARS" << QDate(2012, 3, 1);
+    QTest::newRow("abbreviated month") << "5 feb." << QDate(2012, 2, 5);
+    QTest::newRow("longer abbreviation") << "15 sept" << QDate(2012, 9, 15);
+    QTest::newRow("month name and year") << "29 februari 2016" << QDate(2016, 2, 29);
+    QTest::newRow("month name and two-digit year") << "5 maj 26" << QDate(2026, 5, 5);
+    QTest::newRow("too short for a month") << "5 ju" << QDate();
+    QTest::newRow("no month name") << "12 abc" << QDate();
+    QTest::newRow("letters beside the digits") << "2012-03-09x" << QDate();
     QTest::newRow("three digits") << "123" << QDate();
     QTest::newRow("five digits") << "12345" << QDate();
     QTest::newRow("empty") << "" << QDate();
@@ -112,19 +117,45 @@ void TestValueConversion::parseDateEntry()
     QCOMPARE(ParseDateEntry(typed), DateFromQDate(expected));
 }
 
+// A date that does not exist is refused in every form, never moved to
+// another day, another month or today. Today lies in March unless the row
+// needs a short month, so that no misread month can pass for this one.
 void TestValueConversion::parseDateEntryImpossibleDayRaises_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("30 February, four digits") << "0230";
-    QTest::newRow("30 February, yymmdd") << "120230";
-    QTest::newRow("31 April, yyyymmdd") << "20120431";
-    QTest::newRow("29 February of a common year") << "2011-02-29";
+    QTest::addColumn<QDate>("today");
+    const QDate february(2012, 2, 15);
+    const QDate march(2012, 3, 15);
+    QTest::newRow("day 30 in February") << "30" << february;
+    QTest::newRow("day 31 in April") << "31" << QDate(2012, 4, 15);
+    QTest::newRow("day zero") << "00" << march;
+    QTest::newRow("single zero") << "0" << march;
+    QTest::newRow("30 February, four digits") << "0230" << march;
+    QTest::newRow("month 13") << "1309" << march;
+    QTest::newRow("day 32") << "0332" << march;
+    QTest::newRow("30 February, yymmdd") << "120230" << march;
+    QTest::newRow("31 February, yymmdd") << "260231" << march;
+    QTest::newRow("month 13, day 99") << "991399" << march;
+    QTest::newRow("all zeros") << "000000" << march;
+    QTest::newRow("31 April, yyyymmdd") << "20120431" << march;
+    QTest::newRow("month 0 of yyyymmdd") << "20120009" << march;
+    QTest::newRow("year 0") << "00000101" << march;
+    QTest::newRow("31 February, yyyy-mm-dd") << "2026-02-31" << march;
+    QTest::newRow("29 February of a common year") << "2011-02-29" << march;
+    QTest::newRow("31 February, day/month") << "31/2" << march;
+    QTest::newRow("month 13, day/month") << "1/13" << march;
+    QTest::newRow("day 0, day/month") << "0/5" << march;
+    QTest::newRow("31 February by name") << "31 februari" << march;
+    QTest::newRow("31 April abbreviated") << "31 apr" << march;
+    QTest::newRow("day 0 by name") << "0 maj" << march;
+    QTest::newRow("29 February of a common year by name") << "29 feb 2011" << march;
 }
 
 void TestValueConversion::parseDateEntryImpossibleDayRaises()
 {
     QFETCH(QString, typed);
-    const TFixedClock february2012(QDate(2012, 2, 15));
+    QFETCH(QDate, today);
+    const TFixedClock clock(today);
     QVERIFY_THROWS_EXCEPTION(EConvertError, ParseDateEntry(typed));
 }
 
@@ -241,6 +272,18 @@ void TestValueConversion::textToFloat_data()
     // What is left of an amount being typed counts as 0.
     QTest::newRow("a lone minus") << "-" << 0.0;
     QTest::newRow("a lone comma") << "," << 0.0;
+    // A point in a text without a comma is the decimal point, never a thousands
+    // separator that would scale the amount; blanks group the thousands.
+    QTest::newRow("point and two decimals") << "1250.50" << 1250.5;
+    QTest::newRow("one öre with a point") << "0.01" << 0.01;
+    QTest::newRow("minus one öre with a point") << "-0.01" << -0.01;
+    QTest::newRow("blank groups thousands") << "1 250,50" << 1250.5;
+    QTest::newRow("no-break space groups thousands") << QStringLiteral("1\u00A0250,50") << 1250.5;
+    QTest::newRow("narrow no-break spaces group") << QStringLiteral("1\u202F000\u202F000,01") << 1000000.01;
+    QTest::newRow("blank and point") << "1 250.50" << 1250.5;
+    QTest::newRow("two commas") << "12,3,4" << 0.0;
+    QTest::newRow("two points") << "1.250.000" << 0.0;
+    QTest::newRow("exponent as the database writes it") << "1.5E-6" << 0.0000015;
 }
 
 void TestValueConversion::textToFloat()
@@ -255,12 +298,15 @@ void TestValueConversion::isFloatText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
     QTest::newRow("comma") << "12,5" << true;
-    QTest::newRow("point") << "12.5" << false;
+    QTest::newRow("point") << "12.5" << true;
     QTest::newRow("negative") << "-0,5" << true;
     QTest::newRow("whole") << "12" << true;
     QTest::newRow("thousands separator") << "1.234,50" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("letters") << "12a" << false;
+    QTest::newRow("blank groups thousands") << "1 250,50" << true;
+    QTest::newRow("two commas") << "12,3,4" << false;
+    QTest::newRow("a lone minus") << "-" << false;
 }
 
 void TestValueConversion::isFloatText()
@@ -482,6 +528,18 @@ void TestValueConversion::floatToText_data()
     QTest::newRow("negative") << -0.5 << "-0,5";
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0,30000000000000004";
+    // Never an exponent, however many zeros.
+    QTest::newRow("hundred thousand") << 100000.0 << "100000";
+    QTest::newRow("millions with one decimal") << 1234567.5 << "1234567,5";
+    QTest::newRow("tenth") << 0.1 << "0,1";
+    QTest::newRow("negative whole") << -25.0 << "-25";
+    QTest::newRow("one öre") << 0.01 << "0,01";
+    QTest::newRow("minus one öre") << -0.01 << "-0,01";
+    QTest::newRow("hundred thousand and one öre") << 100000.01 << "100000,01";
+    QTest::newRow("noise below the last digit") << 549.92999999999995 << "549,93";
+    QTest::newRow("hundreds of billions") << 123456789012.34 << "123456789012,34";
+    QTest::newRow("ten to the twentieth") << 1e20 << "100000000000000000000";
+    QTest::newRow("ten-millionth") << 0.0000001 << "0,0000001";
 }
 
 void TestValueConversion::floatToText()
@@ -504,6 +562,11 @@ void TestValueConversion::formatEdit_data()
     QTest::newRow("no digits") << "abc" << "0,00" << "0,00";
     QTest::newRow("empty") << "" << "0,00" << "0,00";
     QTest::newRow("thousands separator") << "1.234,50" << "0,00" << "0,00";
+    QTest::newRow("point and blank, as pasted") << "1 250.50" << "1250,50" << "1250,50";
+    QTest::newRow("rate with a point") << "11.452" << "11,45" << "11,452";
+    QTest::newRow("one öre with a point") << "0.01" << "0,01" << "0,01";
+    QTest::newRow("no-break space") << QStringLiteral("1\u00A0250,50") << "1250,50" << "1250,50";
+    QTest::newRow("two commas") << "12,3,4" << "0,00" << "0,00";
 }
 
 void TestValueConversion::formatEdit()
@@ -540,18 +603,22 @@ void TestValueConversion::filterAmountKey_data()
     QTest::addColumn<int>("caret");
     QTest::addColumn<QChar>("key");
     QTest::addColumn<bool>("allowMinus");
-    QTest::addColumn<bool>("passes");
-    QTest::newRow("digit") << "12" << 2 << QChar(u'3') << false << true;
-    QTest::newRow("backspace") << "12" << 2 << BackspaceKey << false << true;
-    QTest::newRow("first comma") << "12" << 2 << QChar(u',') << false << true;
-    QTest::newRow("second comma") << "12,5" << 4 << QChar(u',') << false << false;
-    QTest::newRow("point") << "12" << 2 << QChar(u'.') << true << false;
-    QTest::newRow("letter") << "12" << 2 << QChar(u'a') << true << false;
-    QTest::newRow("minus at start") << "12" << 0 << QChar(u'-') << true << true;
-    QTest::newRow("minus in empty field") << "" << 0 << QChar(u'-') << true << true;
-    QTest::newRow("second minus") << "-12" << 0 << QChar(u'-') << true << false;
-    QTest::newRow("minus after a digit") << "12" << 2 << QChar(u'-') << true << false;
-    QTest::newRow("minus not allowed") << "" << 0 << QChar(u'-') << false << false;
+    QTest::addColumn<QString>("reaches"); // empty: the key is dropped
+    QTest::newRow("digit") << "12" << 2 << QChar(u'3') << false << "3";
+    QTest::newRow("backspace") << "12" << 2 << BackspaceKey << false << QString(BackspaceKey);
+    QTest::newRow("first comma") << "12" << 2 << QChar(u',') << false << ",";
+    QTest::newRow("second comma") << "12,5" << 4 << QChar(u',') << false << "";
+    QTest::newRow("point becomes the comma") << "12" << 2 << QChar(u'.') << true << ",";
+    QTest::newRow("point in an empty field") << "" << 0 << QChar(u'.') << false << ",";
+    QTest::newRow("point after a comma") << "12,5" << 4 << QChar(u'.') << false << "";
+    QTest::newRow("point after a pasted point") << "12.5" << 4 << QChar(u'.') << false << "";
+    QTest::newRow("comma after a pasted point") << "12.5" << 4 << QChar(u',') << false << "";
+    QTest::newRow("letter") << "12" << 2 << QChar(u'a') << true << "";
+    QTest::newRow("minus at start") << "12" << 0 << QChar(u'-') << true << "-";
+    QTest::newRow("minus in empty field") << "" << 0 << QChar(u'-') << true << "-";
+    QTest::newRow("second minus") << "-12" << 0 << QChar(u'-') << true << "";
+    QTest::newRow("minus after a digit") << "12" << 2 << QChar(u'-') << true << "";
+    QTest::newRow("minus not allowed") << "" << 0 << QChar(u'-') << false << "";
 }
 
 void TestValueConversion::filterAmountKey()
@@ -560,8 +627,9 @@ void TestValueConversion::filterAmountKey()
     QFETCH(int, caret);
     QFETCH(QChar, key);
     QFETCH(bool, allowMinus);
-    QFETCH(bool, passes);
-    QCOMPARE(FilterAmountKey(fieldText, caret, key, allowMinus), passes);
+    QFETCH(QString, reaches);
+    const std::optional<QChar> reached = FilterAmountKey(fieldText, caret, key, allowMinus);
+    QCOMPARE(reached ? QString(*reached) : QString(), reaches);
 }
 
 void TestValueConversion::quoteSQLText_data()

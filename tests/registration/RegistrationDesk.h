@@ -14,6 +14,7 @@
 #include "SettingsUnit.h"
 #include "TestCompany.h"
 #include "ValueConversionUnit.h"
+#include "VoucherSessionUnit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ public:
         QApplication::setActiveWindow(&Area);
         if (!QTest::qWaitForWindowActive(&Area))
             qFatal("The test window did not become active");
-        Form = OpenInvoiceRegForm(Area);
+        Form = OpenInvoiceRegForm(Area, [this](int invoiceId) { Previewed << invoiceId; });
     }
     ~TRegistrationDesk() { Logout(); }
 
@@ -39,6 +40,8 @@ public:
     TFixedClock Clock{QDate(2026, 5, 4)};
     TChildWindowArea Area;
     TInvoiceRegForm* Form = nullptr;
+    // The invoices whose detailed voucher the windows previewed.
+    QList<int> Previewed;
 
     template <typename T = QLineEdit>
     T* Field(const QString& name) const

@@ -189,7 +189,7 @@ void TestAccountCodeForm::foreignPurchaseRowInItsCurrency()
 {
     TRegistrationDesk desk;
     OpenCoding(desk, QStringLiteral("330"), Qt::Key_F6, QStringLiteral("30"));
-    QCOMPARE(desk.Form->CurrentPurchase().Currency, QStringLiteral("UTL"));
+    QCOMPARE(desk.Form->Session().Purchase().Currency, QStringLiteral("UTL"));
     TypeAmount(desk, rowLodgingAbroad, QStringLiteral("10"));
     QCOMPARE(Cell(desk, rowLodgingAbroad, ocAmount), QStringLiteral("10,00"));
     QCOMPARE(Cell(desk, rowLodgingAbroad, ocVat), QStringLiteral("0,00"));
@@ -482,7 +482,7 @@ void TestAccountCodeForm::representationReopens()
                                  "where PurchaseRegistration_ID = %1").arg(PurchaseKey())),
              QStringList{"2\t4"});
     QVERIFY(!Codes(1).isEmpty());
-    QCOMPARE(desk.Form->CurrentPurchase().fkRepresentationTypeID, 2);
+    QCOMPARE(desk.Form->Session().Purchase().fkRepresentationTypeID, 2);
 
     desk.Form->OpenCodingPage(TAccountCodeForm::pgRepresentation);
     types = desk.Field<QComboBox>(QStringLiteral("RepresentationType"));
@@ -571,7 +571,7 @@ void TestAccountCodeForm::closeVoucherWithAnInvalidPurchase()
     TRegistrationDesk desk;
     OpenCoding(desk, QStringLiteral("100"));
     TypeAmount(desk, rowFuel, QStringLiteral("100"), false);
-    desk.Form->CurrentPurchase().ForeignAmount = 0;   // changed meanwhile, never stored
+    desk.Form->Session().Purchase().ForeignAmount = 0;   // changed meanwhile, never stored
     desk.Prompt.Answer(TAnswer::Yes);
     desk.Key(Qt::Key_F2);
     desk.Settle();

@@ -215,15 +215,27 @@ void TestCodingRules::recalcExchangeRate_data()
     QTest::addColumn<QString>("foreignText");
     QTest::addColumn<double>("amount");
     QTest::addColumn<double>("foreignAmount");
+    QTest::addColumn<bool>("amountTyped");
+    QTest::addColumn<bool>("domestic");
     QTest::addColumn<QString>("expectedForeignText");
     QTest::addColumn<QString>("expectedRateText");
     QTest::addColumn<double>("expectedForeign");
     QTest::addColumn<double>("expectedRate");
-    QTest::newRow("amount alone is domestic") << "150,00" << "" << 150.0 << 0.0 << "150,00" << "1" << 150.0 << 1.0;
-    QTest::newRow("both give the rate") << "150,00" << "15,00" << 150.0 << 15.0 << "15,00" << "10,00" << 15.0 << 10.0;
-    QTest::newRow("foreign 0 gives rate 0") << "150,00" << "0,00" << 150.0 << 0.0 << "0,00" << "0,00" << 0.0 << 0.0;
-    QTest::newRow("foreign alone: rate 1") << "" << "12,50" << 0.0 << 12.5 << "12,50" << "1" << 12.5 << 1.0;
-    QTest::newRow("neither: nothing") << "" << "" << 0.0 << 0.0 << "" << "7" << 0.0 << 7.0;
+    QTest::newRow("amount alone is domestic")
+        << "150,00" << "" << 150.0 << 0.0 << true << false << "150,00" << "1" << 150.0 << 1.0;
+    QTest::newRow("both give the rate")
+        << "150,00" << "15,00" << 150.0 << 15.0 << false << false << "15,00" << "10,00" << 15.0 << 10.0;
+    QTest::newRow("foreign 0 gives rate 0")
+        << "150,00" << "0,00" << 150.0 << 0.0 << false << false << "0,00" << "0,00" << 0.0 << 0.0;
+    QTest::newRow("foreign alone: rate 1") << "" << "12,50" << 0.0 << 12.5 << false << false << "12,50" << "1" << 12.5 << 1.0;
+    QTest::newRow("neither: nothing") << "" << "" << 0.0 << 0.0 << true << false << "" << "7" << 0.0 << 7.0;
+    // A domestic amount corrected from 150 to 200 stays domestic, its foreign amount the same.
+    QTest::newRow("domestic amount corrected")
+        << "200,00" << "150,00" << 200.0 << 150.0 << true << true << "200,00" << "1" << 200.0 << 1.0;
+    QTest::newRow("amount abroad corrected: new rate")
+        << "200,00" << "15,00" << 200.0 << 15.0 << true << false << "15,00" << "13,3333333333" << 15.0 << 200.0 / 15;
+    QTest::newRow("domestic foreign amount typed: abroad")
+        << "150,00" << "15,00" << 150.0 << 15.0 << false << true << "15,00" << "10,00" << 15.0 << 10.0;
 }
 
 void TestCodingRules::recalcExchangeRate()
@@ -232,12 +244,14 @@ void TestCodingRules::recalcExchangeRate()
     QFETCH(QString, foreignText);
     QFETCH(double, amount);
     QFETCH(double, foreignAmount);
+    QFETCH(bool, amountTyped);
+    QFETCH(bool, domestic);
     QFETCH(QString, expectedForeignText);
     QFETCH(QString, expectedRateText);
     QFETCH(double, expectedForeign);
     QFETCH(double, expectedRate);
-    TPurchaseFields fields{amountText, foreignText, QStringLiteral("7"), amount, foreignAmount, 7};
-    RecalcExchangeRate(fields);
+    TPurchaseFields fields{amountText, foreignText, QStringLiteral("7"), amount, foreignAmount, 7, domestic};
+    RecalcExchangeRate(fields, amountTyped ? TPurchaseAmountField::Amount : TPurchaseAmountField::ForeignAmount);
     QCOMPARE(fields.ForeignText, expectedForeignText);
     QCOMPARE(fields.RateText, expectedRateText);
     QCOMPARE(fields.ForeignAmount, expectedForeign);

@@ -122,7 +122,7 @@ void TestInvoiceRegForm::typedNumberOpensTheOwnVoucherOnly()
     QCOMPARE(desk.Field(QStringLiteral("InvoiceDate"))->text(), QString());
     QCOMPARE(desk.Field(QStringLiteral("InvoiceAmount"))->text(), QString());
     QCOMPARE(desk.Field(QStringLiteral("DateOfPosting"))->text(), QStringLiteral("2026-05-04"));
-    QCOMPARE(desk.Form->CurrentInvoice().GetId(), 0);
+    QCOMPARE(desk.Form->CurrentInvoiceId(), 0);
 }
 
 void TestInvoiceRegForm::unknownCreditAccountOpensThePicker()
@@ -434,8 +434,6 @@ void TestInvoiceRegForm::windowStaysOpenOnCloseAll()
 
 void TestInvoiceRegForm::previewShowsTheStoredVoucher()
 {
-    QList<int> previewed;
-    SetVoucherPreview([&previewed](int invoiceId) { previewed << invoiceId; });
     TRegistrationDesk desk;
     desk.OpenVoucher(QStringLiteral("2701"));
     QVERIFY(!Enabled(desk, "Preview"));   // nothing stored yet
@@ -448,8 +446,7 @@ void TestInvoiceRegForm::previewShowsTheStoredVoucher()
     QVERIFY(desk.Field<QPushButton>(QStringLiteral("Button3"))->isEnabled());
     desk.Key(Qt::Key_F8);
     desk.Key(Qt::Key_Escape);
-    QCOMPARE(previewed, (QList<int>{1, 1}));
-    SetVoucherPreview({});
+    QCOMPARE(desk.Previewed, (QList<int>{1, 1}));
 }
 
 QTEST_MAIN(TestInvoiceRegForm)

@@ -40,7 +40,8 @@ void TestTypicalRoad::fromVoucherNumberToF2()
     QCOMPARE(desk.Field(QStringLiteral("PurchaseNumber"))->text(), QStringLiteral("1"));
     QCOMPARE(desk.FocusedName(), QStringLiteral("PurchaseAmount"));
     desk.RegisterPurchase(QStringLiteral("1250"), QStringLiteral("Hotell Malmö"));
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("372,00"));
+    // "Rest" is what of the total is not yet coded, registered or not.
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("1622,00"));
 
     // F6: the own-coding page; 1250 on "Kost och logi i Sverige" (12 %), Esc stores it.
     desk.Key(Qt::Key_F6);
@@ -59,6 +60,7 @@ void TestTypicalRoad::fromVoucherNumberToF2()
     desk.Key(Qt::Key_Escape);
     desk.Settle();
     QVERIFY(!desk.CodingForm());
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("372,00"));
 
     // F1: purchase 2 at once, coded on the other-coding page with "+" for the rest.
     desk.Key(Qt::Key_F1);
@@ -67,7 +69,7 @@ void TestTypicalRoad::fromVoucherNumberToF2()
     desk.Key(Qt::Key_Plus);
     QCOMPARE(desk.Field(QStringLiteral("PurchaseAmount"))->text(), QStringLiteral("372"));
     desk.RegisterPurchase(QString(), QStringLiteral("Taxi \"Centralen\""));
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("0,00"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("372,00"));
     desk.Key(Qt::Key_F5);
     QVERIFY(desk.CodingForm());
     QCOMPARE(desk.FocusedName(), QStringLiteral("Account"));
@@ -88,6 +90,7 @@ void TestTypicalRoad::fromVoucherNumberToF2()
     desk.Key(Qt::Key_Escape);
     desk.Settle();
     QVERIFY(!desk.CodingForm());
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("0,00"));
 
     // F2 closes the voucher; the cursor is back in "Ver.nr." for the next one.
     desk.Key(Qt::Key_F2);

@@ -290,9 +290,8 @@ void TestStartup::startUpOpensTheDemoCompany()
     // The working screen is open, without a close box, with the cursor in "Ver.nr.".
     auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(form.ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
     QVERIFY(invoiceForm);
-    QCOMPARE(InvoiceRegForm(), invoiceForm);
     QVERIFY(!(invoiceForm->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(invoiceForm->focusWidget(), invoiceForm->InvoiceNrField());
+    QCOMPARE(invoiceForm->focusWidget()->objectName(), QStringLiteral("InvoiceNr"));
     QCOMPARE(GetDatabaseName(), installation.Path(QStringLiteral("DB/Demo.db")));
 }
 

@@ -123,7 +123,7 @@ void TestSIEExportForm::leavingRewritesTheDate_data()
     QTest::newRow("yymmdd") << "SIEEXPORTFROM" << "240101" << "2024-01-01";
     QTest::newRow("yyyymmdd") << "SIEEXPORTTO" << "20240131" << "2024-01-31";
     QTest::newRow("day of this month") << "YEARRARBEGIN" << "5" << "2024-04-05";
-    QTest::newRow("no date") << "PREVIOUSYEARRAREND" << "1309" << "";
+    QTest::newRow("no date") << "PREVIOUSYEARRAREND" << "123" << "";
 }
 
 void TestSIEExportForm::leavingRewritesTheDate()

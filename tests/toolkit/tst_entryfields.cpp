@@ -36,6 +36,8 @@ private slots:
     void ctrlGMovesOnOnlyWhenAsked();
     void maskAppliedWhenLeft_data();
     void maskAppliedWhenLeft();
+    void pastedAmountReadWhenLeft_data();
+    void pastedAmountReadWhenLeft();
     void backspaceAndArrowsStillEdit();
 };
 
@@ -48,7 +50,14 @@ void TestEntryFields::filtersTypedKeys_data()
     QTest::newRow("digits drop letters and signs") << int(TKeyFilter::DigitKeys) << "1a2-3,4 5" << "12345";
     QTest::newRow("amount takes one comma") << int(TKeyFilter::AmountKeys) << "12,3,4" << "12,34";
     QTest::newRow("amount without minus") << int(TKeyFilter::AmountKeys) << "-12" << "12";
-    QTest::newRow("amount drops a point") << int(TKeyFilter::AmountKeys) << "12.50" << "1250";
+    // A point is the decimal comma, never dropped to scale the amount a hundredfold.
+    QTest::newRow("amount takes a point for the comma") << int(TKeyFilter::AmountKeys) << "12.50" << "12,50";
+    QTest::newRow("rate typed with a point") << int(TKeyFilter::AmountKeys) << "11.452" << "11,452";
+    QTest::newRow("blank and point") << int(TKeyFilter::AmountKeys) << "1 250.50" << "1250,50";
+    QTest::newRow("point after a comma dropped") << int(TKeyFilter::AmountKeys) << "12,5.0" << "12,50";
+    QTest::newRow("second point dropped") << int(TKeyFilter::AmountKeys) << "1.2.5" << "1,25";
+    QTest::newRow("signed amount point") << int(TKeyFilter::SignedAmountKeys) << "-0.01" << "-0,01";
+    QTest::newRow("digits drop a point") << int(TKeyFilter::DigitKeys) << "12.5" << "125";
     QTest::newRow("signed amount leading minus") << int(TKeyFilter::SignedAmountKeys) << "-1-2,5" << "-12,5";
     QTest::newRow("signed amount minus only at start") << int(TKeyFilter::SignedAmountKeys) << "3-4" << "34";
 }
@@ -103,6 +112,10 @@ void TestEntryFields::maskAppliedWhenLeft_data()
     QTest::newRow("empty amount stays empty") << int(TExitMask::Amount) << "" << "";
     QTest::newRow("rate keeps its decimals") << int(TExitMask::Rate) << "10,4567" << "10,4567";
     QTest::newRow("no mask") << int(TExitMask::None) << "12" << "12";
+    QTest::newRow("amount typed with a point") << int(TExitMask::Amount) << "1 250.50" << "1250,50";
+    QTest::newRow("one öre typed with a point") << int(TExitMask::Amount) << "0.01" << "0,01";
+    QTest::newRow("minus one öre typed with a point") << int(TExitMask::Amount) << "-0.01" << "-0,01";
+    QTest::newRow("rate typed with a point") << int(TExitMask::Rate) << "11.452" << "11,452";
 }
 
 void TestEntryFields::maskAppliedWhenLeft()
@@ -117,6 +130,32 @@ void TestEntryFields::maskAppliedWhenLeft()
     QCOMPARE(QApplication::focusWidget(), window.Next);
     QCOMPARE(window.Field->text(), expected);
     QCOMPARE(exited.count(), 1);
+}
+
+// A paste passes no key filter, so the mask reads what other programs write.
+void TestEntryFields::pastedAmountReadWhenLeft_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("decimal point") << int(TExitMask::Amount) << "1250.50" << "1250,50";
+    QTest::newRow("blank groups thousands") << int(TExitMask::Amount) << "1 250,50" << "1250,50";
+    QTest::newRow("no-break space groups thousands")
+        << int(TExitMask::Amount) << QStringLiteral("1\u00A0250,50") << "1250,50";
+    QTest::newRow("rate with a point") << int(TExitMask::Rate) << "11.452" << "11,452";
+    QTest::newRow("two commas are no number") << int(TExitMask::Amount) << "12,3,4" << "0,00";
+    QTest::newRow("letters are no number") << int(TExitMask::Amount) << "abc" << "0,00";
+}
+
+void TestEntryFields::pastedAmountReadWhenLeft()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    TWindow window(TKeyFilter::SignedAmountKeys, static_cast<TExitMask>(mask));
+    window.Field->insert(pasted); // what a paste does with the clipboard's text
+    QTest::keyClick(window.Field, Qt::Key_Tab);
+    QCOMPARE(window.Field->text(), expected);
 }
 
 void TestEntryFields::backspaceAndArrowsStillEdit()
