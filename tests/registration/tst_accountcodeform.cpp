@@ -66,7 +66,7 @@ private slots:
     void noRepresentationTypeKeepsTheWindowOpen();
     void missingRoundingAccountKeepsTheWindowOpen();
     void altF4KeepsThePage();
-    void closeVoucherWithAnInvalidPurchase();
+    void closeVoucherStoresTheCodingFirst();
     void closePurchaseMovesToTheNext();
     void deletePurchaseFromTheCodingWindow();
 };
@@ -538,7 +538,9 @@ void TestAccountCodeForm::noRepresentationTypeKeepsTheWindowOpen()
     QVERIFY(desk.CodingForm());
     QCOMPARE(desk.Prompt.Asked().size(), 1);
     QVERIFY(desk.Prompt.Texts().front().contains(QStringLiteral("Inställningar")));
-    QCOMPARE(Codes(), QStringList{"6110\t2\t200\t200\t40\t"});   // the grid is stored
+    // Nothing is half stored: the grid keeps what was typed until the window can close.
+    QVERIFY(Codes().isEmpty());
+    QCOMPARE(Cell(desk, rowOffice, ocAmount), QStringLiteral("200,00"));
     QCOMPARE(Scalar(QStringLiteral("select fkRepresentationTypeID is null from expense_PurchaseRegistrations "
                                    "where PurchaseRegistration_ID = %1").arg(PurchaseKey())).toBool(),
              true);
@@ -566,16 +568,14 @@ void TestAccountCodeForm::altF4KeepsThePage()
     QVERIFY(desk.CodingForm());
 }
 
-void TestAccountCodeForm::closeVoucherWithAnInvalidPurchase()
+void TestAccountCodeForm::closeVoucherStoresTheCodingFirst()
 {
     TRegistrationDesk desk;
     OpenCoding(desk, QStringLiteral("100"));
     TypeAmount(desk, rowFuel, QStringLiteral("100"), false);
-    desk.Form->Session().Purchase().ForeignAmount = 0;   // changed meanwhile, never stored
-    desk.Prompt.Answer(TAnswer::Yes);
     desk.Key(Qt::Key_F2);
     desk.Settle();
-    QCOMPARE(desk.Prompt.Texts(), QStringList{"Notan går inte att spara, är du säker på att du vill avsluta verifikationen?"});
+    QVERIFY(desk.Prompt.Asked().isEmpty());   // the voucher adds up
     QVERIFY(!desk.CodingForm());
     QCOMPARE(Codes(), QStringList{"5611\t2\t100\t100\t20\t"});
     QCOMPARE(Scalar(QStringLiteral("select ForeignAmount from expense_PurchaseRegistrations where PurchaseRegistration_ID = %1")

@@ -204,16 +204,23 @@ void TestInvoiceRegForm::restFollowsThePurchases()
     TRegistrationDesk desk;
     desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("500"));
     desk.RegisterPurchase(QStringLiteral("120,50"), QStringLiteral("Taxi"));
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("379,50"));
+    // "Rest" is what of the total is not yet coded: a registered purchase alone does not lower it.
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("500,00"));
+    Exec(QStringLiteral("insert into expense_AccountCodes (AccountCode_ID, fkPurchaseRegistrationID, fkAccountNumber, "
+                        "Amount, ForeignAmount, VatAmount, Type) select 900, PurchaseRegistration_ID, 4, 100.5, 100.5, "
+                        "0, 0 from expense_PurchaseRegistrations where PurchaseNumber = 1 and fkInvoiceID = "
+                        "(select Invoice_ID from expense_Invoices where InvoiceNumber = '2701')"));
+    desk.Enter();   // leaves "Utl. belopp"
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("399,50"));
     desk.Key(Qt::Key_F1);
     desk.RegisterPurchase(QStringLiteral("379,50"), QStringLiteral("Hotell"));
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("0,00"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("399,50"));
 
-    // A negative total with positive purchases shows what is missing.
+    // A negative total with coded purchases shows what is missing.
     desk.Field(QStringLiteral("InvoiceAmount"))->setFocus();
     desk.Field(QStringLiteral("InvoiceAmount"))->clear();
     desk.Enter(QStringLiteral("-100"));
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("-600,00"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("-200,50"));
     QCOMPARE(InvoiceRow(QStringLiteral("2701")).value(0).section(u'\t', 3, 3), QStringLiteral("-100"));
 }
 
@@ -276,8 +283,10 @@ void TestInvoiceRegForm::closeVoucherAsksWhenItCannotBeSaved()
     desk.Key(Qt::Key_F2);
     QCOMPARE(desk.Prompt.Texts(),
              QStringList{"Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?"});
+    // No leaves the voucher as it was, still editable.
     QCOMPARE(desk.Field(QStringLiteral("DateOfPosting"))->text(), QStringLiteral("2026-05-04"));
-    QCOMPARE(desk.FocusedName(), QStringLiteral("InvoiceNr"));
+    QVERIFY(!desk.Field(QStringLiteral("DateOfPosting"))->isReadOnly());
+    QVERIFY(!desk.Field(QStringLiteral("InvoiceDate"))->isReadOnly());
 
     desk.Prompt.Answer(TAnswer::Yes);
     desk.Key(Qt::Key_F2);
@@ -387,6 +396,7 @@ void TestInvoiceRegForm::unreadableDatesKeepThePreviousDate_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::newRow("30 February") << "260230";
+    QTest::newRow("31 February") << "260231";
     QTest::newRow("all zeros") << "000000";
     QTest::newRow("month 13, day 99") << "991399";
 }
@@ -403,7 +413,9 @@ void TestInvoiceRegForm::unreadableDatesKeepThePreviousDate()
     desk.Enter(typed);
     QCOMPARE(desk.Prompt.Asked().size(), 1);
     QVERIFY(desk.Prompt.Texts().front().contains(QStringLiteral("inget giltigt datum")));
-    QCOMPARE(invoiceDate->text(), QStringLiteral("2026-04-30"));
+    // The cursor goes back to the date as typed, to be mended; nothing is stored from it.
+    QTRY_COMPARE(desk.FocusedName(), QStringLiteral("InvoiceDate"));
+    QCOMPARE(invoiceDate->text(), typed);
     QCOMPARE(InvoiceRow(QStringLiteral("2701")), before);
 }
 
