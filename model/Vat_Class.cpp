@@ -1,6 +1,6 @@
 #include "Vat_Class.h"
 
-#include <QLocale>
+#include "ValueConversionUnit.h"
 
 namespace {
 constexpr int RateDecimals = 8;
@@ -32,5 +32,5 @@ void TVat::AddFieldValues()
 
 QString TVat::GetDisplayText()
 {
-    return QString::number(VAT, 'g', QLocale::FloatingPointShortest).replace(u'.', FormatSettings().DecimalSeparator);
+    return FloatToText(VAT);
 }

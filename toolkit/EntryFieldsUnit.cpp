@@ -10,15 +10,15 @@ TEntryField::TEntryField(QWidget* parent, TKeyFilter filter, TExitMask mask)
 {
 }
 
-bool TEntryField::Accepts(QChar c) const
+std::optional<QChar> TEntryField::FilteredKey(QChar c) const
 {
     switch (m_filter) {
-    case TKeyFilter::AnyKey: return true;
-    case TKeyFilter::DigitKeys: return FilterDigitKey(c);
+    case TKeyFilter::AnyKey: return c;
+    case TKeyFilter::DigitKeys: return FilterDigitKey(c) ? std::optional(c) : std::nullopt;
     case TKeyFilter::AmountKeys: return FilterAmountKey(text(), cursorPosition(), c, false);
     case TKeyFilter::SignedAmountKeys: return FilterAmountKey(text(), cursorPosition(), c, true);
     }
-    return true;
+    return c;
 }
 
 bool TEntryField::IsMoveOnKey(const QKeyEvent* event) const
@@ -41,9 +41,21 @@ void TEntryField::keyPressEvent(QKeyEvent* event)
     // Only printable characters are filtered; editing and navigation keys
     // (backspace, arrows, the clipboard shortcuts) keep their meaning.
     const QString typed = event->text();
-    if (typed.size() == 1 && typed.front().isPrint() && !Accepts(typed.front())) {
-        event->accept();
-        return;
+    if (typed.size() == 1 && typed.front().isPrint()) {
+        const std::optional<QChar> taken = FilteredKey(typed.front());
+        if (!taken) {
+            event->accept();
+            return;
+        }
+        if (*taken != typed.front()) {
+            // The line edit handles the key as if the character taken had been
+            // typed, so that selection, undo and read-only work as for any key.
+            QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(*taken),
+                               event->isAutoRepeat(), event->count());
+            QLineEdit::keyPressEvent(&replaced);
+            event->setAccepted(replaced.isAccepted());
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

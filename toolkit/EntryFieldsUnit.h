@@ -2,11 +2,13 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 // Which typed characters reach an entry field (the key filters of ValueConversionUnit).
 enum class TKeyFilter {
     AnyKey,
     DigitKeys,          // digits and backspace
-    AmountKeys,         // digits, one decimal comma
+    AmountKeys,         // digits, one decimal comma (a typed point becomes the comma)
     SignedAmountKeys,   // as AmountKeys, and one leading minus
 };
 
@@ -29,8 +31,9 @@ public:
     // Several screens let Ctrl+G (character 7) move on as Enter does.
     void SetMoveOnCtrlG(bool moves) { m_moveOnCtrlG = moves; }
 
-    // Whether the filter lets the character reach the field as it stands now.
-    bool Accepts(QChar c) const;
+    // The character the filter lets reach the field, as it stands now, for the
+    // typed c; none when the key is dropped.
+    std::optional<QChar> FilteredKey(QChar c) const;
 
 signals:
     // Enter was pressed; the focus has already moved on.
