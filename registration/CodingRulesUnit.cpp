@@ -109,9 +109,11 @@ void ApplyExchangeRate(TPurchaseFields& fields)
     }
 }
 
-bool FilterGridAmountKey(const QString& cellText, QChar c)
+std::optional<QChar> FilterGridAmountKey(const QString& cellText, QChar c)
 {
-    if (c == u',' || c == u'-')
-        return !cellText.contains(c);
-    return FilterDigitKey(c);
+    if (c == u'-')
+        return cellText.contains(c) ? std::nullopt : std::optional(c);
+    // The minus may stand anywhere in a cell, so only the decimal separator is
+    // left to the amount fields' rule.
+    return FilterAmountKey(cellText, 0, c, false);
 }

@@ -75,5 +75,6 @@ void RecalcExchangeRate(TPurchaseFields& fields, TPurchaseAmountField typed);
 void ApplyExchangeRate(TPurchaseFields& fields);
 
 // A character typed into an amount cell of the own-coding grid: digits and
-// backspace, one "," and one "-" anywhere.
-bool FilterGridAmountKey(const QString& cellText, QChar c);
+// backspace, one "," and one "-" anywhere; a "." is the decimal comma. What
+// goes into the cell, or none when the key is dropped.
+std::optional<QChar> FilterGridAmountKey(const QString& cellText, QChar c);

@@ -119,7 +119,12 @@ bool TOwnCodingDelegate::eventFilter(QObject* object, QEvent* event)
         editor->setText(m_grid->RestText());
         return true;
     }
-    if (!FilterGridAmountKey(editor->text(), typed.front()))
+    const std::optional<QChar> taken = FilterGridAmountKey(editor->text(), typed.front());
+    if (taken && *taken != typed.front()) {
+        editor->insert(QString(*taken));
+        return true;
+    }
+    if (!taken)
         return true;
     return QStyledItemDelegate::eventFilter(object, event);
 }

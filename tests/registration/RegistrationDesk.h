@@ -33,7 +33,42 @@ public:
             qFatal("The test window did not become active");
         Form = OpenInvoiceRegForm(Area, [this](int invoiceId) { Previewed << invoiceId; });
     }
-    ~TRegistrationDesk() { Logout(); }
+    // Whatever a test did, the windows left no row behind whose owner is gone.
+    ~TRegistrationDesk()
+    {
+        Settle();
+        const QStringList orphans = OrphanRows();
+        if (!orphans.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("Rows without their owner: ") + orphans.join(QStringLiteral(", "))),
+                         __FILE__, __LINE__);
+        Logout();
+    }
+
+    // Purchases without their invoice, codes without their purchase, and
+    // internal-account values without their code or invoice.
+    static QStringList OrphanRows()
+    {
+        const QList<QPair<QString, QString>> checks = {
+            {QStringLiteral("purchase"),
+             QStringLiteral("select count(*) from expense_PurchaseRegistrations p where not exists "
+                            "(select 1 from expense_Invoices i where i.Invoice_ID = p.fkInvoiceID)")},
+            {QStringLiteral("account code"),
+             QStringLiteral("select count(*) from expense_AccountCodes c where not exists "
+                            "(select 1 from expense_PurchaseRegistrations p where p.PurchaseRegistration_ID = "
+                            "c.fkPurchaseRegistrationID)")},
+            {QStringLiteral("code's internal-account value"),
+             QStringLiteral("select count(*) from expense_PREL v where not exists "
+                            "(select 1 from expense_AccountCodes c where c.AccountCode_ID = v.fkAccountCode_ID)")},
+            {QStringLiteral("voucher's internal-account value"),
+             QStringLiteral("select count(*) from expense_InvoiceInternalAccountRelation v where not exists "
+                            "(select 1 from expense_Invoices i where i.Invoice_ID = v.fkInvoiceID)")}};
+        QStringList orphans;
+        for (const auto& [what, sql] : checks) {
+            if (const int count = Count(sql); count > 0)
+                orphans << QStringLiteral("%1 × %2").arg(count).arg(what);
+        }
+        return orphans;
+    }
 
     TTestCompany Company;
     TScriptedPrompt Prompt;

@@ -301,22 +301,24 @@ void TestCodingRules::gridAmountKeys_data()
 {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("digit") << "12" << "3" << true;
-    QTest::newRow("first comma") << "12" << "," << true;
-    QTest::newRow("second comma") << "12,5" << "," << false;
-    QTest::newRow("first minus anywhere") << "12" << "-" << true;
-    QTest::newRow("second minus") << "-12" << "-" << false;
-    QTest::newRow("full stop") << "12" << "." << false;
-    QTest::newRow("letter") << "12" << "a" << false;
+    QTest::addColumn<QString>("taken");   // empty: the key is dropped
+    QTest::newRow("digit") << "12" << "3" << "3";
+    QTest::newRow("first comma") << "12" << "," << ",";
+    QTest::newRow("second comma") << "12,5" << "," << "";
+    QTest::newRow("first minus anywhere") << "12" << "-" << "-";
+    QTest::newRow("second minus") << "-12" << "-" << "";
+    QTest::newRow("full stop is the decimal comma") << "12" << "." << ",";
+    QTest::newRow("full stop after a comma") << "12,5" << "." << "";
+    QTest::newRow("letter") << "12" << "a" << "";
 }
 
 void TestCodingRules::gridAmountKeys()
 {
     QFETCH(QString, cell);
     QFETCH(QString, typed);
-    QFETCH(bool, accepted);
-    QCOMPARE(FilterGridAmountKey(cell, typed.front()), accepted);
+    QFETCH(QString, taken);
+    const std::optional<QChar> result = FilterGridAmountKey(cell, typed.front());
+    QCOMPARE(result ? QString(*result) : QString(), taken);
 }
 
 QTEST_GUILESS_MAIN(TestCodingRules)
