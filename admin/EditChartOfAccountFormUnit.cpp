@@ -1,10 +1,10 @@
 #include "EditChartOfAccountFormUnit.h"
 
+#include "AccountFieldsUnit.h"
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "EntryFieldsUnit.h"
 #include "PromptUnit.h"
-#include "ValdronaGuiUtils.h"
 #include "ValueConversionUnit.h"
 
 #include <QCheckBox>

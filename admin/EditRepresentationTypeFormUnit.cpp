@@ -1,10 +1,10 @@
 #include "EditRepresentationTypeFormUnit.h"
 
+#include "AccountFieldsUnit.h"
 #include "ApplicationUnit.h"
 #include "EntryFieldsUnit.h"
 #include "PromptUnit.h"
 #include "RepresentationType_Class.h"
-#include "ValdronaGuiUtils.h"
 #include "ValueConversionUnit.h"
 
 #include <QComboBox>

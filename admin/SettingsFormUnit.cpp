@@ -1,5 +1,6 @@
 #include "SettingsFormUnit.h"
 
+#include "AccountFieldsUnit.h"
 #include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
 #include "ChartImportUnit.h"

@@ -4,6 +4,8 @@
 #include "SettingsUnit.h"
 #include "Valdrona_Class.h"
 
+#include <QStringList>
+
 namespace {
 
 // Bracketed, as the value column is written in every statement built here.
@@ -23,6 +25,13 @@ void OpenRow(TValdrona_ADOQuery& query, const QString& templateName, const TInte
 int InternalAccountId(int slot)
 {
     return GetSettingInt(QStringLiteral("INTERNALACCOUNTID") + QString::number(slot), 0);
+}
+
+bool InternalAccountInUse(int slot)
+{
+    static const QStringList switches = {QStringLiteral("INTERNAL_COSTCENTRE"), QStringLiteral("INTERNAL_COSTUNIT"),
+                                         QStringLiteral("INTERNAL_PROJECT")};
+    return slot >= 1 && slot <= switches.size() && GetSettingBool(switches[slot - 1], false);
 }
 
 const TInternalAccountRelation& AccountCodeInternalAccounts()

@@ -17,6 +17,9 @@ struct TInternalAccountRelation {
 // The internal account of the cost centre (1), cost unit (2) or project (3)
 // field, as the settings name it; 0 when none is set.
 int InternalAccountId(int slot);
+// Whether the company uses the internal account of the cost centre (1), cost
+// unit (2) or project (3) field; false for any other slot.
+bool InternalAccountInUse(int slot);
 
 const TInternalAccountRelation& AccountCodeInternalAccounts();   // PREL
 const TInternalAccountRelation& InvoiceInternalAccounts();       // InvoiceInternalAccountRelation

@@ -730,7 +730,7 @@ void TInvoiceRegForm::CloseInvoiceClick()
             return;
         m_invoiceNr->clear();
         m_session->CloseVoucher();
-    } else if (confirmed(CannotSaveVoucherQuestion)) {
+    } else if (confirmed(QStringLiteral("Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?"))) {
         m_session->CloseVoucher();
     } else {
         return;

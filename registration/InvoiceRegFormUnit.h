@@ -19,10 +19,6 @@ class TCommandKeys;
 class TEntryField;
 class TVoucherSession;
 
-// Asked when a voucher is ended that cannot be stored, from either window.
-inline const QString CannotSaveVoucherQuestion =
-    QStringLiteral("Verifikationen går inte att spara, är du säker på att du vill avsluta verifikationen?");
-
 // The working screen: a voucher number opens or starts a card invoice, the
 // header is filled, and the purchases are registered one by one. Every field
 // stores what it holds when it is left; F1..F10 work the buttons. The window

@@ -61,14 +61,14 @@ QStringList VoucherDifferenceLines(double totalAmount, bool privateCard, const s
             lines << QStringLiteral("Fakturadiff: ") + FormatAmountText(RoundTo2(totalAmount - purchaseTotal));
     }
     for (const TPurchaseCoding& purchase : purchases) {
+        // Amounts are whole öre; what lies below one is the noise of adding them up.
         const double uncoded = purchase.Amount - purchase.CodedAmount;
-        // The export refuses any difference at all, so none is rounded away here.
-        if (uncoded == 0)
+        if (!Nonzero(uncoded))
             continue;
         if (purchase.CodedAmount == 0)
             lines << QStringLiteral("Nota %1 är inte konterad: ").arg(purchase.Number) + FormatAmountText(purchase.Amount);
         else
-            lines << QStringLiteral("Notadiff nota %1: ").arg(purchase.Number) + FormatAmountFine(uncoded);
+            lines << QStringLiteral("Notadiff nota %1: ").arg(purchase.Number) + FormatAmountText(RoundTo2(uncoded));
     }
     return lines;
 }

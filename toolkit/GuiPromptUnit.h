@@ -24,8 +24,8 @@ public:
     int PickAccount() override;
     void Beep() override;
 
-    // The account picker is a screen of the administration; the shell hands it
-    // in here, since the toolkit sits beneath the screens.
+    // The picker dialog is kept for the whole run with the administration's
+    // dialogs, which the toolkit cannot reach; the shell hands it in here.
     void SetAccountPicker(std::function<int()> picker) { m_accountPicker = std::move(picker); }
 
 private:

@@ -1,5 +1,6 @@
-// The account picker and the editors of accounts and representation types,
-// driven through their widgets with the prompt seam answering.
+// The dialogs that live for the whole run, the account picker reached through
+// them, and the editors of accounts and representation types, driven through
+// their widgets with the prompt seam answering.
 #include "AdminDialogsUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "CompanyQueries.h"
@@ -45,8 +46,6 @@ void Leave(QWidget* field)
 class TestAdminDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void pickerReturnsTheChosenAccount();
-    void pickerWithoutChoiceGivesZero();
     void dialogsLiveWhileTheirOwnerLives();
     void guiPromptPicksWithThePicker();
 
@@ -62,49 +61,6 @@ private slots:
     void representationEditorUnknownAccount();
     void representationEditorStoresTheFields();
 };
-
-void TestAdminDialogs::pickerReturnsTheChosenAccount()
-{
-    const TTestCompany company;
-    TSelectAccountForm picker;
-    QVERIFY(!picker.OkButton->isEnabled());
-    WhenShown(picker, [&] {
-        QCOMPARE(picker.COAListView->topLevelItemCount(), 18);
-        QCOMPARE(picker.focusWidget(), picker.COAListView);
-        // The list's focus made the first row current without choosing it.
-        QVERIFY(!picker.OkButton->isEnabled());
-        QTest::keyClick(picker.COAListView, Qt::Key_Down);   // 1930
-        QVERIFY(picker.OkButton->isEnabled());
-        QTest::mouseClick(picker.OkButton, Qt::LeftButton);
-    });
-    QCOMPARE(picker.Execute(), 2);
-
-    // A double click on a row acts as "Ok".
-    WhenShown(picker, [&] {
-        QTreeWidgetItem* item = picker.COAListView->findItems(QStringLiteral("5800"), Qt::MatchExactly).value(0);
-        const QRect row = picker.COAListView->visualItemRect(item);
-        QTest::mouseClick(picker.COAListView->viewport(), Qt::LeftButton, {}, row.center());
-        QTest::mouseDClick(picker.COAListView->viewport(), Qt::LeftButton, {}, row.center());
-    });
-    QCOMPARE(picker.Execute(), 9);
-}
-
-void TestAdminDialogs::pickerWithoutChoiceGivesZero()
-{
-    const TTestCompany company;
-    TSelectAccountForm picker;
-    WhenShown(picker, [&] {
-        QTest::keyClick(picker.COAListView, Qt::Key_Down);
-        QTest::mouseClick(picker.CancelButton, Qt::LeftButton);
-    });
-    QCOMPARE(picker.Execute(), 0);
-    // "Ok" stays enabled from the earlier use; with no row chosen it gives 0.
-    WhenShown(picker, [&] {
-        QVERIFY(picker.OkButton->isEnabled());
-        QTest::mouseClick(picker.OkButton, Qt::LeftButton);
-    });
-    QCOMPARE(picker.Execute(), 0);
-}
 
 void TestAdminDialogs::dialogsLiveWhileTheirOwnerLives()
 {

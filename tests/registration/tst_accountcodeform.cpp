@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+Q_DECLARE_METATYPE(TAnswer)
+
 namespace {
 
 // Rows of the own-coding accounts of the demo company, in the grid's order.
@@ -69,6 +71,13 @@ private slots:
     void closeVoucherStoresTheCodingFirst();
     void closePurchaseMovesToTheNext();
     void deletePurchaseFromTheCodingWindow();
+    void codingWindowFollowsThePurchaseOnScreen();
+    void codingWindowCommandsActOnItsOwnPurchase();
+    void deletingWhileCodingLeavesNothingBehind_data();
+    void deletingWhileCodingLeavesNothingBehind();
+    void escAsksForAHalfEnteredLine_data();
+    void escAsksForAHalfEnteredLine();
+    void largeAmountsShowWithoutExponent();
 };
 
 namespace {
@@ -611,6 +620,136 @@ void TestAccountCodeForm::deletePurchaseFromTheCodingWindow()
     QCOMPARE(desk.Prompt.Texts(), QStringList{"Vill du verkligen radera notanummer 1?"});
     QCOMPARE(PurchaseKey(), 0);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_AccountCodes where AccountCode_ID > 5")), 0);
+}
+
+void TestAccountCodeForm::codingWindowFollowsThePurchaseOnScreen()
+{
+    TRegistrationDesk desk;
+    const QStringList before = Rows(QStringLiteral("select * from expense_PurchaseRegistrations where fkInvoiceID = 1"));
+    desk.OpenVoucher(QStringLiteral("2601"));
+    desk.GotoPurchase(1);
+    desk.Key(Qt::Key_F4);
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("Vernr"))->text(), QStringLiteral("2601"));
+
+    // The invoice window moves to another voucher; its F6 codes the purchase it shows.
+    desk.OpenVoucher(QStringLiteral("2603"));
+    desk.GotoPurchase(1);
+    desk.Key(Qt::Key_F6);
+    desk.Settle();
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("Vernr"))->text(), QStringLiteral("2603"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("Nota"))->text(), QStringLiteral("1"));
+    Escape(desk);
+    QCOMPARE(desk.Field(QStringLiteral("PurchaseAmount"))->text(), QStringLiteral("250,00"));
+    QLineEdit* text = desk.Field(QStringLiteral("PurchaseText"));
+    text->setFocus();
+    text->end(false);
+    desk.Type(QStringLiteral(" A4"));
+    desk.Key(Qt::Key_Tab);
+    QCOMPARE(Rows(QStringLiteral("select Comment from expense_PurchaseRegistrations where PurchaseRegistration_ID = 5")),
+             QStringList{"Pärmar och block A4"});
+    QCOMPARE(Rows(QStringLiteral("select * from expense_PurchaseRegistrations where fkInvoiceID = 1")), before);
+}
+
+void TestAccountCodeForm::codingWindowCommandsActOnItsOwnPurchase()
+{
+    TRegistrationDesk desk;
+    desk.OpenVoucher(QStringLiteral("2603"));
+    desk.GotoPurchase(1);
+    desk.Key(Qt::Key_F6);
+    desk.GotoPurchase(2);   // the coding window stays on purchase 1
+
+    // "Avsluta nota" stores purchase 1's coding and leaves the invoice window on purchase 2.
+    Grid(desk)->setFocus();
+    desk.Key(Qt::Key_F1);
+    desk.Settle();
+    QVERIFY(!desk.CodingForm());
+    QCOMPARE(desk.Field(QStringLiteral("PurchaseNumber"))->text(), QStringLiteral("2"));
+    QCOMPARE(desk.Field(QStringLiteral("PurchaseText"))->text(), QStringLiteral("Privat middag"));
+
+    // "Makulera nota" deletes purchase 1, not the one the invoice window shows.
+    desk.GotoPurchase(1);
+    desk.Key(Qt::Key_F6);
+    desk.GotoPurchase(2);
+    Grid(desk)->setFocus();
+    desk.Prompt.Answer(TAnswer::Yes);
+    desk.Key(Qt::Key_F9);
+    desk.Settle();
+    QCOMPARE(desk.Prompt.Texts(), QStringList{"Vill du verkligen radera notanummer 1?"});
+    QCOMPARE(Rows(QStringLiteral("select PurchaseNumber from expense_PurchaseRegistrations where fkInvoiceID = 3")),
+             QStringList{"2"});
+    QCOMPARE(desk.Field(QStringLiteral("PurchaseNumber"))->text(), QStringLiteral("2"));
+}
+
+void TestAccountCodeForm::deletingWhileCodingLeavesNothingBehind_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("remaining");
+    QTest::newRow("the purchase (F9)") << int(Qt::Key_F9) << "select count(*) from expense_PurchaseRegistrations where "
+                                                             "PurchaseRegistration_ID = 1";
+    QTest::newRow("the voucher (F10)") << int(Qt::Key_F10) << "select count(*) from expense_Invoices where Invoice_ID = 1";
+}
+
+void TestAccountCodeForm::deletingWhileCodingLeavesNothingBehind()
+{
+    QFETCH(int, key);
+    QFETCH(QString, remaining);
+    TRegistrationDesk desk;
+    desk.OpenVoucher(QStringLiteral("2601"));
+    desk.GotoPurchase(1);
+    desk.Key(Qt::Key_F6);
+    TypeAmount(desk, rowFuel, QStringLiteral("100"));   // in memory only
+    desk.Field(QStringLiteral("PurchaseText"))->setFocus();
+    desk.Prompt.Answer(TAnswer::Yes);
+    desk.Key(key);
+    desk.Settle();
+    QVERIFY(!desk.CodingForm());
+    QCOMPARE(Count(remaining), 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_AccountCodes where fkPurchaseRegistrationID = 1")), 0);
+    // The desk's own check finds no purchase, code or value left without its owner.
+}
+
+void TestAccountCodeForm::escAsksForAHalfEnteredLine_data()
+{
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Ja adds the line") << TAnswer::Yes << QStringList{"5800\t0\t500\t500\t28.3\t"} << false;
+    QTest::newRow("Nej drops it") << TAnswer::No << QStringList{} << false;
+    QTest::newRow("Avbryt keeps the window") << TAnswer::Cancel << QStringList{} << true;
+}
+
+void TestAccountCodeForm::escAsksForAHalfEnteredLine()
+{
+    QFETCH(TAnswer, answer);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, open);
+    TRegistrationDesk desk;
+    OpenCoding(desk, QStringLiteral("500"), Qt::Key_F5);
+    desk.Enter(QStringLiteral("5800"));
+    desk.Enter(QStringLiteral("500"));
+    desk.Prompt.Answer(answer);
+    Escape(desk);
+    QCOMPARE(desk.Prompt.Texts(),
+             QStringList{"Raden under Övrig kontering är inte tillagd.\r\nVill du lägga till den innan fönstret stängs?"});
+    QCOMPARE(Codes(ctOther), lines);
+    QCOMPARE(bool(desk.CodingForm()), open);
+    if (open)
+        QCOMPARE(desk.Field(QStringLiteral("Amount"))->text(), QStringLiteral("500,00"));
+}
+
+void TestAccountCodeForm::largeAmountsShowWithoutExponent()
+{
+    TRegistrationDesk desk;
+    OpenCoding(desk, QStringLiteral("100000"));
+    TypeAmount(desk, rowOffice, QString(), false);
+    desk.Key(Qt::Key_Plus);
+    QCOMPARE(qobject_cast<QLineEdit*>(desk.Focused())->text(), QStringLiteral("100000"));
+    desk.Key(Qt::Key_Return);
+    Escape(desk);
+    desk.Key(Qt::Key_F6);
+    QCOMPARE(Cell(desk, rowOffice, ocAmount), QStringLiteral("100000"));
+    QCOMPARE(Cell(desk, rowOffice, ocVat), QStringLiteral("20000"));
+    Escape(desk);
 }
 
 QTEST_MAIN(TestAccountCodeForm)

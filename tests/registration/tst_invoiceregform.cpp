@@ -6,11 +6,15 @@
 #include "FieldLookUnit.h"
 #include "Invoice_Class.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
@@ -65,6 +69,13 @@ private slots:
     void leftEntriesSurviveAReopen();
     void windowStaysOpenOnCloseAll();
     void previewShowsTheStoredVoucher();
+    void voucherChangedMeanwhileIsNeverSavedBack_data();
+    void voucherChangedMeanwhileIsNeverSavedBack();
+    void correctedDomesticAmountStaysDomestic();
+    void leavingVerNrAgainKeepsTheStartedVoucher();
+    void finishingWorkStoresOrAsks_data();
+    void finishingWorkStoresOrAsks();
+    void endingAVoucherThatDoesNotAddUp();
 };
 
 void TestInvoiceRegForm::idleWindow()
@@ -314,6 +325,9 @@ void TestInvoiceRegForm::deleteAsksAndNoKeepsEverything()
     desk.Key(Qt::Key_F10);
     QCOMPARE(desk.Prompt.Texts().last(), QStringLiteral("Vill du verkligen radera verifikation 2701?"));
     QCOMPARE(Snapshot(), before);
+    // A hurried Enter keeps everything: both questions default to Nej.
+    for (const TScriptedPrompt::TAsked& asked : desk.Prompt.Asked())
+        QCOMPARE(asked.Default, std::optional<TAnswer>(TAnswer::No));
 
     desk.OpenVoucher(QStringLiteral("2701"));
     desk.Prompt.Answer(TAnswer::Yes);
@@ -459,6 +473,136 @@ void TestInvoiceRegForm::previewShowsTheStoredVoucher()
     desk.Key(Qt::Key_F8);
     desk.Key(Qt::Key_Escape);
     QCOMPARE(desk.Previewed, (QList<int>{1, 1}));
+}
+
+void TestInvoiceRegForm::voucherChangedMeanwhileIsNeverSavedBack_data()
+{
+    QTest::addColumn<bool>("otherProgram");
+    QTest::addColumn<bool>("endWithF2");
+    QTest::newRow("qvb-cli exports, F2") << true << true;
+    QTest::newRow("qvb-cli exports, a header field is left") << true << false;
+    QTest::newRow("another window exports, F2") << false << true;
+    QTest::newRow("another window exports, a header field is left") << false << false;
+}
+
+void TestInvoiceRegForm::voucherChangedMeanwhileIsNeverSavedBack()
+{
+    QFETCH(bool, otherProgram);
+    QFETCH(bool, endWithF2);
+    TRegistrationDesk desk;
+    desk.OpenVoucher(QStringLiteral("2601"));
+    QCOMPARE(desk.FocusedName(), QStringLiteral("DateOfPosting"));
+    if (otherProgram) {
+        const QString program = desk.Company.Folder() + QStringLiteral("qvb-cli");
+        QVERIFY(QFile::copy(TTestCompany::DistDir() + QStringLiteral("/qvb-cli"), program));
+        QProcess cli;
+        cli.start(program, {"export-sie", "--database", "company", "--from", "260401", "--to", "260430", "--output",
+                            desk.Company.Folder() + QStringLiteral("april.si")});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    } else {
+        Exec(QStringLiteral("update expense_Invoices set State = 50 where InvoiceNumber = '2601'"));
+    }
+    if (endWithF2)
+        desk.Key(Qt::Key_F2);
+    else
+        desk.Enter();
+    // The export stands: the voucher is never set back to Registered and exported twice.
+    QCOMPARE(Count(QStringLiteral("select State from expense_Invoices where InvoiceNumber = '2601'")), 50);
+    QCOMPARE(desk.Prompt.Asked().size(), 1);
+    QVERIFY2(desk.Prompt.Texts().front().contains(QStringLiteral("är nu exporterad")), qPrintable(desk.Prompt.Texts().front()));
+    if (!endWithF2) {
+        // The stored voucher is shown again, for reading only.
+        QVERIFY(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->isVisible());
+        QVERIFY(desk.Field(QStringLiteral("InvoiceDate"))->isReadOnly());
+    }
+}
+
+void TestInvoiceRegForm::correctedDomesticAmountStaysDomestic()
+{
+    TRegistrationDesk desk;
+    desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("200"));
+    desk.Enter(QStringLiteral("150"));
+    QLineEdit* amount = desk.Field(QStringLiteral("PurchaseAmount"));
+    amount->setFocus();
+    amount->selectAll();
+    desk.Type(QStringLiteral("200"));
+    desk.Key(Qt::Key_Tab);
+    QCOMPARE(desk.Field(QStringLiteral("ForeignAmount"))->text(), QStringLiteral("200,00"));
+    QCOMPARE(PurchaseRows(QStringLiteral("2701")), QStringList{"1\t200\t200\t1\tSEK\t"});
+    // Still domestic, so its VAT can be coded.
+    desk.Key(Qt::Key_F5);
+    QVERIFY(desk.Field(QStringLiteral("Vat"))->isEnabled());
+    desk.Key(Qt::Key_Escape);
+    desk.Settle();
+}
+
+void TestInvoiceRegForm::leavingVerNrAgainKeepsTheStartedVoucher()
+{
+    TRegistrationDesk desk;
+    desk.OpenVoucher(QStringLiteral("2701"));
+    desk.Enter();
+    desk.Enter(QStringLiteral("260430"));
+    desk.Field(QStringLiteral("InvoiceNr"))->setFocus();
+    desk.Enter();
+    QCOMPARE(desk.Field(QStringLiteral("InvoiceDate"))->text(), QStringLiteral("2026-04-30"));
+    desk.Field(QStringLiteral("CreditAccount"))->setFocus();
+    desk.Enter();
+    desk.Enter(QStringLiteral("500"));
+    QCOMPARE(InvoiceRow(QStringLiteral("2701")), QStringList{"2701\t2026-04-30\t2026-05-04\t500\t4\t"});
+}
+
+void TestInvoiceRegForm::finishingWorkStoresOrAsks_data()
+{
+    QTest::addColumn<bool>("storable");
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("a typed purchase is stored") << true << TAnswer::Yes << true;
+    QTest::newRow("an unstorable voucher: Ja closes") << false << TAnswer::Yes << true;
+    QTest::newRow("an unstorable voucher: Nej stays") << false << TAnswer::No << false;
+}
+
+void TestInvoiceRegForm::finishingWorkStoresOrAsks()
+{
+    QFETCH(bool, storable);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, finished);
+    TRegistrationDesk desk;
+    if (storable) {
+        desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("200"));
+        desk.Type(QStringLiteral("200"));   // in "Belopp", not left
+    } else {
+        desk.OpenVoucher(QStringLiteral("2701"));   // no invoice date
+        desk.Prompt.Answer(answer);
+    }
+    QCOMPARE(desk.Form->FinishWork(), finished);
+    if (storable) {
+        QVERIFY(desk.Prompt.Asked().isEmpty());
+        QCOMPARE(PurchaseRows(QStringLiteral("2701")), QStringList{"1\t200\t200\t1\tSEK\t"});
+    } else {
+        QCOMPARE(desk.Prompt.Texts(), QStringList{"Verifikationen går inte att spara som den är ifylld. Vill du stänga ändå?"});
+        QCOMPARE(desk.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));
+    }
+}
+
+void TestInvoiceRegForm::endingAVoucherThatDoesNotAddUp()
+{
+    TRegistrationDesk desk;
+    desk.OpenVoucher(QStringLiteral("2601"));
+    desk.GotoPurchase(4);
+    desk.RegisterPurchase(QStringLiteral("100"), QStringLiteral("Parkering"));
+    desk.Prompt.Answer(TAnswer::No);
+    desk.Key(Qt::Key_F2);
+    QCOMPARE(desk.Prompt.Texts(), QStringList{"Verifikationen stämmer inte:\r\nFakturadiff: -100,00\r\n"
+                                              "Nota 4 är inte konterad: 100,00\r\n\r\nVill du ändå avsluta verifikationen?"});
+    QCOMPARE(desk.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));
+    // Nej: the voucher stays open as it was.
+    QCOMPARE(desk.Field(QStringLiteral("InvoiceNr"))->text(), QStringLiteral("2601"));
+    QVERIFY(!desk.Field(QStringLiteral("InvoiceDate"))->isReadOnly());
+    desk.Prompt.Answer(TAnswer::Yes);
+    desk.Key(Qt::Key_F2);
+    QCOMPARE(desk.Field(QStringLiteral("InvoiceNr"))->text(), QString());
+    QCOMPARE(PurchaseRows(QStringLiteral("2601")).size(), 4);
 }
 
 QTEST_MAIN(TestInvoiceRegForm)

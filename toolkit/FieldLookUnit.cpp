@@ -1,7 +1,7 @@
 #include "FieldLookUnit.h"
 
-#include "CodingRulesUnit.h"
 #include "EntryFieldsUnit.h"
+#include "InternalAccountValueUnit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -66,9 +65,11 @@ void TButtonColumn::AddStretch()
 
 void EnableInternalAccountFields(TEntryField* costCentre, TEntryField* costUnit, TEntryField* project)
 {
-    const TInternalAccountUse use = ReadInternalAccountUse();
-    const std::pair<TEntryField*, bool> fields[] = {{costCentre, use.CostCentre}, {costUnit, use.CostUnit}, {project, use.Project}};
-    for (const auto& [field, inUse] : fields) {
+    // The fields of the internal accounts 1, 2 and 3, in their fixed order.
+    TEntryField* const fields[] = {costCentre, costUnit, project};
+    for (int slot = 1; slot <= 3; ++slot) {
+        TEntryField* const field = fields[slot - 1];
+        const bool inUse = InternalAccountInUse(slot);
         field->setEnabled(inUse);
         PaintFieldInactive(field, !inUse);
     }

@@ -9,7 +9,7 @@ class QWidget;
 class QString;
 class TEntryField;
 
-// Read-only and disabled entry fields of the registration screens are painted
+// Read-only and disabled entry fields of the screens are painted
 // with the inactive caption text colour, editable ones with the window colour.
 void PaintFieldInactive(QWidget* field, bool inactive);
 

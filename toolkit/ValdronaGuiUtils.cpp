@@ -4,14 +4,12 @@
 #include "PromptUnit.h"
 #include "QueryUnit.h"
 #include "ReportViewUnit.h"
-#include "SettingsUnit.h"
 #include "Vat_Class.h"
 
 #include <QComboBox>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,11 +47,6 @@ bool ChartIsEmpty()
 
 } // namespace
 
-QString AccountNotInChartMessage(const QString& accountNumber)
-{
-    return QStringLiteral("Kontonummer ") + accountNumber + QStringLiteral(" finns inte i kontoplanen.");
-}
-
 int KeyedComboPosition(int value, const QList<int>& itemKeys)
 {
     int position = 0;
@@ -69,48 +62,6 @@ int PlainComboPosition(int position, int itemCount)
     if (position < 0)
         return 0;
     return position < itemCount ? position : -1;
-}
-
-int VatIdOfPosition(int position)
-{
-    return position < 0 ? 0 : position + 1;
-}
-
-int VatPositionOfId(int vatId)
-{
-    return vatId - 1;
-}
-
-TAccountCheck CheckAccountNumber(const QString& text)
-{
-    TAccountCheck check;
-    check.Number = text.trimmed();
-    if (check.Number.isEmpty()) {
-        check.Valid = true;
-        return check;
-    }
-    TChartOfAccount account;
-    check.AccountId = account.FindByAccountNumber(check.Number);
-    check.AccountName = account.AccountName;
-    check.Valid = check.AccountId > 0;
-    return check;
-}
-
-QString AccountSettingValue(const QString& text)
-{
-    const QString number = text.trimmed();
-    if (number.isEmpty())
-        return QString();
-    TChartOfAccount account;
-    return QString::number(account.FindByAccountNumber(number));
-}
-
-TAccountView AccountOfSetting(const QString& settingName)
-{
-    TChartOfAccount account;
-    if (account.LoadById(GetSettingInt(settingName, 0)) <= 0)
-        return {};
-    return {QString::number(account.AccountNumber), account.AccountName};
 }
 
 int SelectAccount(bool returnKey)
@@ -146,20 +97,6 @@ void FillComboBox(QComboBox* combo, int value, TValdrona_ADOQuery& query, const 
     combo->setCurrentIndex(PlainComboPosition(position, combo->count()));
 }
 
-void FillVatComboBox(QComboBox* combo, int position)
-{
-    combo->setEditable(false);
-    combo->clear();
-    TValdrona_ADOQuery query;
-    query.LoadTemplate(QStringLiteral("getVatOrderbyID.sql"));
-    for (query.OpenTemplate(); !query.Eof(); query.Next()) {
-        TVat vat;
-        vat.LoadFromQuery(query);
-        combo->addItem(vat.GetDisplayText());
-    }
-    combo->setCurrentIndex(PlainComboPosition(position, combo->count()));
-}
-
 void FillAccountListView(QTreeWidget* list, TValdrona_ADOQuery& query)
 {
     list->clear();
@@ -178,27 +115,4 @@ void FillAccountListView(QTreeWidget* list, TValdrona_ADOQuery& query)
 TChartOfAccount* AccountOfItem(const QTreeWidgetItem* item)
 {
     return ObjectOfItem<TChartOfAccount>(item);
-}
-
-bool CheckAccountEdit(QLineEdit* edit, QLabel* label)
-{
-    const TAccountCheck check = CheckAccountNumber(edit->text());
-    if (edit->text() != check.Number)
-        edit->setText(check.Number);
-    if (label)
-        label->setText(check.AccountName);
-    return check.Valid;
-}
-
-void SaveAccountSetting(const QString& settingName, const QLineEdit* edit)
-{
-    SetSetting(settingName, AccountSettingValue(edit->text()));
-}
-
-void LoadAccountSetting(const QString& settingName, QLineEdit* edit, QLabel* label)
-{
-    const TAccountView view = AccountOfSetting(settingName);
-    edit->setText(view.Number);
-    if (label)
-        label->setText(view.AccountName);
 }
