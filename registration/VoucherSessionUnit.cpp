@@ -103,8 +103,12 @@ bool TVoucherSession::CanCode() const
 
 double TVoucherSession::Rest() const
 {
-    if (m_invoice->GetId() <= 0)
-        return RoundTo2(m_invoice->TotalAmount);
+    // What is left to register; once the purchases add up to the total, what of
+    // them is left to code. So "Rest" reads 0,00 only when both are done, and a
+    // purchase registered beyond the total cannot hide an uncoded one.
+    const double unregistered = RoundTo2(m_invoice->TotalAmount - m_invoice->PurchaseTotal());
+    if (m_invoice->GetId() <= 0 || Nonzero(unregistered))
+        return unregistered;
     TValdrona_ADOQuery coded;
     coded.LoadTemplate(QStringLiteral("getInvoiceCodedAmount.sql"));
     coded.SetPlaceholder(QStringLiteral("{fkInvoiceID}"), m_invoice->GetId());

@@ -54,7 +54,8 @@ public:
     bool CanEditPurchase() const;
     // The purchase on screen is stored and may be coded.
     bool CanCode() const;
-    // The invoice total less what its non-private purchases have coded.
+    // The total less the non-private purchases; once they add up to it, the
+    // total less what they have coded.
     double Rest() const;
     // The number a new purchase of the voucher gets.
     int NextPurchaseNumber() const;

@@ -215,23 +215,27 @@ void TestInvoiceRegForm::restFollowsThePurchases()
     TRegistrationDesk desk;
     desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("500"));
     desk.RegisterPurchase(QStringLiteral("120,50"), QStringLiteral("Taxi"));
-    // "Rest" is what of the total is not yet coded: a registered purchase alone does not lower it.
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("500,00"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("379,50"));
     Exec(QStringLiteral("insert into expense_AccountCodes (AccountCode_ID, fkPurchaseRegistrationID, fkAccountNumber, "
                         "Amount, ForeignAmount, VatAmount, Type) select 900, PurchaseRegistration_ID, 4, 100.5, 100.5, "
                         "0, 0 from expense_PurchaseRegistrations where PurchaseNumber = 1 and fkInvoiceID = "
                         "(select Invoice_ID from expense_Invoices where InvoiceNumber = '2701')"));
     desk.Enter();   // leaves "Utl. belopp"
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("399,50"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("379,50"));
+    // Once the purchases add up to the total, "Rest" is what of them is not yet coded.
     desk.Key(Qt::Key_F1);
     desk.RegisterPurchase(QStringLiteral("379,50"), QStringLiteral("Hotell"));
     QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("399,50"));
+    // A purchase registered beyond the total shows as such, never as 0,00.
+    desk.Key(Qt::Key_F1);
+    desk.RegisterPurchase(QStringLiteral("399,50"), QStringLiteral("Middag"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("-399,50"));
 
-    // A negative total with coded purchases shows what is missing.
+    // A negative total with positive purchases shows what is missing.
     desk.Field(QStringLiteral("InvoiceAmount"))->setFocus();
     desk.Field(QStringLiteral("InvoiceAmount"))->clear();
     desk.Enter(QStringLiteral("-100"));
-    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("-200,50"));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("lblRest"))->text(), QStringLiteral("-999,50"));
     QCOMPARE(InvoiceRow(QStringLiteral("2701")).value(0).section(u'\t', 3, 3), QStringLiteral("-100"));
 }
 
