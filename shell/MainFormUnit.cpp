@@ -87,8 +87,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { RunGuarded([this] { ShowContextHelp(); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
-    // The print dialog proposes the voucher that is open in the invoice window.
-    SetCurrentInvoiceSource([this] { return m_invoiceForm ? m_invoiceForm->CurrentInvoiceId() : 0; });
 }
 
 TMainForm::~TMainForm()
@@ -330,7 +328,8 @@ void TMainForm::BeginWork()
 
 void TMainForm::OpenPrintVerForm()
 {
-    const int invoiceId = m_currentInvoice ? m_currentInvoice() : 0;
+    // The dialog proposes the voucher that is open in the invoice window.
+    const int invoiceId = m_invoiceForm ? m_invoiceForm->CurrentInvoiceId() : 0;
     bool created = false;
     QWidget* form = OpenChildWindow(QStringLiteral("PrintVerForm"), [invoiceId, &created] {
         created = true;

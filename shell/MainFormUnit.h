@@ -40,9 +40,6 @@ public:
     // The window menu ("&Fönster"), rebuilt whenever it opens.
     QMenu* WindowMenu() const { return m_windowMenu; }
     void RebuildWindowMenu();
-    // The invoice open in the invoice window (0 for none): the print-voucher
-    // dialog selects it. Set by whoever opens the invoice window.
-    void SetCurrentInvoiceSource(std::function<int()> source) { m_currentInvoice = std::move(source); }
 
     // F1: the help at the active child window's context, or the contents.
     void ShowContextHelp();
@@ -73,5 +70,4 @@ private:
     // The account picker and the editors, freed with the main window.
     std::unique_ptr<TAdminDialogs> m_adminDialogs;
     QMenu* m_windowMenu = nullptr;
-    std::function<int()> m_currentInvoice;
 };

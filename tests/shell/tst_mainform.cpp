@@ -2,8 +2,10 @@
 #include "MainFormUnit.h"
 
 #include "ConfigFileUnit.h"
+#include "DatabaseFormUnit.h"
 #include "ErrorUnit.h"
 #include "HelpUnit.h"
+#include "InvoiceRegFormUnit.h"
 #include "ModalDriver.h"
 #include "EntryFieldsUnit.h"
 #include "Person_Class.h"
@@ -121,7 +123,7 @@ private slots:
     void helpOpensTheContents();
     void errorInMenuCommandIsShownAndProgramGoesOn();
     void busyCursorRestoredWhenCreationFails();
-    void printMenuOpensOneCentredVoucherDialog();
+    void printMenuOpensOneCentredDialogOnTheShownVoucher();
     void f1OpensTheHelpOfTheActiveWindow_data();
     void f1OpensTheHelpOfTheActiveWindow();
     void escapeClosesTheHelp();
@@ -444,15 +446,28 @@ void TestMainForm::busyCursorRestoredWhenCreationFails()
     QCOMPARE(m_form->ChildWindows().ChildCount(), 0);
 }
 
-void TestMainForm::printMenuOpensOneCentredVoucherDialog()
+void TestMainForm::printMenuOpensOneCentredDialogOnTheShownVoucher()
 {
-    const TTestCompany company;
-    Login(QStringLiteral("admin"), QStringLiteral("admin"));
-    m_form->SetCurrentInvoiceSource([] { return 3; });
+    const TTestCompany company(TTestCompany::TSource::Demo, false);
+    TScriptedPrompt prompt;
+    // The start-up opens the company, logs its one person in and opens the
+    // invoice window, which is then given voucher 2603 (key 3).
+    OnModal<TDatabaseForm>([](TDatabaseForm& dialog) { QTest::mouseClick(dialog.Open, Qt::LeftButton); });
+    m_form->StartUp();
+    auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(m_form->ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
+    QVERIFY(invoiceForm);
+    auto* invoiceNumber = invoiceForm->findChild<QLineEdit*>(QStringLiteral("InvoiceNr"));
+    QApplication::setActiveWindow(m_form.get());
+    invoiceNumber->setFocus();
+    QTRY_VERIFY(invoiceNumber->hasFocus());
+    QTest::keyClicks(invoiceNumber, QStringLiteral("2603"));
+    QTest::keyClick(invoiceNumber, Qt::Key_Return);
+    QCOMPARE(invoiceForm->CurrentInvoiceId(), 3);
+
     m_form->MenuEntry(QStringLiteral("Verifikation1"))->trigger();
     m_form->MenuEntry(QStringLiteral("Verifikation1"))->trigger();
 
-    QCOMPARE(m_form->ChildWindows().ChildCount(), 1);
+    QCOMPARE(m_form->ChildWindows().ChildCount(), 2);   // the invoice window and one dialog
     QWidget* dialog = m_form->ChildWindows().FindChild(QStringLiteral("PrintVerForm"));
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Skriv verifikation"));
@@ -461,8 +476,8 @@ void TestMainForm::printMenuOpensOneCentredVoucherDialog()
     const QPoint centre = m_form->ChildWindows().viewport()->rect().center();
     QVERIFY2((frame->geometry().center() - centre).manhattanLength() <= 2, "the dialog is not centred");
     QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
-    m_form->ChildWindows().FreeVisibleChildren();
-    Logout();
+    QVERIFY(prompt.Texts().isEmpty());
+    m_form.reset();   // closes the company before it goes
 }
 
 void TestMainForm::f1OpensTheHelpOfTheActiveWindow_data()
