@@ -1,14 +1,14 @@
 #include "CodingRulesUnit.h"
 
-#include "SettingsUnit.h"
+#include "InternalAccountValueUnit.h"
 #include "ValueConversionUnit.h"
 
 TInternalAccountUse ReadInternalAccountUse()
 {
     TInternalAccountUse use;
-    use.CostCentre = GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false);
-    use.CostUnit = GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false);
-    use.Project = GetSettingBool(QStringLiteral("INTERNAL_PROJECT"), false);
+    use.CostCentre = InternalAccountInUse(1);
+    use.CostUnit = InternalAccountInUse(2);
+    use.Project = InternalAccountInUse(3);
     return use;
 }
 

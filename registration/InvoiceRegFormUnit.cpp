@@ -429,7 +429,7 @@ void TInvoiceRegForm::ShowEditing()
     const bool header = m_session->CanEditHeader();
     for (QLineEdit* field : {m_dateOfPosting, m_invoiceDate, m_creditAccount, m_invoiceAmount, m_internalAccount})
         SetFieldReadOnly(field, !header);
-    if (!GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false))
+    if (!InternalAccountInUse(1))
         SetFieldReadOnly(m_internalAccount, true);
     SetFieldReadOnly(m_purchaseNumber, !m_session->CanEditPurchaseNumber());
     for (QLineEdit* field : {m_purchaseAmount, m_purchaseText, m_foreignAmount, m_exchangeRate})

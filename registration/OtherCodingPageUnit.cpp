@@ -12,7 +12,6 @@
 #include "PromptUnit.h"
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
-#include "SettingsUnit.h"
 #include "ValueConversionUnit.h"
 #include "ValdronaGuiUtils.h"
 
@@ -158,7 +157,7 @@ void TOtherCodingPage::AccountExit()
 {
     if (m_account->text().isEmpty())
         return;
-    const bool costCentre = GetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), false);
+    const bool costCentre = InternalAccountInUse(1);
     TChartOfAccount account;
     if (account.FindByAccountNumber(m_account->text()) <= 0) {
         const int picked = SelectAccount(true);
