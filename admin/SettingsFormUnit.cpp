@@ -504,7 +504,7 @@ void TSettingsForm::DeleteReprClick()
     if (Prompt().Message(TMessageKind::Confirmation,
                          QStringLiteral("Är du säker på att du vill radera representationstypen '")
                              + type->RepresentationTypeName + QStringLiteral("'?"),
-                         TButtons::YesNo)
+                         TButtons::YesNo, TAnswer::No)
         != TAnswer::Yes)
         return;
     type->Delete();
@@ -566,7 +566,7 @@ void TSettingsForm::DeleteCOAClick()
     if (Prompt().Message(TMessageKind::Confirmation,
                          QStringLiteral("Är du säker på att du vill radera kontot '") + account->GetDisplayText()
                              + QStringLiteral("'?"),
-                         TButtons::YesNo)
+                         TButtons::YesNo, TAnswer::No)
         != TAnswer::Yes)
         return;
     account->Delete();

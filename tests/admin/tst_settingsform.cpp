@@ -371,6 +371,7 @@ void TestSettingsForm::representationList()
     QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(),
              QStringList{"Är du säker på att du vill radera representationstypen 'Intern representation'?"});
+    QCOMPARE(screen.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));   // a hurried Enter keeps it
     QCOMPARE(form.ReprListView->topLevelItemCount(), 3);
     screen.Prompt.Answer(TAnswer::Yes);
     QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
@@ -521,6 +522,7 @@ void TestSettingsForm::accountDeleteAndCancelKeepsIt()
     screen.Prompt.Answer(TAnswer::Yes);
     QTest::mouseClick(form.DeleteCOASpeedButton, Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(), QStringList{"Är du säker på att du vill radera kontot '6540'?"});
+    QCOMPARE(screen.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));
     QVERIFY(!FirstColumn(form.COAListView).contains(QStringLiteral("6540")));
     QTest::mouseClick(form.CancelButton, Qt::LeftButton);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 6540")).toInt(), 0);
