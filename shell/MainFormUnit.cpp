@@ -91,6 +91,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
 
 TMainForm::~TMainForm()
 {
+    // The child windows hold entities on the connection: they go first.
+    qDeleteAll(m_area->subWindowList());
     CloseDatabase();
 }
 

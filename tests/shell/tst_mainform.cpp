@@ -1,6 +1,7 @@
 // The main window: its menu tree, the child windows and the window menu.
 #include "MainFormUnit.h"
 
+#include "CompanyQueries.h"
 #include "ConfigFileUnit.h"
 #include "DatabaseFormUnit.h"
 #include "ErrorUnit.h"
@@ -28,6 +29,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
@@ -129,6 +132,8 @@ private slots:
     void escapeClosesTheHelp();
     void helpOpensOverTheWorkArea();
     void closingTheWindowClosesTheHelp();
+    void closingTheWindowStoresTypedWork_data();
+    void closingTheWindowStoresTypedWork();
     void f10MarksTheFirstMenu();
 };
 
@@ -534,6 +539,56 @@ void TestMainForm::helpOpensOverTheWorkArea()
     QVERIFY2(workArea.contains(viewer->frameGeometry().topLeft()), qPrintable(QStringLiteral("%1,%2").arg(viewer->x()).arg(viewer->y())));
     QVERIFY(!menus.intersects(viewer->frameGeometry()));
     QVERIFY(viewer->frameGeometry().left() > workArea.left());
+}
+
+void TestMainForm::closingTheWindowStoresTypedWork_data()
+{
+    QTest::addColumn<QString>("voucher");
+    QTest::addColumn<QString>("amount");   // typed into a new purchase's "Belopp", not left
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("purchases");   // of the voucher afterwards
+    QTest::newRow("a typed purchase is stored") << "2603" << "200" << TAnswer::Yes << true << 3;
+    QTest::newRow("an unstorable voucher: Nej keeps the window") << "2799" << "" << TAnswer::No << false << 0;
+    QTest::newRow("an unstorable voucher: Ja closes") << "2799" << "" << TAnswer::Yes << true << 0;
+}
+
+void TestMainForm::closingTheWindowStoresTypedWork()
+{
+    QFETCH(QString, voucher);
+    QFETCH(QString, amount);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, closes);
+    QFETCH(int, purchases);
+    const TTestCompany company(TTestCompany::TSource::Demo, false);
+    TScriptedPrompt prompt;
+    OnModal<TDatabaseForm>([](TDatabaseForm& dialog) { QTest::mouseClick(dialog.Open, Qt::LeftButton); });
+    m_form->StartUp();
+    auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(m_form->ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
+    QVERIFY(invoiceForm);
+    QApplication::setActiveWindow(m_form.get());
+    auto* invoiceNumber = invoiceForm->findChild<QLineEdit*>(QStringLiteral("InvoiceNr"));
+    invoiceNumber->setFocus();
+    QTRY_VERIFY(invoiceNumber->hasFocus());
+    QTest::keyClicks(invoiceNumber, voucher);
+    QTest::keyClick(invoiceNumber, Qt::Key_Return);
+    if (!amount.isEmpty()) {
+        invoiceForm->findChild<QLineEdit*>(QStringLiteral("PurchaseNumber"))->setFocus();   // proposes the next purchase
+        QTest::keyClicks(QApplication::focusWidget(), amount);
+    } else {
+        prompt.Answer(answer);
+    }
+    m_form->close();
+    QCOMPARE(m_form->isVisible(), !closes);
+    QCOMPARE(prompt.Asked().size(), amount.isEmpty() ? 1 : 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_PurchaseRegistrations p join expense_Invoices i on "
+                                  "i.Invoice_ID = p.fkInvoiceID where i.InvoiceNumber = '%1'").arg(voucher)),
+             purchases);
+    if (!amount.isEmpty())
+        QCOMPARE(Count(QStringLiteral("select Amount from expense_PurchaseRegistrations where fkInvoiceID = 3 and "
+                                      "PurchaseNumber = 3")),
+                 amount.toInt());
+    m_form.reset();   // closes the company before it goes
 }
 
 void TestMainForm::closingTheWindowClosesTheHelp()
