@@ -89,6 +89,25 @@ class TestMainForm : public QObject {
         menu.close();
         QTRY_VERIFY(!menu.isVisible());
     }
+    // The start-up opens the company, logs its one person in and opens the
+    // invoice window, which is then given the voucher number; nullptr when
+    // the invoice window did not open.
+    TInvoiceRegForm* StartUpOnVoucher(const QString& number)
+    {
+        OnModal<TDatabaseForm>([](TDatabaseForm& dialog) { QTest::mouseClick(dialog.Open, Qt::LeftButton); });
+        m_form->StartUp();
+        auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(m_form->ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
+        if (!invoiceForm)
+            return nullptr;
+        auto* invoiceNumber = invoiceForm->findChild<QLineEdit*>(QStringLiteral("InvoiceNr"));
+        QApplication::setActiveWindow(m_form.get());
+        invoiceNumber->setFocus();
+        if (!QTest::qWaitFor([invoiceNumber] { return invoiceNumber->hasFocus(); }))
+            return nullptr;
+        QTest::keyClicks(invoiceNumber, number);
+        QTest::keyClick(invoiceNumber, Qt::Key_Return);
+        return invoiceForm;
+    }
 
 private slots:
     void init()
@@ -455,18 +474,8 @@ void TestMainForm::printMenuOpensOneCentredDialogOnTheShownVoucher()
 {
     const TTestCompany company(TTestCompany::TSource::Demo, false);
     TScriptedPrompt prompt;
-    // The start-up opens the company, logs its one person in and opens the
-    // invoice window, which is then given voucher 2603 (key 3).
-    OnModal<TDatabaseForm>([](TDatabaseForm& dialog) { QTest::mouseClick(dialog.Open, Qt::LeftButton); });
-    m_form->StartUp();
-    auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(m_form->ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
+    const TInvoiceRegForm* invoiceForm = StartUpOnVoucher(QStringLiteral("2603"));
     QVERIFY(invoiceForm);
-    auto* invoiceNumber = invoiceForm->findChild<QLineEdit*>(QStringLiteral("InvoiceNr"));
-    QApplication::setActiveWindow(m_form.get());
-    invoiceNumber->setFocus();
-    QTRY_VERIFY(invoiceNumber->hasFocus());
-    QTest::keyClicks(invoiceNumber, QStringLiteral("2603"));
-    QTest::keyClick(invoiceNumber, Qt::Key_Return);
     QCOMPARE(invoiceForm->CurrentInvoiceId(), 3);
 
     m_form->MenuEntry(QStringLiteral("Verifikation1"))->trigger();
@@ -562,16 +571,8 @@ void TestMainForm::closingTheWindowStoresTypedWork()
     QFETCH(int, purchases);
     const TTestCompany company(TTestCompany::TSource::Demo, false);
     TScriptedPrompt prompt;
-    OnModal<TDatabaseForm>([](TDatabaseForm& dialog) { QTest::mouseClick(dialog.Open, Qt::LeftButton); });
-    m_form->StartUp();
-    auto* invoiceForm = qobject_cast<TInvoiceRegForm*>(m_form->ChildWindows().FindChild(QStringLiteral("InvoiceRegForm")));
+    TInvoiceRegForm* invoiceForm = StartUpOnVoucher(voucher);
     QVERIFY(invoiceForm);
-    QApplication::setActiveWindow(m_form.get());
-    auto* invoiceNumber = invoiceForm->findChild<QLineEdit*>(QStringLiteral("InvoiceNr"));
-    invoiceNumber->setFocus();
-    QTRY_VERIFY(invoiceNumber->hasFocus());
-    QTest::keyClicks(invoiceNumber, voucher);
-    QTest::keyClick(invoiceNumber, Qt::Key_Return);
     if (!amount.isEmpty()) {
         invoiceForm->findChild<QLineEdit*>(QStringLiteral("PurchaseNumber"))->setFocus();   // proposes the next purchase
         QTest::keyClicks(QApplication::focusWidget(), amount);
