@@ -46,6 +46,8 @@ private slots:
     void purchaseSaveAfterAnotherWriter();
     void deleteOfAVoucherExportedMeanwhile();
     void reopeningTheStartedVoucherKeepsIt();
+    void whatMayBeEdited_data();
+    void whatMayBeEdited();
 
 private:
     std::unique_ptr<TTestCompany> m_company;
@@ -207,6 +209,33 @@ void TestVoucherSession::reopeningTheStartedVoucherKeepsIt()
     QCOMPARE(DateToText(session.Invoice().InvoiceDate), QStringLiteral("2026-04-30"));
     QCOMPARE(session.OpenVoucher(QStringLiteral("2702")), TVoucherSession::TOpened::Started);
     QVERIFY(IsNoDate(session.Invoice().InvoiceDate));
+}
+
+void TestVoucherSession::whatMayBeEdited_data()
+{
+    QTest::addColumn<QString>("voucher");   // empty: none on screen
+    QTest::addColumn<int>("purchase");      // opened after the voucher; 0: none
+    QTest::addColumn<QString>("editable");  // header, purchase number, purchase, coding
+    QTest::newRow("no voucher") << "" << 0 << "----";
+    QTest::newRow("a voucher just started") << "2701" << 0 << "H---";
+    QTest::newRow("a stored voucher") << "2601" << 0 << "HN--";
+    QTest::newRow("a purchase just started") << "2601" << 4 << "HNP-";
+    QTest::newRow("a stored purchase") << "2601" << 1 << "HNPC";
+    QTest::newRow("an exported voucher: purchases only shown") << "2602" << 1 << "-N--";
+}
+
+void TestVoucherSession::whatMayBeEdited()
+{
+    QFETCH(QString, voucher);
+    QFETCH(int, purchase);
+    QFETCH(QString, editable);
+    TVoucherSession session(GetLoginPerson().GetId());
+    session.OpenVoucher(voucher);
+    if (purchase > 0)
+        session.OpenPurchase(purchase);
+    const QString shown = QString(session.CanEditHeader() ? u'H' : u'-') + (session.CanEditPurchaseNumber() ? u'N' : u'-')
+                          + (session.CanEditPurchase() ? u'P' : u'-') + (session.CanCode() ? u'C' : u'-');
+    QCOMPARE(shown, editable);
 }
 
 QTEST_GUILESS_MAIN(TestVoucherSession)
