@@ -49,7 +49,7 @@ TEditChartOfAccountForm::TEditChartOfAccountForm(QWidget* parent) : QDialog(pare
 
     SaveButton = new QPushButton(QStringLiteral("Spara"), this);
     named(SaveButton, "SaveButton");
-    Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
+    Button2 = new QPushButton(QStringLiteral("&Avbryt"), this);
     named(Button2, "Button2");
     AccountNumberEdit = new TEntryField(this, TKeyFilter::DigitKeys);
     named(AccountNumberEdit, "AccountNumberEdit");
@@ -137,7 +137,13 @@ void TEditChartOfAccountForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous() || !m_account)
         return;
-    RunGuarded([this] { FillVatComboBox(COA_VatCombo, VatPositionOfId(m_account->fkVatID)); });
+    RunGuarded([this] {
+        FillVatComboBox(COA_VatCombo, VatPositionOfId(m_account->fkVatID));
+        // A stored account without a VAT code shows no rate: a rate shown would be
+        // saved with it. A new account is offered the first rate.
+        if (m_account->GetId() > 0 && m_account->fkVatID <= 0)
+            COA_VatCombo->setCurrentIndex(-1);
+    });
     AccountNumberEdit->setFocus();
 }
 

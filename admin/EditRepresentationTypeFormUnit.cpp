@@ -59,7 +59,7 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
     Repr_AccountLabel2 = accountLabel("Repr_AccountLabel2");
     SaveButton = new QPushButton(QStringLiteral("Spara"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    Repr_CancelButton = new QPushButton(QStringLiteral("Avbryt"), this);
+    Repr_CancelButton = new QPushButton(QStringLiteral("&Avbryt"), this);
     Repr_CancelButton->setObjectName(QStringLiteral("Repr_CancelButton"));
     Representation_VatCombo = new QComboBox(this);
     Representation_VatCombo->setObjectName(QStringLiteral("Representation_VatCombo"));

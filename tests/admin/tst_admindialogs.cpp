@@ -52,6 +52,7 @@ private slots:
     void accountEditorPrepare_data();
     void accountEditorPrepare();
     void accountEditorStoresTheFields();
+    void accountEditorKeepsNoVatCode();
     void accountEditorKeysAndLimits();
     void accountEditorRefusesDuplicateNumber_data();
     void accountEditorRefusesDuplicateNumber();
@@ -168,6 +169,35 @@ void TestAdminDialogs::accountEditorStoresTheFields()
     });
     QVERIFY(!editor.Execute(account, true));
     QCOMPARE(account.AccountName, QStringLiteral("Porto"));
+}
+
+// An account stored without a VAT code shows no rate, and saving it unchanged
+// leaves it without one instead of booking the first rate's VAT on it.
+void TestAdminDialogs::accountEditorKeepsNoVatCode()
+{
+    const TTestCompany company;
+    Exec(QStringLiteral("UPDATE expense_ChartOfAccounts SET fkVatID = NULL WHERE ChartOfAccount_ID = 9"));
+    TEditChartOfAccountForm editor;
+    TChartOfAccount account;
+    account.LoadById(9);
+    WhenShown(editor, [&] {
+        QCOMPARE(editor.COA_VatCombo->currentIndex(), -1);
+        QCOMPARE(editor.COA_VatCombo->currentText(), QString());
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+    });
+    QVERIFY(editor.Execute(account, false));
+    account.Save();
+    QVERIFY(Scalar(QStringLiteral("SELECT fkVatID FROM expense_ChartOfAccounts WHERE ChartOfAccount_ID = 9")).isNull());
+
+    // A rate chosen is stored.
+    account.LoadById(9);
+    WhenShown(editor, [&] {
+        editor.COA_VatCombo->setCurrentIndex(2);
+        QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
+    });
+    QVERIFY(editor.Execute(account, false));
+    account.Save();
+    QCOMPARE(Scalar(QStringLiteral("SELECT fkVatID FROM expense_ChartOfAccounts WHERE ChartOfAccount_ID = 9")).toInt(), 3);
 }
 
 void TestAdminDialogs::accountEditorKeysAndLimits()
