@@ -1,5 +1,6 @@
 #include "ChartOfAccount_Class.h"
 
+#include "ConnectionUnit.h"
 #include "SettingsUnit.h"
 
 #include <QStringList>
@@ -18,6 +19,20 @@ bool NamedBySetting(int accountKey)
 {
     return std::any_of(AccountSettings.cbegin(), AccountSettings.cend(),
                        [accountKey](const QString& name) { return GetSettingInt(name, 0) == accountKey; });
+}
+
+template <class Change>
+void ChangeAccounts(const QList<int>& accountIds, Change change)
+{
+    TTransaction transaction;
+    for (const int id : accountIds) {
+        TChartOfAccount account;
+        if (account.LoadById(id) <= 0)
+            continue;   // deleted meanwhile: nothing left to change
+        change(account);
+        account.Save();
+    }
+    transaction.Commit();
 }
 } // namespace
 
@@ -138,4 +153,14 @@ void TChartOfAccount::SetOwnAccount(bool ownAccount)
 {
     m_ownAccount = ownAccount;
     m_ownAccountChanged = true;
+}
+
+void SetVatOfAccounts(const QList<int>& accountIds, int vatId)
+{
+    ChangeAccounts(accountIds, [vatId](TChartOfAccount& account) { account.fkVatID = vatId; });
+}
+
+void SetOwnCodingOfAccounts(const QList<int>& accountIds, bool ownAccount)
+{
+    ChangeAccounts(accountIds, [ownAccount](TChartOfAccount& account) { account.SetOwnAccount(ownAccount); });
 }

@@ -3,6 +3,7 @@
 #include "Valdrona_Class.h"
 #include "Vat_Class.h"
 
+#include <QList>
 #include <memory>
 
 // An account of the chart. Everything that refers to an account holds its key
@@ -40,3 +41,8 @@ private:
     bool m_ownAccount = false;
     bool m_ownAccountChanged = false;
 };
+
+// Changes of many accounts at once, each account loaded by its key and saved as
+// the account editor saves it; in one transaction, so all are written or none.
+void SetVatOfAccounts(const QList<int>& accountIds, int vatId);
+void SetOwnCodingOfAccounts(const QList<int>& accountIds, bool ownAccount);

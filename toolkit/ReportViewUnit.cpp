@@ -2,7 +2,29 @@
 
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+namespace {
+
+// Qt measures an item without its column's width, so a wrapping text would get
+// the height of one line; this delegate measures it at the width it is drawn in.
+class TColumnWrapDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QTreeView*>(option.widget);
+        if (!view)
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem inColumn = option;
+        inColumn.rect = QRect(0, 0, view->columnWidth(index.column()), option.fontMetrics.height());
+        return QStyledItemDelegate::sizeHint(inColumn, index);
+    }
+};
+
+} // namespace
 
 void SetUpReportView(QTreeWidget* list, const QStringList& headers, const QList<int>& widths)
 {
@@ -32,6 +54,16 @@ void SetUpReportView(QTreeWidget* list, const QStringList& headers, const QList<
     palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                      palette.brush(QPalette::Active, QPalette::HighlightedText));
     list->setPalette(palette);
+}
+
+void WrapLongTexts(QTreeWidget* list)
+{
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setUniformRowHeights(false);
+    list->setItemDelegate(new TColumnWrapDelegate(list));
+    // A column that gets wider or narrower changes how many lines its texts take.
+    QObject::connect(list->header(), &QHeaderView::sectionResized, list, [list] { list->doItemsLayout(); });
 }
 
 QTreeWidgetItem* FocusedItem(const QTreeWidget* list)

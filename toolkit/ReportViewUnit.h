@@ -15,6 +15,10 @@ constexpr int RestOfWidth = -1;
 // item, the selection kept visible without the focus.
 void SetUpReportView(QTreeWidget* list, const QStringList& headers, const QList<int>& widths);
 
+// Lets the texts of a report view wrap within their columns, each row as high as
+// its texts need, so that a long text is read whole instead of cut off.
+void WrapLongTexts(QTreeWidget* list);
+
 // The item the user last clicked or reached with the arrow keys; nullptr when
 // the user has not chosen one since the list was filled.
 QTreeWidgetItem* FocusedItem(const QTreeWidget* list);
