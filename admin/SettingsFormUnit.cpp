@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -34,10 +35,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -47,6 +52,7 @@ constexpr int VatEditLength = 12;
 constexpr int AccountEditLength = 6;
 constexpr double NewVatCode5Rate = 15.556;
 constexpr int OwnCodingItem = 0;   // AccountTypeComboBox: "Egen kontering", then "Kontoplan"
+constexpr int ChartItem = 1;
 
 const QString CostCentreSetting = QStringLiteral("INTERNAL_COSTCENTRE");
 const QString CostUnitSetting = QStringLiteral("INTERNAL_COSTUNIT");
@@ -139,6 +145,17 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent)
         });
     });
 
+    SetHelpContext(*this, SettingsHelpContext);
+    // Ctrl+Tab turns the pages: the work area would take it for its windows first.
+    const auto pageKey = [this](const QKeySequence& key, int step) {
+        auto* shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int pages = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + pages) % pages);
+        });
+    };
+    pageKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    pageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
     PageControl1->setCurrentWidget(TabSheet1);
     LoadFields();
     setFixedSize(QSize(392, 392).expandedTo(sizeHint()));
@@ -260,6 +277,12 @@ QWidget* TSettingsForm::BuildAccountsPage()
     COAListView = Named(new QTreeWidget(group), "COAListView");
     SetUpReportView(COAListView, {QStringLiteral("Konto"), QStringLiteral("Benämning"), QStringLiteral("Moms")},
                     {60, RestOfWidth, 45});
+    // Setting up an imported chart means changing many accounts alike: Shift with
+    // the arrows, Ctrl+A and Ctrl-clicks choose them.
+    COAListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A long account name wraps within its column instead of losing its end.
+    WrapLongTexts(COAListView);
+    COAListView->installEventFilter(this);
     ImportCOAButton = Named(new QPushButton(QStringLiteral("Importera kontoplan..."), group), "ImportCOAButton");
     ImportCOAButton->setToolTip(QStringLiteral("Lägger till kontona i en SIE-fil från bokföringsprogrammet"));
 
@@ -271,10 +294,16 @@ QWidget* TSettingsForm::BuildAccountsPage()
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(tools);
     groupLayout->addWidget(COAListView);
+    groupLayout->addWidget(BuildSelectedAccountsBox(group));
     auto* importRow = new QHBoxLayout;
     importRow->addStretch();
     importRow->addWidget(ImportCOAButton);
     groupLayout->addLayout(importRow);
+    // From the chosen rows Tab goes on to what changes them, then to the import.
+    const QList<QWidget*> tabOrder = {COAListView, SelectedVatCombo, SetVatButton, SetOwnCodingButton,
+                                      ClearOwnCodingButton, ImportCOAButton};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group);
 
@@ -291,6 +320,36 @@ QWidget* TSettingsForm::BuildAccountsPage()
     connect(NewCOASpeedButton, &QToolButton::clicked, this, [this] { RunGuarded([this] { NewCOAClick(); }); });
     connect(DeleteCOASpeedButton, &QToolButton::clicked, this, [this] { RunGuarded([this] { DeleteCOAClick(); }); });
     return page;
+}
+
+QWidget* TSettingsForm::BuildSelectedAccountsBox(QWidget* parent)
+{
+    auto* box = Named(new QGroupBox(QStringLiteral(" Markerade konton "), parent), "GroupBox7");
+    SelectedVatCombo = Named(new QComboBox(box), "SelectedVatCombo");
+    SetVatButton = Named(new QPushButton(QStringLiteral("Sätt &momssats"), box), "SetVatButton");
+    SetOwnCodingButton = Named(new QPushButton(QStringLiteral("&Ja"), box), "SetOwnCodingButton");
+    ClearOwnCodingButton = Named(new QPushButton(QStringLiteral("&Nej"), box), "ClearOwnCodingButton");
+    SetOwnCodingButton->setToolTip(QStringLiteral("Gör de markerade kontona till konton för egen kontering"));
+    ClearOwnCodingButton->setToolTip(QStringLiteral("Flyttar de markerade kontona till den vanliga kontoplanen"));
+    auto* vatLabel = new QLabel(QStringLiteral("Momssats"), box);
+    vatLabel->setBuddy(SelectedVatCombo);
+
+    auto* layout = new QGridLayout(box);
+    layout->addWidget(vatLabel, 0, 0);
+    layout->addWidget(SelectedVatCombo, 0, 1);
+    layout->addWidget(SetVatButton, 0, 2, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Egen kontering"), box), 1, 0);
+    layout->addWidget(SetOwnCodingButton, 1, 2);
+    layout->addWidget(ClearOwnCodingButton, 1, 3);
+    layout->setColumnStretch(4, 1);
+    for (QPushButton* button : {SetVatButton, SetOwnCodingButton, ClearOwnCodingButton})
+        button->setEnabled(false);
+
+    connect(SetVatButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SetVatClick(); }); });
+    connect(SetOwnCodingButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SetOwnCodingClick(true); }); });
+    connect(ClearOwnCodingButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { SetOwnCodingClick(false); }); });
+    return box;
 }
 
 QWidget* TSettingsForm::BuildOtherPage()
@@ -516,6 +575,7 @@ void TSettingsForm::DeleteReprClick()
 void TSettingsForm::TabSheet3Show()
 {
     AccountTypeComboBox->setCurrentIndex(OwnCodingItem);
+    FillVatComboBox(SelectedVatCombo, 0);
     FillCOAList();
 }
 
@@ -530,10 +590,64 @@ void TSettingsForm::FillCOAList()
     FillAccountListView(COAListView, query);
 }
 
+void TSettingsForm::SelectAccounts(const std::function<bool(const TChartOfAccount&)>& chosen)
+{
+    QTreeWidgetItem* first = nullptr;
+    for (int row = 0; row < COAListView->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = COAListView->topLevelItem(row);
+        if (!chosen(*AccountOfItem(item)))
+            continue;
+        if (!first) {
+            first = item;
+            // The first chosen row becomes the focused one, for Enter and the editor.
+            COAListView->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        }
+        item->setSelected(true);
+    }
+    if (first)
+        COAListView->scrollToItem(first);
+}
+
+QList<int> TSettingsForm::SelectedAccountIds() const
+{
+    QList<int> ids;
+    // In list order, whatever order the rows were chosen in.
+    for (int row = 0; row < COAListView->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = COAListView->topLevelItem(row);
+        if (item->isSelected())
+            ids.append(AccountOfItem(item)->Id);
+    }
+    return ids;
+}
+
 void TSettingsForm::COAListViewSelect()
 {
     TChartOfAccount* account = AccountOfItem(FocusedItem(COAListView));
     DeleteCOASpeedButton->setEnabled(account && account->CanDelete());
+    const bool anyChosen = !COAListView->selectedItems().isEmpty();
+    for (QPushButton* button : {SetVatButton, SetOwnCodingButton, ClearOwnCodingButton})
+        button->setEnabled(anyChosen);
+}
+
+void TSettingsForm::SetVatClick()
+{
+    const QList<int> ids = SelectedAccountIds();
+    if (ids.isEmpty())
+        return;
+    SetVatOfAccounts(ids, VatIdOfPosition(SelectedVatCombo->currentIndex()));
+    FillCOAList();
+    SelectAccounts([&ids](const TChartOfAccount& account) { return ids.contains(account.Id); });
+}
+
+void TSettingsForm::SetOwnCodingClick(bool ownAccount)
+{
+    const QList<int> ids = SelectedAccountIds();
+    if (ids.isEmpty())
+        return;
+    SetOwnCodingOfAccounts(ids, ownAccount);
+    // In the "Egen kontering" list the accounts moved to the chart leave the list.
+    FillCOAList();
+    SelectAccounts([&ids](const TChartOfAccount& account) { return ids.contains(account.Id); });
 }
 
 void TSettingsForm::EditCOAClick()
@@ -577,12 +691,38 @@ void TSettingsForm::ImportCOAClick()
 {
     const QString fileName = Prompt().OpenFileName(QStringLiteral("Importera kontoplan"), QString(),
                                                    QStringLiteral("SIE-filer (*.se *.si *.sie *.SE *.SI *.SIE);;Alla filer (*)"));
-    if (fileName.isEmpty() || !ImportChartOfAccounts(fileName, true))
+    if (fileName.isEmpty())
         return;
+    const std::optional<QList<int>> added = ImportChartOfAccounts(fileName, TImportAnswers::Ask);
+    if (!added)
+        return;
+    // Imported accounts belong to the ordinary chart: show it, with them chosen
+    // for the changes that setting them up takes.
+    AccountTypeComboBox->setCurrentIndex(ChartItem);
     FillCOAList();
-    // The fields would store their old empty texts over what the file gave.
+    SelectAccounts([&added](const TChartOfAccount& account) { return added->contains(account.AccountNumber); });
+    COAListView->setFocus();
+    // The fields would store their old empty texts over what the import set.
     if (CompanyNameEdit->text().trimmed().isEmpty())
         CompanyNameEdit->setText(GetSetting(CompanyNameSetting, QString()));
     if (OrganizationNumberEdit->text().trimmed().isEmpty())
         OrganizationNumberEdit->setText(GetSetting(OrganizationNumberSetting, QString()));
+    for (const auto& [setting, edit, label] : {std::tuple(RoundingAccountSetting, AccountEdit3, AccountLabel3),
+                                               std::tuple(CreditAccountSetting, AccountEdit4, AccountLabel4),
+                                               std::tuple(IncomingVatSetting, AccountEdit5, AccountLabel5)}) {
+        if (edit->text().trimmed().isEmpty())
+            LoadAccountSetting(setting, edit, label);
+    }
+}
+
+bool TSettingsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == COAListView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunGuarded([this] { EditCOAClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

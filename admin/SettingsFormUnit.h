@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -10,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class TChartOfAccount;
 class TEntryField;
 
 // A VAT rate field that is not a number: its position (0 to 4) and the message
@@ -67,7 +70,12 @@ public:
     QToolButton* EditCOASpeedButton;
     QToolButton* DeleteCOASpeedButton;
     QPushButton* ImportCOAButton;
-    QTreeWidget* COAListView;
+    QTreeWidget* COAListView;   // several rows may be chosen for the changes below
+    // Changes of every chosen account at once.
+    QComboBox* SelectedVatCombo;
+    QPushButton* SetVatButton;            // gives them the rate of SelectedVatCombo
+    QPushButton* SetOwnCodingButton;      // makes them own-coding accounts
+    QPushButton* ClearOwnCodingButton;    // moves them to the ordinary chart
 
     // "Övrigt"
     TEntryField* CompanyNameEdit;
@@ -86,11 +94,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildGeneralPage();
     QWidget* BuildRepresentationPage();
     QWidget* BuildAccountsPage();
+    QWidget* BuildSelectedAccountsBox(QWidget* parent);
     QWidget* BuildOtherPage();
     void LoadFields();
     void EnsureVatCode5();
@@ -105,7 +115,11 @@ private:
 
     void TabSheet3Show();
     void FillCOAList();
+    void SelectAccounts(const std::function<bool(const TChartOfAccount&)>& chosen);
+    QList<int> SelectedAccountIds() const;
     void COAListViewSelect();
+    void SetVatClick();
+    void SetOwnCodingClick(bool ownAccount);
     void EditCOAClick();
     void NewCOAClick();
     void DeleteCOAClick();

@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
             const TChartImportPlan plan = PlanChartImport(file);
             planMs = Milliseconds(timer);
             timer.restart();
-            ApplyChartImport(plan, true, true);
+            ApplyChartImport(plan, {true, true, true});
             importMs = Milliseconds(timer);
         }
 

@@ -8,14 +8,19 @@
 
 namespace {
 
+const QString SetAccountsOption = QStringLiteral("set-accounts");
+
 int ImportAccounts(const QCommandLineParser& parser)
 {
     const QString fileName = QFileInfo(parser.value(QStringLiteral("input"))).absoluteFilePath();
     const TCliCompany company(parser);
     if (!company.IsOpen())
         return ecFailed;
-    // Nobody is there to answer: what the file offers is taken, and the count is told.
-    return ImportChartOfAccounts(fileName, false) ? ecSuccess : ecFailed;
+    // Nobody is there to answer: what the file offers is taken and the count is
+    // told. The special accounts decide what every voucher books on, so a script
+    // sets them only when it says so; otherwise they are told for a look first.
+    const TImportAnswers answers = parser.isSet(SetAccountsOption) ? TImportAnswers::TakeAll : TImportAnswers::TakeFileData;
+    return ImportChartOfAccounts(fileName, answers) ? ecSuccess : ecFailed;
 }
 
 } // namespace
@@ -29,11 +34,17 @@ TCliCommand ImportAccountsCommand()
         "Läser en SIE-fil (typ 1 till 4, PC8) från företagets bokföringsprogram och lägger till de\n"
         "konton (#KONTO) som kontoplanen saknar; befintliga konton ändras inte. Ett tomt bolagsnamn,\n"
         "organisationsnummer och räkenskapsår hämtas från filen.\n"
+        "Kontoplanens konton för öresavrundning (3740), kreditkortsskuld (2890-2899) och ingående moms\n"
+        "(2640) föreslås för de inställningar som saknar konto. Förslaget skrivs ut men sätts bara\n"
+        "med --set-accounts.\n"
         "Slutkod 0 när filen är läst, även om inget konto saknades, 1 när filen inte kunde\n"
         "importeras, 2 vid fel i kommandoraden.");
     command.Options = CompanyOptions();
     command.Options.append({QCommandLineOption(QStringLiteral("input"), QStringLiteral("SIE-filen som läses."),
                                                QStringLiteral("FIL")), true});
+    command.Options.append({QCommandLineOption(SetAccountsOption,
+                                               QStringLiteral("Sätter även de föreslagna kontona i inställningarna.")),
+                            false});
     command.Run = ImportAccounts;
     return command;
 }

@@ -30,7 +30,9 @@ QString UsageLine(const TCliCommand& command)
         line += u' ' + command.Argument;
     QStringList optional;
     for (const TCliOption& option : command.Options) {
-        const QString text = QStringLiteral("--") + option.Option.names().constFirst() + u' ' + option.Option.valueName();
+        QString text = QStringLiteral("--") + option.Option.names().constFirst();
+        if (!option.Option.valueName().isEmpty())
+            text += u' ' + option.Option.valueName();
         if (option.Required)
             line += u' ' + text;
         else

@@ -6,6 +6,7 @@
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -22,14 +23,16 @@ const QString YearEndSetting = QStringLiteral("YEARRAREND");
 const QString PreviousYearBeginSetting = QStringLiteral("PREVIOUSYEARRARBEGIN");
 const QString PreviousYearEndSetting = QStringLiteral("PREVIOUSYEARRAREND");
 
-QSet<int> ChartNumbers()
+// The chart's account numbers with their names.
+QMap<int, QString> ChartAccounts()
 {
-    QSet<int> numbers;
+    QMap<int, QString> accounts;
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getChartOfAccounts.sql"));
     for (query.OpenTemplate(); !query.Eof(); query.Next())
-        numbers.insert(query.FieldAsInteger(QStringLiteral("AccountNumber")));
-    return numbers;
+        accounts.insert(query.FieldAsInteger(QStringLiteral("AccountNumber")),
+                        query.FieldAsText(QStringLiteral("AccountName")));
+    return accounts;
 }
 
 int AccountNumberOf(const TSIEAccount& account)
@@ -60,6 +63,22 @@ void OfferYear(const TSIEFileContent& file, int index, const QString& beginSetti
     end = year->End.toString(Qt::ISODate);
 }
 
+// An account setting whose key names no account of the chart is as good as none:
+// every reader falls back as for an empty one.
+bool NamesAnAccount(const QString& setting)
+{
+    TChartOfAccount account;
+    return account.LoadById(GetSettingInt(setting, 0)) > 0;
+}
+
+QStringList SpecialAccountLines(const TChartImportPlan& plan)
+{
+    QStringList lines;
+    for (const TSpecialAccountProposal& proposal : plan.SpecialAccounts)
+        lines.append(QStringLiteral("%1: %2  %3").arg(proposal.Caption).arg(proposal.AccountNumber).arg(proposal.AccountName));
+    return lines;
+}
+
 void SetIfGiven(const QString& name, const QString& value)
 {
     if (!value.isEmpty())
@@ -73,7 +92,7 @@ TChartImportPlan PlanChartImport(const TSIEFileContent& file)
     if (file.Accounts.empty())
         throw ESIEError(0, QStringLiteral("Filen innehåller ingen kontoplan (inga #KONTO-poster)."));
     TChartImportPlan plan;
-    const QSet<int> chart = ChartNumbers();
+    QMap<int, QString> chart = ChartAccounts();
     QSet<int> inFile;
     for (const TSIEAccount& account : file.Accounts) {
         const int number = AccountNumberOf(account);
@@ -81,10 +100,16 @@ TChartImportPlan PlanChartImport(const TSIEFileContent& file)
         if (inFile.contains(number))
             continue;
         inFile.insert(number);
-        if (chart.contains(number))
+        if (chart.contains(number)) {
             ++plan.KnownAccounts;
-        else
-            plan.NewAccounts.push_back({account.Line, QString::number(number), account.Name.trimmed()});
+            continue;
+        }
+        plan.NewAccounts.push_back({account.Line, QString::number(number), account.Name.trimmed()});
+        chart.insert(number, plan.NewAccounts.back().Name);
+    }
+    for (const TSpecialAccountProposal& proposal : ProposeSpecialAccounts(chart)) {
+        if (!NamesAnAccount(proposal.Setting))
+            plan.SpecialAccounts.push_back(proposal);
     }
     if (IsEmptySetting(CompanyNameSetting))
         plan.CompanyName = file.CompanyName.trimmed();
@@ -132,7 +157,21 @@ QString YearsOfferQuestion(const TChartImportPlan& plan)
     return lines.join(CRLF);
 }
 
-int ApplyChartImport(const TChartImportPlan& plan, bool takeCompany, bool takeYears)
+QString SpecialAccountsOfferQuestion(const TChartImportPlan& plan)
+{
+    const QStringList lines = QStringList{QStringLiteral("Inställningarna saknar konton som kontoplanen har:")}
+        + SpecialAccountLines(plan) + QStringList{QStringLiteral("Vill du använda dem?")};
+    return lines.join(CRLF);
+}
+
+QString SpecialAccountsNotSetMessage(const TChartImportPlan& plan)
+{
+    const QStringList lines = QStringList{QStringLiteral("Inställningarna saknar konton som kontoplanen har; de sattes inte:")}
+        + SpecialAccountLines(plan);
+    return lines.join(CRLF);
+}
+
+int ApplyChartImport(const TChartImportPlan& plan, const TChartImportChoices& choices)
 {
     // One transaction: a failure leaves the chart as it was, and a whole chart
     // of a thousand accounts is written in one go instead of a thousand.
@@ -146,21 +185,28 @@ int ApplyChartImport(const TChartImportPlan& plan, bool takeCompany, bool takeYe
         account.SetOwnAccount(false);
         account.Save();
     }
-    if (takeCompany) {
+    if (choices.Company) {
         SetIfGiven(CompanyNameSetting, plan.CompanyName);
         SetIfGiven(OrganizationNumberSetting, plan.OrganizationNumber);
     }
-    if (takeYears) {
+    if (choices.Years) {
         SetIfGiven(YearBeginSetting, plan.YearBegin);
         SetIfGiven(YearEndSetting, plan.YearEnd);
         SetIfGiven(PreviousYearBeginSetting, plan.PreviousYearBegin);
         SetIfGiven(PreviousYearEndSetting, plan.PreviousYearEnd);
     }
+    if (choices.SpecialAccounts) {
+        // Settings hold the account's key, which a new account has only now.
+        for (const TSpecialAccountProposal& proposal : plan.SpecialAccounts) {
+            TChartOfAccount account;
+            SetSettingInt(proposal.Setting, account.FindByAccountNumber(QString::number(proposal.AccountNumber)));
+        }
+    }
     transaction.Commit();
     return int(plan.NewAccounts.size());
 }
 
-std::optional<int> ImportChartOfAccounts(const QString& fileName, bool ask)
+std::optional<QList<int>> ImportChartOfAccounts(const QString& fileName, TImportAnswers answers)
 {
     TChartImportPlan plan;
     try {
@@ -169,15 +215,24 @@ std::optional<int> ImportChartOfAccounts(const QString& fileName, bool ask)
         ShowError(QStringLiteral("Kontoplanen kan inte importeras.") + CRLF + error.Message());
         return std::nullopt;
     }
+    const bool ask = answers == TImportAnswers::Ask;
     const auto yes = [ask](const QString& question) {
         return !ask || Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;
     };
     if (!plan.NewAccounts.empty() && !yes(ChartImportQuestion(plan)))
         return std::nullopt;
-    const bool takeCompany = plan.OffersCompany() && yes(CompanyOfferQuestion(plan));
-    const bool takeYears = plan.OffersYears() && yes(YearsOfferQuestion(plan));
-    const int added = ApplyChartImport(plan, takeCompany, takeYears);
+    TChartImportChoices choices;
+    choices.Company = plan.OffersCompany() && yes(CompanyOfferQuestion(plan));
+    choices.Years = plan.OffersYears() && yes(YearsOfferQuestion(plan));
+    choices.SpecialAccounts = plan.OffersSpecialAccounts() && answers != TImportAnswers::TakeFileData
+        && yes(SpecialAccountsOfferQuestion(plan));
+    const int added = ApplyChartImport(plan, choices);
     ShowInformation(added == 0 ? QStringLiteral("Kontoplanen har redan alla konton i filen; inget konto lades till.")
                                : QStringLiteral("%1 konton har lagts till i kontoplanen.").arg(added));
-    return added;
+    if (plan.OffersSpecialAccounts() && answers == TImportAnswers::TakeFileData)
+        ShowInformation(SpecialAccountsNotSetMessage(plan));
+    QList<int> numbers;
+    for (const TSIEAccount& account : plan.NewAccounts)
+        numbers.append(account.Number.toInt());
+    return numbers;
 }

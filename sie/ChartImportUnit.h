@@ -1,14 +1,18 @@
 #pragma once
 
 #include "SIEReaderUnit.h"
+#include "SpecialAccountProposalUnit.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
 
 // Starting a company from the SIE file of its bookkeeping program: the accounts
 // the chart lacks are added, and an empty company name, organisation number and
-// fiscal years may be taken from the file. Nothing that exists is changed.
+// fiscal years may be taken from the file, and the special accounts the chart
+// names by its BAS numbers proposed where the company has none. Nothing that
+// exists is changed.
 
 // What an import would do to the connected company.
 struct TChartImportPlan {
@@ -22,9 +26,27 @@ struct TChartImportPlan {
     QString YearEnd;
     QString PreviousYearBegin;
     QString PreviousYearEnd;
+    // Proposed for the special-account settings that name no account of the chart,
+    // from the chart as it is after the import.
+    std::vector<TSpecialAccountProposal> SpecialAccounts;
 
     bool OffersCompany() const { return !CompanyName.isEmpty() || !OrganizationNumber.isEmpty(); }
     bool OffersYears() const { return !YearBegin.isEmpty() || !PreviousYearBegin.isEmpty(); }
+    bool OffersSpecialAccounts() const { return !SpecialAccounts.empty(); }
+};
+
+// What of the plan's offers is taken; the new accounts always are.
+struct TChartImportChoices {
+    bool Company = false;
+    bool Years = false;
+    bool SpecialAccounts = false;
+};
+
+// Who answers the questions of an import.
+enum class TImportAnswers {
+    Ask,            // the user, through the prompt seam
+    TakeAll,        // nobody: every offer is taken, the special accounts too
+    TakeFileData,   // nobody: the file's name and years are taken; the special accounts are only told
 };
 
 // Compares the file with the company. Raises ESIEError when the file holds no
@@ -36,13 +58,17 @@ TChartImportPlan PlanChartImport(const TSIEFileContent& file);
 QString ChartImportQuestion(const TChartImportPlan& plan);
 QString CompanyOfferQuestion(const TChartImportPlan& plan);
 QString YearsOfferQuestion(const TChartImportPlan& plan);
+QString SpecialAccountsOfferQuestion(const TChartImportPlan& plan);
+// Told instead of the question when the special accounts are not to be set.
+QString SpecialAccountsNotSetMessage(const TChartImportPlan& plan);
 
-// Adds the new accounts to the ordinary chart, and the offered settings that the
-// user took, all in one transaction. Returns the number of accounts added.
-int ApplyChartImport(const TChartImportPlan& plan, bool takeCompany, bool takeYears);
+// Adds the new accounts to the ordinary chart, and the offered settings that were
+// taken, all in one transaction. Returns the number of accounts added.
+int ApplyChartImport(const TChartImportPlan& plan, const TChartImportChoices& choices);
 
 // The whole import through the prompt seam. Asking: the plan is shown for a Yes
-// and each offer asked for; without asking (qvb-cli) everything is taken. A file
-// that is not SIE or is broken is told and changes nothing. The number of
-// accounts added, or nothing when the file was refused or the user said no.
-std::optional<int> ImportChartOfAccounts(const QString& fileName, bool ask);
+// and each offer asked for; otherwise the offers are taken as the answers say. A
+// file that is not SIE or is broken is told and changes nothing. The numbers of
+// the accounts added, in file order, or nothing when the file was refused or the
+// user said no.
+std::optional<QList<int>> ImportChartOfAccounts(const QString& fileName, TImportAnswers answers);

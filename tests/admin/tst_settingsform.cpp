@@ -76,9 +76,31 @@ struct TScreen {
     {
         QTreeWidgetItem* item = list->findItems(firstColumn, Qt::MatchExactly).value(0);
         QVERIFY2(item, qPrintable(firstColumn));
+        list->scrollToItem(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
 };
+
+int VatOfAccount(int accountNumber)
+{
+    return Scalar(QStringLiteral("SELECT fkVatID FROM expense_ChartOfAccounts WHERE AccountNumber = %1").arg(accountNumber))
+        .toInt();
+}
+
+int GroupRows()
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_AccountGroupChartOfAccountRelation")).toInt();
+}
+
+QStringList ChosenRows(const QTreeWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->isSelected())
+            texts.append(list->topLevelItem(i)->text(0));
+    }
+    return texts;
+}
 
 QStringList FirstColumn(const QTreeWidget* list)
 {
@@ -113,7 +135,10 @@ private slots:
     void accountListsOwnCodingAndChart();
     void accountNewPresetAndDuplicate();
     void accountDeleteAndCancelKeepsIt();
+    void chosenAccountsChangeInOneStep();
+    void chosenAccountsChangeAllOrNothing();
     void importChartFromSIE();
+    void importShowsAndProposes();
 };
 
 void TestSettingsForm::openingCreatesVatCode5()
@@ -528,6 +553,78 @@ void TestSettingsForm::accountDeleteAndCancelKeepsIt()
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 6540")).toInt(), 0);
 }
 
+void TestSettingsForm::chosenAccountsChangeInOneStep()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    QTreeWidget* list = form.COAListView;
+    screen.ShowPage(form.TabSheet3);
+    QVERIFY(!form.SetVatButton->isEnabled());
+    form.AccountTypeComboBox->setFocus();
+    QTest::keyClick(form.AccountTypeComboBox, Qt::Key_Down);   // "Kontoplan"
+    QCOMPARE(QApplication::focusWidget(), list);
+
+    // Three rows by the keyboard, then the second rate for all of them.
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    const QStringList chosen = ChosenRows(list);
+    QCOMPARE(chosen, FirstColumn(list).mid(0, 3));
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.SelectedVatCombo);
+    QTest::keyClick(form.SelectedVatCombo, Qt::Key_Down);
+    QCOMPARE(form.SelectedVatCombo->currentText(), QStringLiteral("12"));
+    QTest::keyClick(form.SelectedVatCombo, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    for (const QString& number : chosen)
+        QCOMPARE(VatOfAccount(number.toInt()), 2);
+    QCOMPARE(ChosenRows(list), chosen);   // still chosen for the next change
+    QCOMPARE(list->findItems(chosen[0], Qt::MatchExactly).value(0)->text(2), QStringLiteral("12"));
+
+    // The whole chart becomes own-coding accounts with Ctrl+A and Alt+J.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(ChosenRows(list).size(), 18);
+    QTest::keyClick(list, Qt::Key_J, Qt::AltModifier);
+    QTRY_COMPARE(GroupRows(), 0);   // a mnemonic clicks the button as a key press does, on its release
+
+    // Back in the "Egen kontering" list, two of them go back to the chart with Alt+N.
+    form.AccountTypeComboBox->setFocus();
+    QTest::keyClick(form.AccountTypeComboBox, Qt::Key_Up);
+    QCOMPARE(list->topLevelItemCount(), 18);
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+    const QStringList moved = ChosenRows(list);
+    QCOMPARE(moved.size(), 2);
+    QTest::keyClick(list, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(GroupRows(), 2);
+    QCOMPARE(list->topLevelItemCount(), 16);
+    QVERIFY(!FirstColumn(list).contains(moved[0]) && !FirstColumn(list).contains(moved[1]));
+    QVERIFY(!form.SetOwnCodingButton->isEnabled());
+    QVERIFY(screen.Prompt.Texts().isEmpty());
+}
+
+void TestSettingsForm::chosenAccountsChangeAllOrNothing()
+{
+    TScreen screen;
+    TSettingsForm& form = *screen.Form;
+    screen.ShowPage(form.TabSheet3);
+    const int fuelVat = VatOfAccount(5611);
+    // The second account of the change cannot be written.
+    Exec(QStringLiteral("CREATE TRIGGER refuse_5800 BEFORE UPDATE ON expense_ChartOfAccounts "
+                        "WHEN NEW.AccountNumber = 5800 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    screen.Choose(form.COAListView, QStringLiteral("5611"));
+    QTreeWidgetItem* travel = form.COAListView->findItems(QStringLiteral("5800"), Qt::MatchExactly).value(0);
+    QTest::mouseClick(form.COAListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      form.COAListView->visualItemRect(travel).center());
+    QCOMPARE(ChosenRows(form.COAListView).size(), 2);
+    form.SelectedVatCombo->setCurrentIndex(3);
+    QTest::mouseClick(form.SetVatButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Asked().size(), 1);
+    QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Error);
+    QCOMPARE(VatOfAccount(5611), fuelVat);
+}
+
 void TestSettingsForm::importChartFromSIE()
 {
     TScreen screen(TTestCompany::TSource::Template);
@@ -543,10 +640,8 @@ void TestSettingsForm::importChartFromSIE()
     QTest::mouseClick(form.ImportCOAButton, Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts().last(), QStringLiteral("2 konton har lagts till i kontoplanen."));
     QCOMPARE(form.CompanyNameEdit->text(), QStringLiteral("Åkeri AB"));
-    // Imported accounts belong to the ordinary chart.
-    QCOMPARE(form.COAListView->topLevelItemCount(), 0);
-    form.AccountTypeComboBox->setCurrentIndex(1);
-    emit form.AccountTypeComboBox->activated(1);
+    // Imported accounts belong to the ordinary chart, which the list now shows.
+    QCOMPARE(form.AccountTypeComboBox->currentText(), QStringLiteral("Kontoplan"));
     QCOMPARE(FirstColumn(form.COAListView), (QStringList{"1930", "2640"}));
     QTest::mouseClick(form.OkButton, Qt::LeftButton);
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Åkeri AB"));
@@ -557,6 +652,63 @@ void TestSettingsForm::importChartFromSIE()
     screen.ShowPage(screen.Form->TabSheet3);
     QTest::mouseClick(screen.Form->ImportCOAButton, Qt::LeftButton);
     QVERIFY(screen.Prompt.Texts().isEmpty());
+}
+
+void TestSettingsForm::importShowsAndProposes()
+{
+    TScreen screen;
+    // A company without an incoming-VAT account, although its chart has 2640.
+    SetSetting(QStringLiteral("INCOMINGVAT"), QString());
+    screen.Reopen();
+    TSettingsForm& opened = *screen.Form;
+    QTreeWidget* list = opened.COAListView;
+    screen.ShowPage(opened.TabSheet3);
+    QCOMPARE(opened.AccountEdit5->text(), QString());
+    const QString longName = QStringLiteral("Förutbetalda kostnader och upplupna intäkter för leasing av "
+                                            "personbilar och andra transportmedel");
+    const QString path = screen.Company.Folder() + QStringLiteral("kontoplan.se");
+    WriteFile(path, ToPC8(QStringLiteral("#FLAGGA 0\r\n#SIETYP 1\r\n#KONTO 1930 \"Bank\"\r\n"
+                                         "#KONTO 1790 \"%1\"\r\n#KONTO 2641 \"Debiterad ingående moms\"\r\n")
+                              .arg(longName)));
+    screen.Prompt.AnswerFileName(path);
+    screen.Prompt.Answer(TAnswer::Yes);
+    screen.Prompt.Answer(TAnswer::Yes);
+    QTest::mouseClick(opened.ImportCOAButton, Qt::LeftButton);
+    QCOMPARE(screen.Prompt.Texts().mid(1), (QStringList{"Inställningarna saknar konton som kontoplanen har:\r\n"
+                                                        "Ingående moms: 2640  Ingående moms\r\nVill du använda dem?",
+                                                        "2 konton har lagts till i kontoplanen."}));
+    // The field shows what the import set, so that "Spara" keeps it.
+    QCOMPARE(opened.AccountEdit5->text(), QStringLiteral("2640"));
+    QCOMPARE(opened.AccountLabel5->text(), QStringLiteral("Ingående moms"));
+
+    // The whole chart, the new accounts chosen and the first of them focused.
+    QCOMPARE(opened.AccountTypeComboBox->currentText(), QStringLiteral("Kontoplan"));
+    QCOMPARE(list->topLevelItemCount(), 20);
+    QStringList added = ChosenRows(list);
+    added.sort();
+    QCOMPARE(added, (QStringList{"1790", "2641"}));
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(opened.SetVatButton->isEnabled());
+
+    // The long name is all there to read: it wraps within its column.
+    QTreeWidgetItem* longRow = list->findItems(QStringLiteral("1790"), Qt::MatchExactly).value(0);
+    QTreeWidgetItem* shortRow = list->findItems(QStringLiteral("1930"), Qt::MatchExactly).value(0);
+    QVERIFY(list->fontMetrics().horizontalAdvance(longName) > list->columnWidth(1));
+    QVERIFY2(list->visualItemRect(longRow).height() >= 2 * list->visualItemRect(shortRow).height(),
+             qPrintable(QString::number(list->visualItemRect(longRow).height())));
+
+    // Enter opens the editor on the focused account.
+    TEditChartOfAccountForm& editor = EditChartOfAccountForm();
+    QString edited;
+    WhenShown(editor, [&] {
+        edited = editor.AccountNumberEdit->text();
+        QTest::mouseClick(editor.Button2, Qt::LeftButton);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(edited, list->currentItem()->text(0));
+    QVERIFY(added.contains(edited));
+    QTest::mouseClick(opened.OkButton, Qt::LeftButton);
+    QCOMPARE(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0), 3);
 }
 
 QTEST_MAIN(TestSettingsForm)

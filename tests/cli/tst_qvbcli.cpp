@@ -132,6 +132,9 @@ void TestQvbCli::helpAndVersion_data()
         << QStringList{"export-sie", "--database", "company", "--help"} << QStringLiteral("  --from DATUM ");
     QTest::newRow("import in the help") << QStringList{"--help"} << QStringLiteral("  import-accounts ");
     QTest::newRow("import help") << QStringList{"import-accounts", "--help"} << QStringLiteral("  --input FIL ");
+    QTest::newRow("import help: special accounts only on request")
+        << QStringList{"import-accounts", "--help"}
+        << QStringLiteral("  --set-accounts           Sätter även de föreslagna kontona i inställningarna.\n");
     QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("qvb-cli 4.0.6 (2012-02-09)\n");
 }
 
@@ -367,9 +370,18 @@ void TestQvbCli::importsAccounts()
                                           "#KONTO 6212 \"Mobiltelefon\"\r\n#KONTO 7690 \"Övriga personalkostnader\"\r\n")));
     const TRun run = Run({"import-accounts", "--database", "company", "--input", input});
     QCOMPARE(run.ExitCode, 0);
-    QCOMPARE(run.Errors, QStringLiteral("2 konton har lagts till i kontoplanen.\n"));
+    // The company has no rounding account: the chart's 3740 is told, not set.
+    QCOMPARE(run.Errors, QStringLiteral("2 konton har lagts till i kontoplanen.\n"
+                                        "Inställningarna saknar konton som kontoplanen har; de sattes inte:\n"
+                                        "Öresavrundning: 3740  Öres- och kronutjämning\n"));
     QCOMPARE(Scalar(QStringLiteral("SELECT AccountName FROM expense_ChartOfAccounts WHERE AccountNumber = 7690")).toString(),
              QStringLiteral("Övriga personalkostnader"));
+    QCOMPARE(GetSetting(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), QStringLiteral("none")), QStringLiteral("none"));
+    const TRun setting = Run({"import-accounts", "--database", "company", "--input", input, "--set-accounts"});
+    QCOMPARE(setting.ExitCode, 0);
+    QCOMPARE(setting.Errors, QStringLiteral("Kontoplanen har redan alla konton i filen; inget konto lades till.\n"));
+    QCOMPARE(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0), m_company->Rounding);
+    QCOMPARE(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0), m_company->Credit);
 
     // A cut file changes nothing and says where it breaks.
     WriteFile(input, ToPC8(QStringLiteral("#FLAGGA 0\r\n#KONTO 1510 \"Kundf")));

@@ -22,6 +22,17 @@ int AccountCount()
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts")).toInt();
 }
 
+int AddedCount(const std::optional<QList<int>>& added)
+{
+    return added ? int(added->size()) : -1;
+}
+
+int AccountKey(int number)
+{
+    TChartOfAccount account;
+    return account.FindByAccountNumber(QString::number(number));
+}
+
 QString AccountName(int number)
 {
     TChartOfAccount account;
@@ -48,6 +59,14 @@ const QStringList ChartFile = {
     QStringLiteral("#KONTO 7690 \"Övriga personalkostnader, åäö ÅÄÖ\""),
 };
 
+// The chart file with the three accounts that BAS gives the special settings.
+const QStringList ChartWithSpecialAccounts = ChartFile + QStringList{
+    QStringLiteral("#KONTO 2640 \"Ingående moms\""),
+    QStringLiteral("#KONTO 2890 \"Övriga kortfristiga skulder\""),
+    QStringLiteral("#KONTO 2898 \"Skuld företagskort\""),
+    QStringLiteral("#KONTO 3740 \"Öres- och kronutjämning\""),
+};
+
 } // namespace
 
 class TestChartImport : public QObject {
@@ -61,6 +80,9 @@ private slots:
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void secondImportAddsNothing();
+    void specialAccountsProposedInOneQuestion();
+    void specialAccountsByAnswers_data();
+    void specialAccountsByAnswers();
 
 private:
     QString Write(const QStringList& lines)
@@ -86,7 +108,7 @@ void TestChartImport::newCompanyTakesChartNameAndYears()
     prompt.Answer(TAnswer::Yes);
     prompt.Answer(TAnswer::Yes);
     prompt.Answer(TAnswer::Yes);
-    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(5));
+    QCOMPARE(AddedCount(ImportChartOfAccounts(Write(ChartFile), TImportAnswers::Ask)), 5);
     const QStringList asked = prompt.Texts();
     QCOMPARE(asked.size(), 4);
     QVERIFY2(asked[0].startsWith(QStringLiteral("5 konton läggs till i kontoplanen:\r\n1510  Kundfordringar\r\n")),
@@ -115,7 +137,7 @@ void TestChartImport::existingAccountsAndSettingsAreLeftAlone()
     TScriptedPrompt prompt;
     prompt.Answer(TAnswer::Yes);
     // The demo company has its name, number and years: only the accounts are asked for.
-    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(3));
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), TImportAnswers::Ask), std::optional(QList<int>{1510, 2641, 7690}));
     QCOMPARE(prompt.Asked().size(), 2);
     QVERIFY(prompt.Texts()[0].contains(QStringLiteral("2 konton i filen finns redan och lämnas som de är.")));
     QCOMPARE(AccountCount(), before + 3);
@@ -129,7 +151,7 @@ void TestChartImport::sayingNoChangesNothing()
     const TTestCompany company(TTestCompany::TSource::Template);
     TScriptedPrompt prompt;
     prompt.Answer(TAnswer::No);
-    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::nullopt);
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), TImportAnswers::Ask), std::nullopt);
     QCOMPARE(AccountCount(), 0);
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QString());
 
@@ -138,7 +160,7 @@ void TestChartImport::sayingNoChangesNothing()
     prompt.Answer(TAnswer::Yes);
     prompt.Answer(TAnswer::No);
     prompt.Answer(TAnswer::No);
-    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(5));
+    QCOMPARE(AddedCount(ImportChartOfAccounts(Write(ChartFile), TImportAnswers::Ask)), 5);
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QString());
     QCOMPARE(GetSetting(QStringLiteral("YEARRARBEGIN"), QString()), QString());
 }
@@ -169,7 +191,7 @@ void TestChartImport::refusedFilesChangeNothing()
     QFETCH(QString, message);
     const TTestCompany company(TTestCompany::TSource::Template);
     TScriptedPrompt prompt;
-    QCOMPARE(ImportChartOfAccounts(Write(lines), true), std::nullopt);
+    QCOMPARE(ImportChartOfAccounts(Write(lines), TImportAnswers::Ask), std::nullopt);
     QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Kontoplanen kan inte importeras.\r\n") + message});
     QCOMPARE(prompt.Asked()[0].Kind, TMessageKind::Error);
     QCOMPARE(AccountCount(), 0);
@@ -180,13 +202,74 @@ void TestChartImport::secondImportAddsNothing()
 {
     const TTestCompany company(TTestCompany::TSource::Template);
     TScriptedPrompt prompt;
-    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), false), std::optional<int>(5));
+    QCOMPARE(AddedCount(ImportChartOfAccounts(Write(ChartFile), TImportAnswers::TakeAll)), 5);
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Åkeri \"Norr\" AB"));
     prompt.Reset();
-    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), true), std::optional<int>(0));
+    QCOMPARE(ImportChartOfAccounts(Write(ChartFile), TImportAnswers::Ask), std::optional(QList<int>{}));
     QCOMPARE(prompt.Texts(),
              QStringList{QStringLiteral("Kontoplanen har redan alla konton i filen; inget konto lades till.")});
     QCOMPARE(AccountCount(), 5);
+}
+
+void TestChartImport::specialAccountsProposedInOneQuestion()
+{
+    const TTestCompany company(TTestCompany::TSource::Template);
+    // A key that names no account is as good as none; a set one stays.
+    SetSetting(QStringLiteral("INCOMINGVAT"), QStringLiteral("999"));
+    TChartOfAccount rounding;
+    rounding.AccountNumber = 3741;
+    rounding.Save();
+    SetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), rounding.Id);
+
+    TScriptedPrompt prompt;
+    for (int i = 0; i < 4; ++i)
+        prompt.Answer(TAnswer::Yes);
+    QCOMPARE(AddedCount(ImportChartOfAccounts(Write(ChartWithSpecialAccounts), TImportAnswers::Ask)), 9);
+    const QStringList asked = prompt.Texts();
+    QCOMPARE(asked.size(), 5);
+    QCOMPARE(asked[3], QStringLiteral("Inställningarna saknar konton som kontoplanen har:\r\n"
+                                      "Kreditkonto: 2898  Skuld företagskort\r\n"
+                                      "Ingående moms: 2640  Ingående moms\r\n"
+                                      "Vill du använda dem?"));
+    QCOMPARE(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0), AccountKey(2898));
+    QCOMPARE(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0), AccountKey(2640));
+    QCOMPARE(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0), rounding.Id);
+}
+
+void TestChartImport::specialAccountsByAnswers_data()
+{
+    QTest::addColumn<TImportAnswers>("answers");
+    QTest::addColumn<TAnswer>("answer");   // to the question, when asked
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("lastMessage");
+    const QString told = QStringLiteral("Inställningarna saknar konton som kontoplanen har; de sattes inte:\r\n"
+                                        "Öresavrundning: 3740  Öres- och kronutjämning\r\n"
+                                        "Kreditkonto: 2898  Skuld företagskort\r\n"
+                                        "Ingående moms: 2640  Ingående moms");
+    const QString added = QStringLiteral("9 konton har lagts till i kontoplanen.");
+    QTest::newRow("asked, Nej") << TImportAnswers::Ask << TAnswer::No << false << added;
+    QTest::newRow("asked, Ja") << TImportAnswers::Ask << TAnswer::Yes << true << added;
+    QTest::newRow("taking all") << TImportAnswers::TakeAll << TAnswer::No << true << added;
+    QTest::newRow("taking the file's data only") << TImportAnswers::TakeFileData << TAnswer::No << false << told;
+}
+
+void TestChartImport::specialAccountsByAnswers()
+{
+    QFETCH(TImportAnswers, answers);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, set);
+    QFETCH(QString, lastMessage);
+    const TTestCompany company(TTestCompany::TSource::Template);
+    TScriptedPrompt prompt;
+    prompt.Answer(TAnswer::Yes);
+    prompt.Answer(TAnswer::Yes);
+    prompt.Answer(TAnswer::Yes);
+    prompt.Answer(answer);
+    QCOMPARE(AddedCount(ImportChartOfAccounts(Write(ChartWithSpecialAccounts), answers)), 9);
+    QCOMPARE(prompt.Texts().last(), lastMessage);
+    QCOMPARE(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0), set ? AccountKey(3740) : 0);
+    QCOMPARE(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0), set ? AccountKey(2898) : 0);
+    QCOMPARE(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0), set ? AccountKey(2640) : 0);
 }
 
 QTEST_MAIN(TestChartImport)
