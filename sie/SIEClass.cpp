@@ -363,7 +363,7 @@ void TSIE::WriteDocument(QIODevice& stream) const
 {
     const QByteArray bytes = DocumentBytes();
     if (stream.write(bytes) != bytes.size())
-        throw EError(QStringLiteral("Cannot write the SIE file: ") + stream.errorString());
+        throw EError(QStringLiteral("SIE-filen kunde inte skrivas: ") + stream.errorString());
 }
 
 // ---------------------------------------------------------------- helpers

@@ -15,6 +15,7 @@
 #include "VoucherSourceUnit.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -28,10 +29,8 @@ namespace {
 
 const QString NoIncomingVatAccount = QStringLiteral("Du måste ställa in ingående momskonto.");
 const QString NothingToExport = QStringLiteral("Finns inget att exportera på vald period!");
-const QString DifferencesInSelection =
-    QStringLiteral("Pga differens i urvalet kan inte fakturorna exporteras.") + CRLF
-    + QStringLiteral("Korrigera differenserna eller byt till annat bokföringsdatum på de fakturor som har "
-                     "differens och gör om exporten.");
+// The vouchers named in the refusal; more would push its buttons off the screen.
+constexpr qsizetype NamedDifferencesAtMost = 10;
 const QString NoRoundingAccount = QStringLiteral("Du har valt att avrunda beloppen för export i inställningar.")
                                   + CRLF + QStringLiteral("Men du måste även ställa in konto för öresutjämning!");
 const QString SIEFilter = QStringLiteral("SIE (*.si);;Alla filer (*.*)");
@@ -41,6 +40,19 @@ const QString ExportInProgress =
     + QStringLiteral("Försök igen om en stund.");
 const QString ChangedDuringExport = QStringLiteral("Fakturorna ändrades av någon annan under exporten.") + CRLF
                                     + QStringLiteral("Inget exporterades; gör om exporten.");
+
+// The refusal names the vouchers to correct, so that nobody has to print the
+// selection to find them.
+QString DifferencesInSelection(const QStringList& invoiceNumbers)
+{
+    QString named = invoiceNumbers.first(qMin(invoiceNumbers.size(), NamedDifferencesAtMost)).join(QStringLiteral(", "));
+    if (invoiceNumbers.size() > NamedDifferencesAtMost)
+        named += QStringLiteral(" … och %1 till").arg(invoiceNumbers.size() - NamedDifferencesAtMost);
+    return QStringLiteral("Pga differens i urvalet kan inte fakturorna exporteras.") + CRLF
+           + QStringLiteral("Korrigera differenserna eller byt till annat bokföringsdatum på de fakturor som har "
+                            "differens och gör om exporten.")
+           + CRLF + CRLF + QStringLiteral("Ver.nr. med differens: ") + named;
+}
 
 QString MissingAccount(const QString& invoiceNumber)
 {
@@ -94,12 +106,15 @@ QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
     if (invoices.IsEmpty())
         return NothingToExport;
     TInvoice invoice;
+    QStringList withDifferences;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
         invoice.LoadFromQuery(invoices);
         if (InvoiceHasDifferences(invoice.TotalAmount, source.IsPrivateCard(invoice),
                                   PurchaseAmounts(selection.RowsOf(invoice.Id))))
-            return DifferencesInSelection;
+            withDifferences.append(invoice.InvoiceNumber);
     }
+    if (!withDifferences.isEmpty())
+        return DifferencesInSelection(withDifferences);
     if (source.RoundAmounts() && !source.Account(source.RoundingKey()).Found())
         return NoRoundingAccount;
     return {};
@@ -213,10 +228,15 @@ public:
         }
         if (!m_file.open(QIODevice::WriteOnly))
             throw Failure(m_file.errorString());
-        if (request.WriteDocument)
-            request.WriteDocument(m_file, document);
-        else
-            document.WriteDocument(m_file);
+        try {
+            if (request.WriteDocument)
+                request.WriteDocument(m_file, document);
+            else
+                document.WriteDocument(m_file);
+        } catch (const EError&) {
+            // A full disk: the user learns which file, and what to do.
+            throw Failure(m_file.errorString());
+        }
     }
 
     // After Rename: the file as it now is on disk.
@@ -248,7 +268,11 @@ public:
 private:
     EError Failure(const QString& reason) const
     {
-        return EError(QStringLiteral("Cannot write the SIE file %1: %2").arg(m_file.fileName(), reason));
+        return EError(QStringLiteral("SIE-filen %1 kunde inte skrivas: %2")
+                          .arg(QDir::toNativeSeparators(m_file.fileName()), reason)
+                      + CRLF + QStringLiteral("Inga fakturor har markerats som exporterade.") + CRLF
+                      + QStringLiteral("Kontrollera att mappen finns och att du får skriva i den, eller välj en "
+                                       "annan mapp, och gör om exporten."));
     }
 
     QSaveFile m_file;

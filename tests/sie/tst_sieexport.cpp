@@ -85,6 +85,8 @@ private slots:
     void writesTheWorkedExample();
     void exportsEachInvoiceOnce();
     void aDifferenceStopsTheWholeExport();
+    void refusalNamesTheVouchersWithDifferences_data();
+    void refusalNamesTheVouchersWithDifferences();
     void privateCardIsCreditedItsPurchases();
     void emptyToDateHasNoUpperBound();
     void transactionsFollowTheCodeOrder();
@@ -191,9 +193,38 @@ void TestSIEExport::aDifferenceStopsTheWholeExport()
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Refused);
     QCOMPARE(prompt.Texts(),
              QStringList{"Pga differens i urvalet kan inte fakturorna exporteras.\r\nKorrigera differenserna eller "
-                         "byt till annat bokföringsdatum på de fakturor som har differens och gör om exporten."});
+                         "byt till annat bokföringsdatum på de fakturor som har differens och gör om exporten."
+                         "\r\n\r\nVer.nr. med differens: 4"});
     QVERIFY(!QFile::exists(OutputFile()));
     QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10, 10, 10, 10}));
+}
+
+void TestSIEExport::refusalNamesTheVouchersWithDifferences_data()
+{
+    QTest::addColumn<int>("invoices");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one") << 1 << "101";
+    QTest::newRow("ten, all named") << 10 << "101, 102, 103, 104, 105, 106, 107, 108, 109, 110";
+    QTest::newRow("thirteen, ten and the rest counted")
+        << 13 << "101, 102, 103, 104, 105, 106, 107, 108, 109, 110 … och 3 till";
+}
+
+// The user learns which vouchers to correct, not only that some exist.
+void TestSIEExport::refusalNamesTheVouchersWithDifferences()
+{
+    QFETCH(int, invoices);
+    QFETCH(QString, named);
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    company.AddCodedInvoice(travel, "1", "2024-02-01", 100);   // without differences: not named
+    for (int i = 1; i <= invoices; ++i) {
+        const int invoice = company.AddCodedInvoice(travel, QString::number(100 + i), "2024-02-02", 100);
+        Run(QStringLiteral("update expense_Invoices set TotalAmount = 120 where Invoice_ID = %1").arg(invoice));
+    }
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Refused);
+    QCOMPARE(prompt.Texts().size(), 1);
+    QCOMPARE(prompt.Texts().front().split(QStringLiteral("\r\n")).last(), "Ver.nr. med differens: " + named);
 }
 
 void TestSIEExport::privateCardIsCreditedItsPurchases()
@@ -423,7 +454,18 @@ void TestSIEExport::failedWriteLeavesEveryInvoiceRegistered()
     company.AddCodedInvoice(travel, "2", "2024-02-02", 100);
     const QString unwritable = OutputFile("missing folder/export.si");
 
-    QVERIFY_THROWS_EXCEPTION(EError, Export(unwritable));
+    try {
+        Export(unwritable);
+        QFAIL("the export did not fail");
+    } catch (const EError& error) {
+        // In Swedish, naming the file and what to do.
+        const QStringList lines = error.Message().split(QStringLiteral("\r\n"));
+        QVERIFY2(lines.value(0).startsWith("SIE-filen " + QDir::toNativeSeparators(unwritable) + " kunde inte skrivas: "),
+                 qPrintable(error.Message()));
+        QCOMPARE(lines.mid(1), (QStringList{"Inga fakturor har markerats som exporterade.",
+                                            "Kontrollera att mappen finns och att du får skriva i den, eller välj en "
+                                            "annan mapp, och gör om exporten."}));
+    }
     QVERIFY(!QFile::exists(unwritable));
     QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
     QCOMPARE(prompt.Texts(), QStringList());
