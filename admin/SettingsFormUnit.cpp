@@ -36,6 +36,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QShortcut>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -145,6 +146,17 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent)
         });
     });
 
+    SetHelpContext(*this, SettingsHelpContext);
+    // Ctrl+Tab turns the pages: the work area would take it for its windows first.
+    const auto pageKey = [this](const QKeySequence& key, int step) {
+        auto* shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int pages = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + pages) % pages);
+        });
+    };
+    pageKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    pageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
     SetHelpContext(*this, SettingsHelpContext);
     // Ctrl+Tab turns the pages: the work area would take it for its windows first.
     const auto pageKey = [this](const QKeySequence& key, int step) {

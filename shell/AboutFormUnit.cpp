@@ -5,6 +5,7 @@
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "DesktopLinksUnit.h"
+#include "HelpUnit.h"
 #include "PromptUnit.h"
 #include "ValdronaConstantUnit.h"
 
@@ -28,6 +29,7 @@ const QString SupportAddress = QStringLiteral("support@valdrona.se");
 const QString LegalNotice = QStringLiteral("Copyright © 2012 Valdrona AB. Alla rättigheter förbehållna.");
 const QString MdacPrefix = QStringLiteral("MDAC-version: ");
 constexpr char MdacSequence[] = "mdac";
+constexpr int AboutHelpContext = 206;
 
 // The Qt version the plugin was built against, as major.minor.patch.build.
 QString PluginVersion(const QJsonObject& metaData)
@@ -116,6 +118,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Om ") + QString::fromUtf8(ProductName));
     setWindowIcon(ProgramIcon());
+    SetHelpContext(*this, AboutHelpContext);
     m_plugin = FindDriverPlugin(IsConnected() ? GetDatabaseEngine().DriverName() : QString());
     BuildControls();
     // Keystrokes pass the window before its controls, for the hidden diagnostic.
@@ -178,9 +181,38 @@ void TAboutForm::BuildControls()
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress)
-        FollowMdacSequence(static_cast<const QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (IsClosingKey(*key)) {
+            Button1->click();
+            return true;
+        }
+        FollowMdacSequence(key);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event)
+{
+    if (IsClosingKey(*event)) {
+        Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TAboutForm::IsClosingKey(const QKeyEvent& event)
+{
+    // "&Ok" is the box's default: a child window has no dialog to press it on Enter.
+    if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space: return true;
+    default: return false;
+    }
 }
 
 void TAboutForm::FollowMdacSequence(const QKeyEvent* event)
@@ -209,4 +241,5 @@ void TAboutForm::showEvent(QShowEvent* event)
     m_framed = true;
     setFixedSize(sizeHint());
     FixChildFrame(this, {});
+    Button1->setFocus();
 }

@@ -38,9 +38,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Enter, Esc and Space close the box, wherever its focus is.
+    static bool IsClosingKey(const QKeyEvent& event);
     void BuildControls();
     // The hidden diagnostic: m, d, a, c typed in a row shows the plugin's path.
     void FollowMdacSequence(const QKeyEvent* event);

@@ -220,5 +220,9 @@ void TDatabaseForm::NewDBClick()
         return;
     }
     BuildList();
-    SelectLastUsed();
+    // The company just made is the one the user goes on with.
+    cbDatabase->setCurrentIndex(cbDatabase->findText(fileName.chopped(3)));
+    UpdateOpenEnabled();
+    ShowInformation(QStringLiteral("Databasen ") + fileName.chopped(3)
+                    + QStringLiteral(" har skapats och är vald. Tryck Anslut för att öppna den."));
 }

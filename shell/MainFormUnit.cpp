@@ -130,16 +130,17 @@ void TMainForm::BuildMenus()
 
     QMenu* file = AddMenu(nullptr, "Arkiv1", QStringLiteral("&Arkiv"));
     QMenu* exportMenu = AddMenu(file, "Exportera1", QStringLiteral("&Exportera"));
-    exportMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(AddEntry(exportMenu, "SIE1", QStringLiteral("SIE...")), &QAction::triggered, this, [this] {
-        RunGuarded([this] {
-            OpenChildWindow(QStringLiteral("SIEExportForm"), [] {
-                auto* form = new TSIEExportForm;
-                form->SetControlPrint(PreviewExportSelection);
-                return form;
+    // Ctrl+E runs the export: a shortcut on the submenu itself would only open nothing.
+    connect(AddEntry(exportMenu, "SIE1", QStringLiteral("SIE..."), QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, [this] {
+                RunGuarded([this] {
+                    OpenChildWindow(QStringLiteral("SIEExportForm"), [] {
+                        auto* form = new TSIEExportForm;
+                        form->SetControlPrint(PreviewExportSelection);
+                        return form;
+                    });
+                });
             });
-        });
-    });
     QMenu* importMenu = AddMenu(file, "Importera1", QStringLiteral("&Importera"));
     importMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     AddEntry(importMenu, "Efaktura1", QStringLiteral("E-faktura..."));
@@ -187,8 +188,13 @@ void TMainForm::BuildMenus()
     connect(AddEntry(help, "Hjlp3", QStringLiteral("&Hjälp")), &QAction::triggered, this,
             [] { RunGuarded(ShowHelpContents); });
     separator(help, "N8");
-    connect(AddEntry(help, "Kontrollerauppdatering1", QStringLiteral("Sök efter uppdatering...")),
-            &QAction::triggered, this, [] { RunGuarded([] { CheckForUpdate(); }); });
+    connect(AddEntry(help, "Kontrollerauppdatering1", QStringLiteral("&Sök efter uppdatering...")),
+            &QAction::triggered, this, [this] {
+                RunGuarded([this] {
+                    CheckForUpdate(UpdateAddress(), UpdateTimeoutMs,
+                                   [this](const QString& text) { statusBar()->showMessage(text); });
+                });
+            });
     separator(help, "N9");
     connect(AddEntry(help, "Om1", QStringLiteral("&Om...")), &QAction::triggered, this, [this] {
         RunGuarded([this] { OpenChildWindow(QStringLiteral("AboutForm"), [] { return new TAboutForm; }); });

@@ -1,5 +1,6 @@
 #include "UpdateCheckUnit.h"
 
+#include "ChildWindowsUnit.h"
 #include "ConfigFileUnit.h"
 #include "DesktopLinksUnit.h"
 #include "ErrorUnit.h"
@@ -17,15 +18,71 @@ bool IsFailureStatus(long status)
     return status > 399 && status != 401 && status != 407;
 }
 
-TUpdateInfo AskServer(const TWebReply& reply)
+// A failure told first in Swedish, then with the technical line it came with.
+class EUpdateFailure : public EError {
+public:
+    EUpdateFailure(const QString& reason, const QString& technical) : EError(reason + CRLF + technical) {}
+};
+
+QString Seconds(int ms)
+{
+    return QString::number(ms / 1000.0).replace(u'.', u',');
+}
+
+QString NetworkReason(const TWebReply& reply, const QUrl& address, int timeoutMs)
+{
+    switch (reply.Failure) {
+    case TWebFailure::HostNotFound:
+        return QStringLiteral("Servern %1 hittades inte. Kontrollera att datorn är ansluten till internet.")
+            .arg(address.host());
+    case TWebFailure::TimedOut:
+        return QStringLiteral("Servern svarade inte inom %1 sekunder.").arg(Seconds(timeoutMs));
+    case TWebFailure::Refused:
+        return QStringLiteral("Servern %1 gick inte att nå.").arg(address.host());
+    case TWebFailure::Redirects:
+        return QStringLiteral("Servern skickade frågan vidare för många gånger.");
+    case TWebFailure::None:
+    case TWebFailure::Other: break;
+    }
+    return QStringLiteral("Förbindelsen med servern bröts.");
+}
+
+TUpdateInfo AskServer(const TWebReply& reply, const QUrl& address, int timeoutMs)
 {
     if (!reply.Error.isEmpty())
-        throw EError(reply.Error);
+        throw EUpdateFailure(NetworkReason(reply, address, timeoutMs), reply.Error);
     if (IsFailureStatus(reply.Status))
-        throw EError(reply.ReasonPhrase.isEmpty() ? QStringLiteral("HTTP status %1").arg(reply.Status)
-                                                  : reply.ReasonPhrase);
-    return ParseUpdateReply(reply.Body);
+        throw EUpdateFailure(QStringLiteral("Servern svarade med felkod %1.").arg(reply.Status),
+                             reply.ReasonPhrase.isEmpty() ? QStringLiteral("HTTP status %1").arg(reply.Status)
+                                                          : reply.ReasonPhrase);
+    try {
+        return ParseUpdateReply(reply.Body);
+    } catch (const EError& error) {
+        throw EUpdateFailure(QStringLiteral("Serverns svar gick inte att läsa som versionsuppgifter."),
+                             error.Message());
+    }
 }
+
+// The busy pointer and the status text while the server is asked.
+class TWaitingForServer {
+public:
+    explicit TWaitingForServer(const std::function<void(const QString&)>& showStatus) : m_showStatus(showStatus)
+    {
+        if (m_showStatus)
+            m_showStatus(QStringLiteral("Söker efter uppdatering..."));
+    }
+    ~TWaitingForServer()
+    {
+        if (m_showStatus)
+            m_showStatus({});
+    }
+    TWaitingForServer(const TWaitingForServer&) = delete;
+    TWaitingForServer& operator=(const TWaitingForServer&) = delete;
+
+private:
+    const std::function<void(const QString&)>& m_showStatus;
+    TBusyCursor m_busy;
+};
 
 void ShowOutcome(const TUpdateInfo& newest, const QUrl& address)
 {
@@ -92,18 +149,22 @@ TUpdateInfo ParseUpdateReply(const QByteArray& body)
     return {date, lines[1]};
 }
 
-void CheckForUpdate(const QUrl& address, int timeoutMs)
+void CheckForUpdate(const QUrl& address, int timeoutMs, const std::function<void(const QString&)>& showStatus)
 {
     const TOneAtATime guard;
     if (!guard.First())
         return;
     TUpdateInfo newest;
     try {
-        TWebGet request(address, {UpdateUserAgent(), 5, timeoutMs});
-        const std::optional<TWebReply> reply = request.Wait();
+        std::optional<TWebReply> reply;
+        {
+            const TWaitingForServer waiting(showStatus);
+            TWebGet request(address, {UpdateUserAgent(), 5, timeoutMs});
+            reply = request.Wait();
+        }
         if (!reply)
             return;
-        newest = AskServer(*reply);
+        newest = AskServer(*reply, address, timeoutMs);
     } catch (const EError& error) {
         Prompt().Message(TMessageKind::Error,
                          QStringLiteral("Ett fel uppstod när servern skulle kontaktas:") + CRLF + error.Message()

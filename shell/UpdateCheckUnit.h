@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 // "Sök efter uppdatering...": asks the product's web server for the newest
 // version and offers its download page when it is newer than this build.
 
@@ -29,5 +31,7 @@ struct TUpdateInfo {
 TUpdateInfo ParseUpdateReply(const QByteArray& body);
 
 // The whole command, with its dialogs; returns at once when the program is
-// told to end while the server is asked.
-void CheckForUpdate(const QUrl& address = UpdateAddress(), int timeoutMs = UpdateTimeoutMs);
+// told to end while the server is asked. While it waits the pointer is busy and
+// showStatus (when given) is told what goes on; it is given an empty text after.
+void CheckForUpdate(const QUrl& address = UpdateAddress(), int timeoutMs = UpdateTimeoutMs,
+                    const std::function<void(const QString&)>& showStatus = {});

@@ -23,6 +23,18 @@ QString ReasonOfStatusLine(const QByteArray& line)
     return parts.size() < 3 ? QString() : QString::fromLatin1(parts.mid(2).join(' '));
 }
 
+TWebFailure FailureOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return TWebFailure::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT: return TWebFailure::TimedOut;
+    case CURLE_COULDNT_CONNECT: return TWebFailure::Refused;
+    case CURLE_TOO_MANY_REDIRECTS: return TWebFailure::Redirects;
+    default: return TWebFailure::Other;
+    }
+}
+
 } // namespace
 
 struct TWebGet::TTransfer {
@@ -102,6 +114,7 @@ struct TWebGet::TTransfer {
         if (result == CURLE_OK) {
             curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Reply.Status);
         } else {
+            Reply.Failure = FailureOf(result);
             Reply.Error = QString::fromUtf8(ErrorText[0] ? ErrorText : curl_easy_strerror(result)).trimmed();
         }
         Done = true;

@@ -10,8 +10,19 @@
 #include <optional>
 #include <thread>
 
+// Why no answer came, as far as the user can act on it.
+enum class TWebFailure {
+    None,          // a reply came
+    HostNotFound,  // the server's name could not be looked up
+    TimedOut,      // no whole answer within the time allowed
+    Refused,       // the server could not be reached
+    Redirects,     // sent on more often than allowed
+    Other,
+};
+
 // What a web server answered, or why no answer came.
 struct TWebReply {
+    TWebFailure Failure = TWebFailure::None;
     QString Error;          // network error (time-out, refused, too many redirects); empty when a reply came
     long Status = 0;        // status of the last response, after the redirects
     QString ReasonPhrase;   // of that status line ("Not Found")

@@ -4,6 +4,7 @@
 #include "ChildWindowsUnit.h"
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
+#include "HelpUnit.h"
 #include "NamedWidgetUnit.h"
 #include "PromptUnit.h"
 #include "SIESelectionUnit.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int DateLength = 10;   // "yyyy-mm-dd"
+constexpr int SIEExportHelpContext = 205;
 
 TDateTime EditDate(const TEntryField* edit)
 {
@@ -48,6 +50,7 @@ private:
 TSIEExportForm::TSIEExportForm(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Exportera till SIE"));
+    SetHelpContext(*this, SIEExportHelpContext);
     BuildControls();
 }
 
@@ -262,6 +265,10 @@ void TSIEExportForm::closeEvent(QCloseEvent* event)
 
 void TSIEExportForm::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelButton->click();
+        return;
+    }
     // The export is the window's default command.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ExportButton->isEnabled()) {
         ExportButton->click();

@@ -1,11 +1,74 @@
 #include "ChildWindowsUnit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+
+namespace {
+
+// The menu titles of the main window own their Alt+letter in the whole main
+// window, child windows included, so a button "&Avbryt" would lose Alt+A to
+// "&Arkiv". While the focus is in a child window, its own buttons come first.
+class TChildAccessKeys : public QObject {
+public:
+    explicit TChildAccessKeys(TChildWindowArea& area) : QObject(&area), m_area(area)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier || watched != QApplication::focusWidget())
+            return false;
+        QAbstractButton* button = ButtonOfAccessKey(QKeySequence(key->keyCombination()));
+        if (!button)
+            return false;
+        // Taken at the override, the key never reaches the menus; at the press it works the button.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        }
+        return true;
+    }
+
+private:
+    QAbstractButton* ButtonOfAccessKey(const QKeySequence& pressed) const
+    {
+        const QWidget* window = ChildWindowOf(QApplication::focusWidget());
+        if (!window)
+            return nullptr;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+                return button;
+        }
+        return nullptr;
+    }
+
+    const QWidget* ChildWindowOf(const QWidget* widget) const
+    {
+        for (; widget; widget = widget->parentWidget()) {
+            const auto* frame = qobject_cast<const QMdiSubWindow*>(widget->parentWidget());
+            if (frame && frame->mdiArea() == &m_area)
+                return widget;
+        }
+        return nullptr;
+    }
+
+    const TChildWindowArea& m_area;
+};
+
+} // namespace
 
 TChildWindowArea::TChildWindowArea(QWidget* parent) : QMdiArea(parent)
 {
     setObjectName(QStringLiteral("ClientArea"));
+    new TChildAccessKeys(*this);
 }
 
 QWidget* TChildWindowArea::OpenChildWindow(const QString& name, const TChildFactory& factory)

@@ -34,7 +34,7 @@ void TEntryField::keyPressEvent(QKeyEvent* event)
 {
     if (IsMoveOnKey(event)) {
         event->accept();
-        focusNextPrevChild(true);
+        MoveOn();
         emit EnterPressed();
         return;
     }
@@ -58,6 +58,23 @@ void TEntryField::keyPressEvent(QKeyEvent* event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TEntryField::MoveOn()
+{
+    focusNextPrevChild(true);
+    // A read-only field has nothing to type: Enter passes it by (Tab still stops
+    // there, for copying). The first one met again ends the search in a window of
+    // read-only fields only.
+    const QWidget* firstPassed = nullptr;
+    for (;;) {
+        const auto* reached = qobject_cast<const QLineEdit*>(window()->focusWidget());
+        if (!reached || !reached->isReadOnly() || reached == this || reached == firstPassed)
+            return;
+        if (!firstPassed)
+            firstPassed = reached;
+        focusNextPrevChild(true);
+    }
 }
 
 void TEntryField::focusOutEvent(QFocusEvent* event)

@@ -47,6 +47,8 @@ protected:
 
 private:
     bool IsMoveOnKey(const QKeyEvent* event) const;
+    // To the next field of the window that takes typing.
+    void MoveOn();
 
     TKeyFilter m_filter;
     TExitMask m_mask;

@@ -54,7 +54,7 @@ THelpViewer* OpenHelpViewer();
 // Closes the help viewer, if one is open: the help ends with the window it belongs to.
 void CloseHelpViewer();
 
-// A window that has a help context of its own (201 to 204) names it here; F1 in the
+// A window that has a help context of its own (201 to 206) names it here; F1 in the
 // main window opens the help there.
 void SetHelpContext(QWidget& window, int context);
 // The window's help context, or 0 when it has none.

@@ -144,11 +144,16 @@ void TestDatabaseForm::newDatabase()
     TDatabaseForm form;
     form.show();
     QTest::mouseClick(form.NewDB, Qt::LeftButton);
-    QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Skriv i namnet på din nya databas.")});
+    const QString name = QFileInfo(created).completeBaseName();
+    // Confirmed, and chosen for "Anslut".
+    QCOMPARE(prompt.Texts(), (QStringList{QStringLiteral("Skriv i namnet på din nya databas."),
+                                          "Databasen " + name + " har skapats och är vald. Tryck Anslut för att "
+                                          "öppna den."}));
+    QCOMPARE(prompt.Asked().last().Kind, TMessageKind::Information);
     const QString target = installation.Path(QStringLiteral("DB/") + created);
     QCOMPARE(Content(target), Content(installation.Path(QStringLiteral("Template/qvb.db"))));
-    QVERIFY(Entries(form).contains(QFileInfo(created).completeBaseName()));
-    QCOMPARE(form.cbDatabase->currentText(), QStringLiteral("Demo"));
+    QCOMPARE(form.cbDatabase->currentText(), name);
+    QVERIFY(form.Open->isEnabled());
 }
 
 void TestDatabaseForm::newDatabaseWithExistingNameLeavesFileUntouched()
@@ -282,7 +287,9 @@ void TestDatabaseForm::folderSettings()
     TDatabaseForm form;
     QCOMPARE(Entries(form), QStringList{QStringLiteral("Demo")});
     QTest::mouseClick(form.NewDB, Qt::LeftButton);
-    QCOMPARE(prompt.Asked().size(), 1);
+    // The name asked for and the new database confirmed: no error between.
+    QCOMPARE(prompt.Asked().size(), 2);
+    QCOMPARE(prompt.Asked().last().Kind, TMessageKind::Information);
     QVERIFY(QFile::exists(installation.Path(QStringLiteral("DB/Nytt.db"))));
     QCOMPARE(Entries(form), (QStringList{"Demo", "Nytt"}));
     // No folder is named after a backslash.

@@ -154,6 +154,10 @@ private slots:
     void closingTheWindowStoresTypedWork_data();
     void closingTheWindowStoresTypedWork();
     void f10MarksTheFirstMenu();
+    void childWindowKeys_data();
+    void childWindowKeys();
+    void ctrlEOpensTheExportWindow();
+    void ctrlTabTurnsTheSettingsPages();
 };
 
 void TestMainForm::windowLooksAsItShould()
@@ -172,8 +176,8 @@ void TestMainForm::menuEntries_data()
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("enabled");
     const QKeySequence none;
-    QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
-    QTest::newRow("SIE1") << "SIE1" << "SIE..." << none << true;
+    QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << none << true;
+    QTest::newRow("SIE1") << "SIE1" << "SIE..." << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
     QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
     QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << true;
     QTest::newRow("Bytdatabas1") << "Bytdatabas1" << "&Byt databas..." << none << true;
@@ -189,7 +193,7 @@ void TestMainForm::menuEntries_data()
     QTest::newRow("Radaupp1") << "Radaupp1" << "&Rada upp" << none << true;
     QTest::newRow("Stngalla1") << "Stngalla1" << "Stäng alla" << none << true;
     QTest::newRow("Hjlp3") << "Hjlp3" << "&Hjälp" << none << true;
-    QTest::newRow("Kontrollerauppdatering1") << "Kontrollerauppdatering1" << "Sök efter uppdatering..." << none << true;
+    QTest::newRow("Kontrollerauppdatering1") << "Kontrollerauppdatering1" << "&Sök efter uppdatering..." << none << true;
     QTest::newRow("Om1") << "Om1" << "&Om..." << none << true;
 }
 
@@ -218,7 +222,7 @@ void TestMainForm::menuOrderAndSeparators_data()
     QTest::newRow("Redigera") << "Redigera1" << QStringList{"K&lipp ut", "&Kopiera", "Kl&istra in", "&Radera", "-", "&Sök..."};
     QTest::newRow("Utskrifter") << "Utskrifter1" << QStringList{"&Verifikation...", "&Exporterade ver", "-", "&Inställningar..."};
     QTest::newRow("Fönster") << "Fnster1" << QStringList{"&Rada upp", "Stäng alla", "-"};
-    QTest::newRow("Hjälp") << "Hjlp1" << QStringList{"&Hjälp", "-", "Sök efter uppdatering...", "-", "&Om..."};
+    QTest::newRow("Hjälp") << "Hjlp1" << QStringList{"&Hjälp", "-", "&Sök efter uppdatering...", "-", "&Om..."};
 }
 
 void TestMainForm::menuOrderAndSeparators()
@@ -621,6 +625,94 @@ void TestMainForm::f10MarksTheFirstMenu()
     QTest::keyClick(m_form->menuBar(), Qt::Key_Down);
     QTRY_VERIFY(edit->isVisible());
     edit->close();
+}
+
+namespace {
+
+// The settings screen belongs to a logged-in person.
+struct TLoggedIn {
+    TLoggedIn() { Login(QStringLiteral("admin"), QStringLiteral("admin")); }
+    ~TLoggedIn() { Logout(); }
+    TLoggedIn(const TLoggedIn&) = delete;
+    TLoggedIn& operator=(const TLoggedIn&) = delete;
+};
+
+} // namespace
+
+void TestMainForm::childWindowKeys_data()
+{
+    QTest::addColumn<QString>("entry");   // the menu entry that opens the window
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("topic");   // the help topic the key opens; empty: the key closes the window
+    const struct {
+        const char* Name;
+        const char* Entry;
+        const char* Window;
+        QKeyCombination Key;
+        const char* Topic;
+    } rows[] = {
+        {"about box, Enter", "Om1", "AboutForm", QKeyCombination(Qt::Key_Return), ""},
+        {"about box, Esc", "Om1", "AboutForm", QKeyCombination(Qt::Key_Escape), ""},
+        {"about box, Space", "Om1", "AboutForm", QKeyCombination(Qt::Key_Space), ""},
+        {"about box, F1", "Om1", "AboutForm", QKeyCombination(Qt::Key_F1), "206"},
+        {"export, Esc", "SIE1", "SIEExportForm", QKeyCombination(Qt::Key_Escape), ""},
+        {"export, Alt+A", "SIE1", "SIEExportForm", Qt::ALT | Qt::Key_A, ""},
+        {"export, F1", "SIE1", "SIEExportForm", QKeyCombination(Qt::Key_F1), "205"},
+        {"settings, Alt+A", "Instllningar2", "SettingsForm", Qt::ALT | Qt::Key_A, ""},
+        {"settings, F1", "Instllningar2", "SettingsForm", QKeyCombination(Qt::Key_F1), "201"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.Name) << row.Entry << row.Window << row.Key << row.Topic;
+}
+
+// The keys of the child windows, pressed where the window puts its focus.
+void TestMainForm::childWindowKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, topic);
+    const TTestCompany company;
+    const TLoggedIn person;
+    m_form->MenuEntry(entry)->trigger();
+    const QWidget* child = m_form->ChildWindows().FindChild(window);
+    QVERIFY(child);
+    QTRY_VERIFY(QApplication::focusWidget() && child->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    if (topic.isEmpty()) {
+        QTRY_VERIFY(!m_form->ChildWindows().FindChild(window));
+        return;
+    }
+    QVERIFY(OpenHelpViewer());
+    QCOMPARE(OpenHelpViewer()->CurrentTopic(), topic);
+    QVERIFY(m_form->ChildWindows().FindChild(window));
+}
+
+void TestMainForm::ctrlEOpensTheExportWindow()
+{
+    const TTestCompany company;
+    QTest::keyClick(m_form.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(m_form->ChildWindows().FindChild(QStringLiteral("SIEExportForm")));
+}
+
+// In the work area Ctrl+Tab would change windows; in the settings it turns the pages.
+void TestMainForm::ctrlTabTurnsTheSettingsPages()
+{
+    const TTestCompany company;
+    const TLoggedIn person;
+    m_form->OpenChildWindow(QStringLiteral("OtherForm"), ChildOf(QStringLiteral("Annat")));
+    m_form->MenuEntry(QStringLiteral("Instllningar2"))->trigger();
+    auto* settings = qobject_cast<TSettingsForm*>(m_form->ChildWindows().FindChild(QStringLiteral("SettingsForm")));
+    QVERIFY(settings);
+    QTRY_VERIFY(QApplication::focusWidget() && settings->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(settings->PageControl1->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(settings->PageControl1->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(settings->PageControl1->currentIndex(), 3);
+    QCOMPARE(m_form->ChildWindows().activeSubWindow()->widget(), settings);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -6,6 +6,8 @@
 #include "UrlRecorder.h"
 #include "WebRequestUnit.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -93,11 +95,14 @@ private:
     QHash<QTcpSocket*, QByteArray> m_heads;
 };
 
-QString ErrorText(const QString& message)
+// The reason in Swedish, then the technical line.
+QString ErrorText(const QString& reason, const QString& technical)
 {
-    return QStringLiteral("Ett fel uppstod när servern skulle kontaktas:\r\n") + message
-           + QStringLiteral("\r\n\r\nFörsök igen senare.");
+    return QStringLiteral("Ett fel uppstod när servern skulle kontaktas:\r\n") + reason + QStringLiteral("\r\n")
+           + technical + QStringLiteral("\r\n\r\nFörsök igen senare.");
 }
+
+const QString UnreadableReply = QStringLiteral("Serverns svar gick inte att läsa som versionsuppgifter.");
 
 const QString NoUpdate = QStringLiteral("Ingen ny uppdatering finns tillgänglig.");
 
@@ -112,6 +117,7 @@ private slots:
     void requestIsHttp10WithoutCacheOrProxy();
     void yesOpensTheDownloadPage();
     void silentServerTimesOutWhileTheWindowRuns();
+    void unknownHostIsToldInSwedish();
     void addressComesFromTheIni();
     void abandonedRequestEndsAtOnce();
     // Ends the application's event loops for good: keep it the last test.
@@ -133,14 +139,17 @@ void TestUpdateCheck::replies_data()
     QTest::newRow("three lines") << "/reply/three" << info << TButtons::YesNo << offer.arg("4.1 beta");
     QTest::newRow("line feeds") << "/reply/linefeeds" << info << TButtons::YesNo << offer.arg("4.0.7");
     QTest::newRow("one line") << "/reply/one" << error << TButtons::OK
-                              << ErrorText("The reply has 1 line(s), expected two");
+                              << ErrorText(UnreadableReply, "The reply has 1 line(s), expected two");
     QTest::newRow("empty") << "/reply/empty" << error << TButtons::OK
-                           << ErrorText("The reply has 0 line(s), expected two");
-    QTest::newRow("no date") << "/reply/nodate" << error << TButtons::OK << ErrorText("'snart' is not a valid date");
-    QTest::newRow("404") << "/missing" << error << TButtons::OK << ErrorText("Not Found");
+                           << ErrorText(UnreadableReply, "The reply has 0 line(s), expected two");
+    QTest::newRow("no date") << "/reply/nodate" << error << TButtons::OK
+                             << ErrorText(UnreadableReply, "'snart' is not a valid date");
+    QTest::newRow("404") << "/missing" << error << TButtons::OK
+                         << ErrorText("Servern svarade med felkod 404.", "Not Found");
     QTest::newRow("5 redirects") << "/hop/5" << info << TButtons::YesNo << offer.arg("4.0.7");
     QTest::newRow("6 redirects") << "/hop/6" << error << TButtons::OK
-                                 << ErrorText("Maximum (5) redirects followed");
+                                 << ErrorText("Servern skickade frågan vidare för många gånger.",
+                                              "Maximum (5) redirects followed");
 }
 
 void TestUpdateCheck::replies()
@@ -193,19 +202,44 @@ void TestUpdateCheck::silentServerTimesOutWhileTheWindowRuns()
     const TScriptedPrompt prompt;
     QTimer ticker;
     int ticks = 0;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    int busyTicks = 0;
+    QStringList statusTexts;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        ++ticks;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (cursor && cursor->shape() == Qt::BusyCursor)
+            ++busyTicks;
+    });
     ticker.start(20);
     constexpr int timeoutMs = 1500;
     QElapsedTimer clock;
     clock.start();
-    CheckForUpdate(server.Address(QStringLiteral("/silent")), timeoutMs);
+    CheckForUpdate(server.Address(QStringLiteral("/silent")), timeoutMs,
+                   [&statusTexts](const QString& text) { statusTexts.append(text); });
     const qint64 waited = clock.elapsed();
     QCOMPARE(prompt.Asked().size(), 1);
     QCOMPARE(prompt.Asked().front().Kind, TMessageKind::Error);
-    QVERIFY2(prompt.Texts().front().contains(QStringLiteral("timed out")), qPrintable(prompt.Texts().front()));
+    const QStringList lines = prompt.Texts().front().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(1), QStringLiteral("Servern svarade inte inom 1,5 sekunder."));
+    QVERIFY2(lines.value(2).contains(QStringLiteral("timed out")), qPrintable(prompt.Texts().front()));
     QVERIFY2(waited >= timeoutMs && waited < timeoutMs + 3000, qPrintable(QString::number(waited)));
-    // The events kept flowing while the server kept silent.
+    // The events kept flowing while the server kept silent, and the user saw that it was waited for.
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+    QCOMPARE(busyTicks, ticks);
+    QCOMPARE(statusTexts, (QStringList{QStringLiteral("Söker efter uppdatering..."), QString()}));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestUpdateCheck::unknownHostIsToldInSwedish()
+{
+    const TScriptedPrompt prompt;
+    // The top-level domain .invalid never resolves.
+    CheckForUpdate(QUrl(QStringLiteral("http://uppdatering.invalid/updates/")), 5000);
+    QCOMPARE(prompt.Asked().size(), 1);
+    const QStringList lines = prompt.Texts().front().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(1), QStringLiteral("Servern uppdatering.invalid hittades inte. Kontrollera att datorn är "
+                                            "ansluten till internet."));
+    QVERIFY2(!lines.value(2).isEmpty(), qPrintable(prompt.Texts().front()));
 }
 
 void TestUpdateCheck::addressComesFromTheIni()

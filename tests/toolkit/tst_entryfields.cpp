@@ -33,6 +33,8 @@ private slots:
     void filtersTypedKeys();
     void enterMovesOnAndIsConsumed_data();
     void enterMovesOnAndIsConsumed();
+    void enterPassesReadOnlyFields_data();
+    void enterPassesReadOnlyFields();
     void ctrlGMovesOnOnlyWhenAsked();
     void maskAppliedWhenLeft_data();
     void maskAppliedWhenLeft();
@@ -90,6 +92,40 @@ void TestEntryFields::enterMovesOnAndIsConsumed()
     QCOMPARE(entered.count(), 1);
     QCOMPARE(window.Field->text(), QStringLiteral("12"));
     QCOMPARE(window.Next->text(), QString());
+}
+
+void TestEntryFields::enterPassesReadOnlyFields_data()
+{
+    QTest::addColumn<QList<bool>>("readOnly");   // of the fields after the one Enter is pressed in
+    QTest::addColumn<int>("reached");            // -1: the field Enter was pressed in
+    QTest::newRow("next one read-only") << QList<bool>{true, false} << 1;
+    QTest::newRow("two read-only") << QList<bool>{true, true, false} << 2;
+    QTest::newRow("editable next") << QList<bool>{false, true} << 0;
+    QTest::newRow("all others read-only") << QList<bool>{true, true} << -1;
+}
+
+// A read-only field takes nothing typed, so Enter does not stop there.
+void TestEntryFields::enterPassesReadOnlyFields()
+{
+    QFETCH(QList<bool>, readOnly);
+    QFETCH(int, reached);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* typed = new TEntryField(&window);
+    layout->addWidget(typed);
+    QList<QLineEdit*> after;
+    for (const bool locked : readOnly) {
+        auto* field = new QLineEdit(&window);
+        field->setReadOnly(locked);
+        layout->addWidget(field);
+        after.append(field);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    typed->setFocus();
+    QTRY_VERIFY(typed->hasFocus());
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), reached < 0 ? static_cast<QWidget*>(typed) : after[reached]);
 }
 
 void TestEntryFields::ctrlGMovesOnOnlyWhenAsked()

@@ -19,6 +19,8 @@ private slots:
     void cleanup() { delete OpenHelpViewer(); }
     void shippedFileHasEveryContext_data();
     void shippedFileHasEveryContext();
+    void topicsNameWhatTheScreensShow_data();
+    void topicsNameWhatTheScreensShow();
     void contentsLinksOpenTheContexts();
     void viewerIsReusedForTheNextContext();
     void unknownContextRaises();
@@ -32,7 +34,32 @@ void TestHelp::shippedFileHasEveryContext_data()
     QTest::newRow("201") << 201 << "Inställningar";
     QTest::newRow("202") << 202 << "Registrering av verifikationer";
     QTest::newRow("203") << 203 << "Kontering";
-    QTest::newRow("204") << 204 << "Utskrift";
+    QTest::newRow("204") << 204 << "Skriv verifikation";
+    QTest::newRow("205") << 205 << "Exportera till SIE";
+    QTest::newRow("206") << 206 << "Om programmet och uppdateringar";
+}
+
+void TestHelp::topicsNameWhatTheScreensShow_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("invoice window F1") << 202 << "F1 Avsluta nota";
+    QTest::newRow("invoice window F2") << 202 << "F2 Avsluta ver";
+    QTest::newRow("invoice window F10") << 202 << "F10 Makulera ver";
+    QTest::newRow("coding window Esc") << 203 << "Esc (Återgå)";
+    for (const char* page : {"Allmänna:", "Representation:", "Egen kontering:", "Övrigt:"})
+        QTest::addRow("settings page %s", page) << 201 << QString::fromUtf8(page);
+    QTest::newRow("export keys") << 205 << "Avbryt (Alt+A eller Esc)";
+    QTest::newRow("about box keys") << 206 << "Ok, Enter, Esc eller mellanslag";
+}
+
+// The help tells of the keys and pages by the names the windows show.
+void TestHelp::topicsNameWhatTheScreensShow()
+{
+    QFETCH(int, context);
+    QFETCH(QString, phrase);
+    ShowHelp(context);
+    QVERIFY2(OpenHelpViewer()->Text().simplified().contains(phrase), qPrintable(OpenHelpViewer()->Text()));
 }
 
 void TestHelp::shippedFileHasEveryContext()
@@ -60,7 +87,7 @@ void TestHelp::contentsLinksOpenTheContexts()
     QCOMPARE(viewer->CurrentTopic(), QStringLiteral("203"));
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("ContentsButton")), Qt::LeftButton);
     QCOMPARE(viewer->CurrentTopic(), QStringLiteral("contents"));
-    for (const char* link : {"#201", "#202", "#203", "#204"})
+    for (const char* link : {"#201", "#202", "#203", "#204", "#205", "#206"})
         QVERIFY(browser->toHtml().contains(QString::fromLatin1(link)));
 }
 
