@@ -7,7 +7,8 @@
 
 class QPrinter;
 
-// Raised by every preview and print when the system knows no printer.
+// Raised by printing on paper when the system knows no printer; previews and
+// PDF files need none.
 class ENoPrinterInstalled : public EError {
 public:
     ENoPrinterInstalled() : EError(QStringLiteral("No printer Installed!")) {}

@@ -126,7 +126,7 @@ void TPrintVerForm::BuildControls()
     m_preview = Named(new QCheckBox(QStringLiteral("Förhandsgranska"), this), "Preview");
     m_printButton = Named(new QPushButton(QStringLiteral("&Skriv"), this), "PrintButton");
     m_printButton->setDefault(true);
-    m_savePdfButton = Named(new QPushButton(QStringLiteral("Spara som PDF..."), this), "SavePdfButton");
+    m_savePdfButton = Named(new QPushButton(QStringLiteral("Spara som &PDF..."), this), "SavePdfButton");
     m_cancelButton = Named(new QPushButton(QStringLiteral("&Avbryt"), this), "CancelButton");
     m_helpButton = Named(new QPushButton(QStringLiteral("Hjälp"), this), "HelpButton");
     connect(m_printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintButtonClick(); }); });

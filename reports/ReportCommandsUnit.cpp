@@ -2,31 +2,16 @@
 
 #include "DetVerFormUnit.h"
 #include "InvoiceListPrintFormUnit.h"
-#include "PrintUtils.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
 #include "ReportPreviewUnit.h"
 
 #include <QCoreApplication>
 
-namespace {
-
-// The error box of the preview commands, with its single Yes button.
-void PreviewTellingNoPrinter(TValdronaReport& report)
-{
-    try {
-        PreviewReport(report);
-    } catch (const ENoPrinterInstalled&) {
-        Prompt().Message(TMessageKind::Error, NoPrinterMessage, TButtons::Yes);
-    }
-}
-
-} // namespace
-
 void PreviewDetailedVoucher(int invoiceId)
 {
     TDetVerForm report(invoiceId);
-    PreviewTellingNoPrinter(report);
+    PreviewReport(report);
 }
 
 void PreviewExportedInvoices()
@@ -39,7 +24,7 @@ void PreviewExportedInvoices()
     }
     QCoreApplication::processEvents();
     TExportedVerPrintForm report;
-    PreviewTellingNoPrinter(report);
+    PreviewReport(report);
 }
 
 void PreviewExportSelection(TDateTime fromDateOfPosting, TDateTime toDateOfPosting)

@@ -2,10 +2,11 @@
 
 #include "ValueConversionUnit.h"
 
-// The report commands the screens and the main menu call.
+// The report commands the screens and the main menu call. Their previews need
+// no printer (PreviewReport).
 
 // The detailed voucher of the invoice on screen ("Förhandsgranska" of the invoice
-// and coding windows): shows "Du har ingen skrivare installerad!" when no printer exists.
+// and coding windows).
 void PreviewDetailedVoucher(int invoiceId);
 
 // "&Utskrifter" → "&Exporterade ver": the exported invoices, or "Finns inget att
@@ -13,6 +14,6 @@ void PreviewDetailedVoucher(int invoiceId);
 void PreviewExportedInvoices();
 
 // The control print of the SIE export window ("&Kontrollutskr."): the invoices an
-// export of the period would take. Raises ENoPrinterInstalled; the caller checks
-// beforehand that the period holds invoices.
+// export of the period would take. The caller checks beforehand that the period
+// holds invoices.
 void PreviewExportSelection(TDateTime fromDateOfPosting, TDateTime toDateOfPosting);

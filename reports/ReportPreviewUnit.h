@@ -7,12 +7,15 @@ class TValdronaReport;
 struct TReportDocument;
 
 // The on-screen and paper paths of a report. Both read the report's data first
-// (Run), on the calling thread, and raise ENoPrinterInstalled when no printer exists.
+// (Run), on the calling thread, and show the pages of that one layout.
 
 // Shows the pages in the preview window, from which they may be printed; returns
-// when the user closes it. The report's copies are not used.
+// when the user closes it. The report's copies are not used. Without a printer
+// the pages are drawn on a PDF printer, and printing from the preview tells the
+// user "Du har ingen skrivare installerad!".
 void PreviewReport(TValdronaReport& report);
-// Prints the report's copies on the chosen printer, without preview.
+// Prints the report's copies on the chosen printer, without preview; raises
+// ENoPrinterInstalled when no printer exists.
 void PrintReport(TValdronaReport& report);
 
 // Where printed pages go; tests replace it to see the job instead of printing

@@ -4,15 +4,19 @@
 #include "ReportFixture.h"
 
 #include "ConfigFileUnit.h"
+#include "DetVerFormUnit.h"
 #include "HelpUnit.h"
+#include "InvoiceListPrintFormUnit.h"
 #include "Person_Class.h"
 #include "PrintUtils.h"
 #include "PrintVerUnit.h"
 #include "ReportCommandsUnit.h"
 #include "ReportPreviewUnit.h"
 #include "ScriptedPrompt.h"
+#include "SumVerPrintFormUnit.h"
 #include "TestFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // A preview shown while it lived: its window title and the pages it showed.
@@ -33,10 +39,12 @@ struct TShownPreview {
     int Pages = 0;
 };
 
-// Closes every preview window as soon as it is shown, and notes what it showed.
+// Closes every preview window as soon as it is shown, and notes what it showed;
+// beforeClosing may use the preview first.
 class TPreviewCloser {
 public:
-    TPreviewCloser()
+    explicit TPreviewCloser(std::function<void(QPrintPreviewDialog&)> beforeClosing = {})
+        : m_beforeClosing(std::move(beforeClosing))
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -44,6 +52,8 @@ public:
             if (!preview)
                 return;
             Shown.append({preview->windowTitle(), preview->findChild<QPrintPreviewWidget*>()->pageCount()});
+            if (m_beforeClosing)
+                m_beforeClosing(*preview);
             preview->reject();
         });
         m_timer.start();
@@ -51,8 +61,48 @@ public:
     QList<TShownPreview> Shown;
 
 private:
+    std::function<void(QPrintPreviewDialog&)> m_beforeClosing;
     QTimer m_timer;
 };
+
+// Closes and counts every modal dialog other than a preview: what the preview's
+// commands would open instead of a message.
+class TOtherDialogCloser {
+public:
+    TOtherDialogCloser()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && !qobject_cast<QPrintPreviewDialog*>(dialog)) {
+                ++Closed;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int Closed = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// Triggers the preview's tool-bar commands of those texts (Qt's, untranslated);
+// the number triggered.
+int TriggerPreviewCommands(QPrintPreviewDialog& preview, const QList<const char*>& qtTexts)
+{
+    int triggered = 0;
+    for (const char* qtText : qtTexts) {
+        const QString text = QCoreApplication::translate("QPrintPreviewDialog", qtText);
+        for (QAction* action : preview.findChildren<QAction*>()) {
+            if (action->text() == text) {
+                action->trigger();
+                ++triggered;
+            }
+        }
+    }
+    return triggered;
+}
 
 // A print job as it would have reached the printer.
 struct TPrintedJob {
@@ -79,7 +129,10 @@ private slots:
     void noPrinterIsToldForEachReportInTurn();
     void savesChosenReportsAsPdfWithoutPrinter();
     void keysAndHelp();
-    void previewCommandsTellOfNoPrinterWithYes();
+    void savePdfFollowsPrintWithItsOwnKey();
+    void previewsWithoutPrinterShowEveryPage_data();
+    void previewsWithoutPrinterShowEveryPage();
+    void paperFromThePreviewWithoutPrinterIsRefused();
     void exportedListCommand();
 
 private:
@@ -257,17 +310,15 @@ void TestPrintVer::noInvoicesDisablesPrinting()
 
 void TestPrintVer::noPrinterIsToldForEachReportInTurn()
 {
+    // Paper needs a printer; the preview does not (previewsWithoutPrinterShowEveryPage).
     SetPrinterInstalledCheck([] { return false; });
-    for (const bool preview : {false, true}) {
-        m_prompt->Reset();
-        m_form = ShowForm();
-        Check(true, true, true, preview);
-        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("PrintButton")), Qt::LeftButton);
-        QCOMPARE(m_prompt->Texts(), QStringList(3, NoPrinterMessage));
-        for (const TScriptedPrompt::TAsked& asked : m_prompt->Asked()) {
-            QCOMPARE(asked.Kind, TMessageKind::Error);
-            QCOMPARE(asked.Buttons, TButtons::OK);
-        }
+    m_form = ShowForm();
+    Check(true, true, true, false);
+    QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("PrintButton")), Qt::LeftButton);
+    QCOMPARE(m_prompt->Texts(), QStringList(3, NoPrinterMessage));
+    for (const TScriptedPrompt::TAsked& asked : m_prompt->Asked()) {
+        QCOMPARE(asked.Kind, TMessageKind::Error);
+        QCOMPARE(asked.Buttons, TButtons::OK);
     }
     QCOMPARE(m_printed.size(), 0);
 }
@@ -313,18 +364,103 @@ void TestPrintVer::keysAndHelp()
     QVERIFY(!m_form->isVisible());
 }
 
-void TestPrintVer::previewCommandsTellOfNoPrinterWithYes()
+void TestPrintVer::savePdfFollowsPrintWithItsOwnKey()
+{
+    m_form = ShowForm(m_invoices[2]);
+    Check(true, false, false, false);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(m_form->findChild<QPushButton*>(QStringLiteral("SavePdfButton"))->text(),
+             QStringLiteral("Spara som &PDF..."));
+
+    QStringList order;
+    QWidget* control = Box("SumCheckBox");
+    for (int i = 0; i < 12; ++i) {
+        order.append(control->objectName());
+        control = control->nextInFocusChain();
+        while (control->focusPolicy() == Qt::NoFocus || !control->isVisible())
+            control = control->nextInFocusChain();
+    }
+    QCOMPARE(order, (QStringList{"SumCheckBox", "DetCheckBox", "AvsCheckBox", "NoOfCopiesEdit", "Preview",
+                                 "PrintButton", "SavePdfButton", "CancelButton", "VerComboBox", "UpDown1Up",
+                                 "UpDown1Down", "HelpButton"}));
+
+    // Alt+P asks where to save; cancelled, it writes nothing and prints nothing.
+    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::AltModifier);
+    // A mnemonic clicks its button as a key press does: on the release that follows.
+    QTRY_COMPARE(m_prompt->LastProposedName, QStringLiteral("Verifikation A3.pdf"));
+    QCOMPARE(m_prompt->Texts(), QStringList{});
+    QCOMPARE(m_printed.size(), 0);
+}
+
+void TestPrintVer::previewsWithoutPrinterShowEveryPage_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("leastPages");
+
+    QTest::newRow("detailed voucher of the registration windows") << "detver" << "Detaljerad verifikation A1" << 1;
+    QTest::newRow("preview of the print dialog") << "dialog" << "Summerad verifikation A1" << 1;
+    QTest::newRow("exported invoices") << "exported" << "Exporterade verifikationer" << 2;
+    QTest::newRow("control print of the SIE export") << "control" << "Kontrollutskrift för SIE-export" << 2;
+}
+
+void TestPrintVer::previewsWithoutPrinterShowEveryPage()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    QFETCH(int, leastPages);
+    SetPrinterInstalledCheck([] { return false; });
+    // More invoices than one page of a list holds, exported and not.
+    for (int i = 1; i <= 60; ++i) {
+        m_company->AddInvoice(QStringLiteral("E%1").arg(i), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02"),
+                              i, m_company->Credit, 0, 50);
+        m_company->AddInvoice(QStringLiteral("R%1").arg(i), QStringLiteral("2026-04-01"), QStringLiteral("2026-04-02"),
+                              i, m_company->Credit);
+    }
+    const TDateTime from = EncodeDate(2026, 4, 1);
+    const TDateTime to = EncodeDate(2026, 4, 30);
+
+    int laidOut = 0;
+    const TPreviewCloser closer;
+    if (command == QLatin1String("detver")) {
+        laidOut = static_cast<int>(TDetVerForm(m_invoices[0]).Run().Pages.size());
+        PreviewDetailedVoucher(m_invoices[0]);
+    } else if (command == QLatin1String("dialog")) {
+        laidOut = static_cast<int>(TSumVerPrintForm(m_invoices[0]).Run().Pages.size());
+        m_form = ShowForm(m_invoices[0]);
+        Check(true, false, false, true);
+        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("PrintButton")), Qt::LeftButton);
+    } else if (command == QLatin1String("exported")) {
+        laidOut = static_cast<int>(TExportedVerPrintForm().Run().Pages.size());
+        PreviewExportedInvoices();
+    } else {
+        laidOut = static_cast<int>(TExportSelectionPrintForm(from, to).Run().Pages.size());
+        PreviewExportSelection(from, to);
+    }
+
+    QCOMPARE(m_prompt->Texts(), QStringList{});
+    QCOMPARE(closer.Shown.size(), 1);
+    QCOMPARE(closer.Shown[0].Title, title);
+    QVERIFY2(laidOut >= leastPages, qPrintable(QString::number(laidOut)));
+    QCOMPARE(closer.Shown[0].Pages, laidOut);
+}
+
+void TestPrintVer::paperFromThePreviewWithoutPrinterIsRefused()
 {
     SetPrinterInstalledCheck([] { return false; });
-    m_company->AddInvoice(QStringLiteral("E1"), QStringLiteral("2026-04-01"), {}, 5, m_company->Credit, 0, 50);
+    int triggered = 0;
+    const TOtherDialogCloser otherDialogs;
+    const TPreviewCloser closer([&triggered](QPrintPreviewDialog& preview) {
+        triggered = TriggerPreviewCommands(preview, {"Print", "Page setup"});
+    });
     PreviewDetailedVoucher(m_invoices[0]);
-    PreviewExportedInvoices();
+    QCOMPARE(triggered, 2);
+    QCOMPARE(otherDialogs.Closed, 0);
     QCOMPARE(m_prompt->Texts(), QStringList(2, NoPrinterMessage));
-    for (const TScriptedPrompt::TAsked& asked : m_prompt->Asked()) {
+    for (const TScriptedPrompt::TAsked& asked : m_prompt->Asked())
         QCOMPARE(asked.Kind, TMessageKind::Error);
-        QCOMPARE(asked.Buttons, TButtons::Yes);
-    }
-    QVERIFY_THROWS_EXCEPTION(ENoPrinterInstalled, PreviewExportSelection(0, 0));
+    QCOMPARE(m_printed.size(), 0);
 }
 
 void TestPrintVer::exportedListCommand()
