@@ -2,9 +2,13 @@
 
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
+#include "ReportPdfUnit.h"
 #include "SIEExportProcedureUnit.h"
+#include "SettingsUnit.h"
 
 namespace {
+
+const QString ExportSelectionTitle = QStringLiteral("Kontrollutskrift för SIE-export");
 
 TSIEInvoiceRecord InvoiceRow(const TValdrona_ADOQuery& query)
 {
@@ -70,7 +74,7 @@ TReportDefinition TInvoiceListPrintForm::Define()
 }
 
 TExportSelectionPrintForm::TExportSelectionPrintForm(TDateTime fromDateOfPosting, TDateTime toDateOfPosting)
-    : TInvoiceListPrintForm(QStringLiteral("KNTRSIE"), QStringLiteral("Kontrollutskrift för SIE-export")),
+    : TInvoiceListPrintForm(QStringLiteral("KNTRSIE"), ExportSelectionTitle),
       m_from(fromDateOfPosting), m_to(toDateOfPosting)
 {
 }
@@ -87,6 +91,23 @@ void TExportSelectionPrintForm::ReadData()
         row.HasDifferences = invoice.HasDifferences();
         m_rows.push_back(row);
     }
+}
+
+QString ExportSelectionPdfTitle(TDateTime fromDateOfPosting, TDateTime toDateOfPosting)
+{
+    return ExportSelectionTitle + u' ' + DateToText(fromDateOfPosting) + QStringLiteral(" – ")
+           + DateToText(toDateOfPosting);
+}
+
+bool WriteExportSelectionPdf(const QString& fileName, TDateTime fromDateOfPosting, TDateTime toDateOfPosting)
+{
+    TExportSelectionPrintForm report(fromDateOfPosting, toDateOfPosting);
+    const TReportDocument document = report.Run();
+    if (!report.HasRows())
+        return false;
+    WriteReportPdf(fileName, {&document}, ExportSelectionPdfTitle(fromDateOfPosting, toDateOfPosting),
+                   GetSetting(QStringLiteral("COMPANYNAME"), {}));
+    return true;
 }
 
 TExportedVerPrintForm::TExportedVerPrintForm()

@@ -26,6 +26,10 @@ void OpenExportedInvoices(TValdrona_ADOQuery& query);
 // The layout the two invoice lists share: one row per invoice with its number,
 // dates and total.
 class TInvoiceListPrintForm : public TValdronaReport {
+public:
+    // Whether the last Run found any invoice to list.
+    bool HasRows() const { return !m_rows.empty(); }
+
 protected:
     TInvoiceListPrintForm(QString jobTitle, QString title);
 
@@ -51,6 +55,13 @@ private:
     TDateTime m_from;
     TDateTime m_to;
 };
+
+// The title of the control print's PDF file: the list's title and the period.
+QString ExportSelectionPdfTitle(TDateTime fromDateOfPosting, TDateTime toDateOfPosting);
+// Writes the control print of the period into a PDF file (WriteReportPdf) and
+// returns true; returns false and writes nothing when the period holds no
+// invoice to export.
+bool WriteExportSelectionPdf(const QString& fileName, TDateTime fromDateOfPosting, TDateTime toDateOfPosting);
 
 // "Exporterade verifikationer": every invoice already exported.
 class TExportedVerPrintForm : public TInvoiceListPrintForm {

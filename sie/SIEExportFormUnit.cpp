@@ -5,6 +5,7 @@
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
 #include "HelpUnit.h"
+#include "InvoiceListPrintFormUnit.h"
 #include "NamedWidgetUnit.h"
 #include "PromptUnit.h"
 #include "SIESelectionUnit.h"
@@ -107,6 +108,7 @@ void TSIEExportForm::BuildControls()
     ExportButton->setDefault(true);
     PrintSIEExportButton = Named(new QPushButton(QStringLiteral("&Kontrollutskr."), this), "PrintSIEExportButton");
     PrintSIEExportButton->setEnabled(false);
+    SavePdfButton = Named(new QPushButton(QStringLiteral("Spara som &PDF..."), this), "SavePdfButton");
     CancelButton = Named(new QPushButton(QStringLiteral("&Avbryt"), this), "CancelButton");
     SaveButton = Named(new QPushButton(QStringLiteral("&Spara"), this), "SaveButton");
     SaveButton->setEnabled(false);
@@ -116,6 +118,7 @@ void TSIEExportForm::BuildControls()
     };
     guarded(ExportButton, &TSIEExportForm::ExportButtonClick);
     guarded(PrintSIEExportButton, &TSIEExportForm::PrintSIEExportButtonClick);
+    guarded(SavePdfButton, &TSIEExportForm::SavePdfButtonClick);
     guarded(CancelButton, &TSIEExportForm::CancelButtonClick);
     guarded(SaveButton, &TSIEExportForm::SaveButtonClick);
 
@@ -124,7 +127,7 @@ void TSIEExportForm::BuildControls()
     left->addWidget(GroupBox1);
     left->addStretch();
     auto* buttons = new QVBoxLayout;
-    const QList<QPushButton*> column = {ExportButton, PrintSIEExportButton, CancelButton, SaveButton};
+    const QList<QPushButton*> column = {ExportButton, PrintSIEExportButton, SavePdfButton, CancelButton, SaveButton};
     int widest = 0;
     for (const QPushButton* button : column)
         widest = qMax(widest, button->sizeHint().width());
@@ -138,7 +141,8 @@ void TSIEExportForm::BuildControls()
     whole->addLayout(buttons);
 
     QWidget* order[] = {SIEEXPORTFROM, SIEEXPORTTO, YEARRARBEGIN, YEARRAREND, PREVIOUSYEARRARBEGIN,
-                        PREVIOUSYEARRAREND, ExportButton, PrintSIEExportButton, CancelButton, SaveButton};
+                        PREVIOUSYEARRAREND, ExportButton, PrintSIEExportButton, SavePdfButton, CancelButton,
+                        SaveButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -234,19 +238,40 @@ void TSIEExportForm::ShowProgress(int done, int total)
         QCoreApplication::processEvents();
 }
 
+bool TSIEExportForm::PeriodHasInvoices(TDateTime fromDate, TDateTime toDate) const
+{
+    TValdrona_ADOQuery selection;
+    OpenSIESelection(selection, fromDate, toDate);
+    if (selection.IsEmpty()) {
+        ShowInformation(NothingToPrintInPeriodMessage);
+        return false;
+    }
+    return true;
+}
+
 void TSIEExportForm::PrintSIEExportButtonClick()
 {
     PrintSIEExportButton->setFocus();
     const TDateTime fromDate = EditDate(SIEEXPORTFROM);
     const TDateTime toDate = EditDate(SIEEXPORTTO);
-    TValdrona_ADOQuery selection;
-    OpenSIESelection(selection, fromDate, toDate);
-    if (selection.IsEmpty()) {
-        ShowInformation(NothingToPrintInPeriodMessage);
+    if (PeriodHasInvoices(fromDate, toDate))
+        m_controlPrint(fromDate, toDate);
+}
+
+void TSIEExportForm::SavePdfButtonClick()
+{
+    SavePdfButton->setFocus();
+    const TDateTime fromDate = EditDate(SIEEXPORTFROM);
+    const TDateTime toDate = EditDate(SIEEXPORTTO);
+    if (!PeriodHasInvoices(fromDate, toDate))
         return;
-    }
-    selection.Close();
-    m_controlPrint(fromDate, toDate);
+    const QString fileName =
+        Prompt().SaveFileName(QStringLiteral("Spara som PDF"), {},
+                              ExportSelectionPdfTitle(fromDate, toDate) + QStringLiteral(".pdf"),
+                              QStringLiteral("PDF-filer (*.pdf)"));
+    // Another export may have taken the period's invoices while the dialog was open.
+    if (!fileName.isEmpty() && !WriteExportSelectionPdf(fileName, fromDate, toDate))
+        ShowInformation(NothingToPrintInPeriodMessage);
 }
 
 void TSIEExportForm::CancelButtonClick()

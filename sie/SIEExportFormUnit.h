@@ -13,7 +13,8 @@ class QPushButton;
 class TEntryField;
 
 // "Exportera till SIE": the period to export, the fiscal years of the file's
-// header, the export itself and the control print of the selection.
+// header, the export itself and the control print of the selection, previewed
+// or saved as PDF.
 class TSIEExportForm : public QWidget {
     Q_OBJECT
 public:
@@ -42,11 +43,13 @@ public:
     TEntryField* PREVIOUSYEARRAREND;
     QPushButton* ExportButton;
     QPushButton* PrintSIEExportButton;
+    QPushButton* SavePdfButton;
     QPushButton* CancelButton;
     QPushButton* SaveButton;
 
     void ExportButtonClick();
     void PrintSIEExportButtonClick();
+    void SavePdfButtonClick();
     void CancelButtonClick();
     void SaveButtonClick();
 
@@ -64,6 +67,9 @@ private:
     void DateEditExit(TEntryField* edit);
     void StoreDates();
     void ShowProgress(int done, int total);
+    // True when an export of the period would take an invoice; otherwise tells
+    // the user that there is nothing to print.
+    bool PeriodHasInvoices(TDateTime fromDate, TDateTime toDate) const;
 
     TControlPrint m_controlPrint;
     std::unique_ptr<QProgressDialog> m_progress;

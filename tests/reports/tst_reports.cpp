@@ -13,8 +13,6 @@
 #include "SettingsUnit.h"
 #include "SumVerPrintFormUnit.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -331,13 +329,9 @@ void TestReports::pdfHoldsRealTextAndMetadata()
     QVERIFY(pdf.contains(PdfMetadata(QStringLiteral("Verifikation 8001"), QStringLiteral("Testbolaget \"Å & Ö\" AB"))));
     QVERIFY(PdfMetadata(QStringLiteral("t"), QStringLiteral("Å & Ö")).contains("Å &amp; Ö"));
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    const QString text = PdfText(fileName);
+    if (text.isNull())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    QProcess extract;
-    extract.start(pdftotext, {fileName, QStringLiteral("-")});
-    QVERIFY(extract.waitForFinished());
-    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
     for (const char* expected : {"SUMMERAD", "DETALJERAD", "Resekostnader", "Summa debet:", "Sid 1", "Testbolaget AB"})
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
 }

@@ -47,6 +47,7 @@ private slots:
     void cancelledSaveDialogChangesNothing();
     void progressShowsWhileTheWindowRuns();
     void controlPrint();
+    void controlPrintSavedAsPdf();
 
 private:
     TSIEExportForm& ShowForm();
@@ -85,9 +86,10 @@ void TestSIEExportForm::componentsAndTabOrder()
     QCOMPARE(form.GroupBox2->title(), QStringLiteral(" Exportera "));
     QCOMPARE(form.GroupBox1->title(), QStringLiteral(" Räkenskapsår "));
     QStringList captions;
-    for (const QPushButton* button : {form.ExportButton, form.PrintSIEExportButton, form.CancelButton, form.SaveButton})
+    for (const QPushButton* button :
+         {form.ExportButton, form.PrintSIEExportButton, form.SavePdfButton, form.CancelButton, form.SaveButton})
         captions.append(button->text());
-    QCOMPARE(captions, (QStringList{"&Exportera", "&Kontrollutskr.", "&Avbryt", "&Spara"}));
+    QCOMPARE(captions, (QStringList{"&Exportera", "&Kontrollutskr.", "Spara som &PDF...", "&Avbryt", "&Spara"}));
     QVERIFY(form.ExportButton->isDefault());
     QVERIFY(!form.SaveButton->isEnabled());
     QVERIFY2(!form.PrintSIEExportButton->isEnabled(), "no control print was handed in");
@@ -97,13 +99,14 @@ void TestSIEExportForm::componentsAndTabOrder()
     QStringList order;
     QWidget* control = form.SIEEXPORTFROM;
     QCOMPARE(QApplication::focusWidget(), control);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         order.append(control->objectName());
         control = control->nextInFocusChain();
         while (control->focusPolicy() == Qt::NoFocus)
             control = control->nextInFocusChain();
     }
-    QCOMPARE(order, (DateSettings + QStringList{"ExportButton", "PrintSIEExportButton", "CancelButton", "SaveButton"}));
+    QCOMPARE(order, (DateSettings + QStringList{"ExportButton", "PrintSIEExportButton", "SavePdfButton", "CancelButton",
+                                                "SaveButton"}));
 }
 
 void TestSIEExportForm::datesComeFromTheirSettings()
@@ -248,6 +251,43 @@ void TestSIEExportForm::controlPrint()
     QTest::mouseClick(form.PrintSIEExportButton, Qt::LeftButton);
     QCOMPARE(prompt.Texts(), QStringList());
     QCOMPARE(printed, (QList<QPair<TDateTime, TDateTime>>{{EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 29)}}));
+}
+
+void TestSIEExportForm::controlPrintSavedAsPdf()
+{
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Testbolaget AB"));
+    m_company->AddCodedInvoice(m_travel, "1", "2024-02-01", 100);
+    const int uncoded = m_company->AddInvoice("2", "2024-02-02", "2024-02-02", 200, m_company->Credit);
+    m_company->AddPurchase(uncoded, 200);
+    m_company->AddCodedInvoice(m_travel, "3", "2024-02-03", 300, 50);
+    TScriptedPrompt prompt;
+    TSIEExportForm& form = ShowForm();
+
+    // An empty period is told before any file is asked for.
+    TypeAndLeave(form.SIEEXPORTFROM, "240301");
+    TypeAndLeave(form.SIEEXPORTTO, "240331");
+    QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
+    QCOMPARE(prompt.Texts(), QStringList{"Finns inget att skriva ut på vald period!"});
+    QCOMPARE(prompt.LastProposedName, QString());
+
+    prompt.Reset();
+    const QString fileName = m_output->filePath(QStringLiteral("kontroll.pdf"));
+    prompt.AnswerFileName(fileName);
+    TypeAndLeave(form.SIEEXPORTFROM, "240201");
+    TypeAndLeave(form.SIEEXPORTTO, "240229");
+    QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
+    QCOMPARE(prompt.Texts(), QStringList());
+    QCOMPARE(prompt.LastProposedName, QStringLiteral("Kontrollutskrift för SIE-export 2024-02-01 – 2024-02-29.pdf"));
+    QVERIFY(ReadFile(fileName).startsWith("%PDF-"));
+    QCOMPARE(m_company->InvoiceStates(), (QList<int>{10, 10, 50}));
+
+    const QString text = PdfText(fileName);
+    if (text.isNull())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QCOMPARE(LinesWith(text, QStringLiteral("2024-02-0")),
+             (QStringList{"1 2024-02-01 2024-02-01 100,00", "2 2024-02-02 2024-02-02 200,00 Diff"}));
+    QVERIFY(text.contains(QStringLiteral("Kontrollutskrift för SIE-export")));
+    QVERIFY(text.contains(QStringLiteral("Testbolaget AB")));
 }
 
 QTEST_MAIN(TestSIEExportForm)
