@@ -36,7 +36,6 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QShortcut>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -146,17 +145,6 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent)
         });
     });
 
-    SetHelpContext(*this, SettingsHelpContext);
-    // Ctrl+Tab turns the pages: the work area would take it for its windows first.
-    const auto pageKey = [this](const QKeySequence& key, int step) {
-        auto* shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, step] {
-            const int pages = PageControl1->count();
-            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + pages) % pages);
-        });
-    };
-    pageKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
-    pageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
     SetHelpContext(*this, SettingsHelpContext);
     // Ctrl+Tab turns the pages: the work area would take it for its windows first.
     const auto pageKey = [this](const QKeySequence& key, int step) {
@@ -641,25 +629,28 @@ void TSettingsForm::COAListViewSelect()
         button->setEnabled(anyChosen);
 }
 
-void TSettingsForm::SetVatClick()
+void TSettingsForm::ChangeChosenAccounts(const std::function<void(const QList<int>&)>& change)
 {
     const QList<int> ids = SelectedAccountIds();
     if (ids.isEmpty())
         return;
-    SetVatOfAccounts(ids, VatIdOfPosition(SelectedVatCombo->currentIndex()));
+    change(ids);
+    // The same rows stay chosen for the next change, as far as the list still
+    // shows them ("Egen kontering" loses those moved to the chart).
     FillCOAList();
     SelectAccounts([&ids](const TChartOfAccount& account) { return ids.contains(account.Id); });
+    COAListView->setFocus();
+}
+
+void TSettingsForm::SetVatClick()
+{
+    const int vatId = VatIdOfPosition(SelectedVatCombo->currentIndex());
+    ChangeChosenAccounts([vatId](const QList<int>& ids) { SetVatOfAccounts(ids, vatId); });
 }
 
 void TSettingsForm::SetOwnCodingClick(bool ownAccount)
 {
-    const QList<int> ids = SelectedAccountIds();
-    if (ids.isEmpty())
-        return;
-    SetOwnCodingOfAccounts(ids, ownAccount);
-    // In the "Egen kontering" list the accounts moved to the chart leave the list.
-    FillCOAList();
-    SelectAccounts([&ids](const TChartOfAccount& account) { return ids.contains(account.Id); });
+    ChangeChosenAccounts([ownAccount](const QList<int>& ids) { SetOwnCodingOfAccounts(ids, ownAccount); });
 }
 
 void TSettingsForm::EditCOAClick()

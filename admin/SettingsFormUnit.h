@@ -118,6 +118,7 @@ private:
     void SelectAccounts(const std::function<bool(const TChartOfAccount&)>& chosen);
     QList<int> SelectedAccountIds() const;
     void COAListViewSelect();
+    void ChangeChosenAccounts(const std::function<void(const QList<int>&)>& change);
     void SetVatClick();
     void SetOwnCodingClick(bool ownAccount);
     void EditCOAClick();

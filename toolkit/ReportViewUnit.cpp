@@ -22,6 +22,14 @@ public:
         inColumn.rect = QRect(0, 0, view->columnWidth(index.column()), option.fontMetrics.height());
         return QStyledItemDelegate::sizeHint(inColumn, index);
     }
+
+protected:
+    // The other columns of a row of several lines stand beside its first line.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = (option->displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    }
 };
 
 } // namespace

@@ -579,6 +579,7 @@ void TestSettingsForm::chosenAccountsChangeInOneStep()
     for (const QString& number : chosen)
         QCOMPARE(VatOfAccount(number.toInt()), 2);
     QCOMPARE(ChosenRows(list), chosen);   // still chosen for the next change
+    QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(list->findItems(chosen[0], Qt::MatchExactly).value(0)->text(2), QStringLiteral("12"));
 
     // The whole chart becomes own-coding accounts with Ctrl+A and Alt+J.
