@@ -1,6 +1,7 @@
 #include "DatabaseOpenUnit.h"
 
 #include "ConnectionUnit.h"
+#include "DatabaseUpgradeUnit.h"
 #include "ErrorUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
@@ -67,6 +68,20 @@ bool CheckDatabaseVersion()
     }
     if (version == ExpectedDatabaseVersion)
         return true;
+    // A company made by an earlier version is brought up to date.
+    if (version >= OldestUpgradableVersion && version < ExpectedDatabaseVersion) {
+        try {
+            UpgradeDatabase(version);
+            return true;
+        } catch (const EError& error) {
+            ShowError(QStringLiteral("Databasen kunde inte uppdateras från version %1 till %2, så den öppnas inte. "
+                                     "Kontrollera att du får skriva i den och försök igen.\r\n")
+                          .arg(version)
+                          .arg(ExpectedDatabaseVersion)
+                      + error.Message());
+            return false;
+        }
+    }
     if (Prompt().Message(TMessageKind::Error,
                          QStringLiteral("Databasen är en annan version än vad som förväntades.\r\n"
                                         "Kontrollera din installation eller kontakta support.\r\n\r\n"

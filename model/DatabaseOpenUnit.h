@@ -24,8 +24,9 @@ bool ConnectDatabase(const TDatabaseRecord& database);
 // name in Swedish order.
 QList<TDatabaseRecord> ListDatabases(const QString& folder);
 
-// Stamps a database without DB_VERSION with the expected version; another
-// version is used only when the user insists twice.
+// Stamps a database without DB_VERSION with the expected version, and brings
+// one made by an earlier version up to date; another version is used only
+// when the user insists twice.
 bool CheckDatabaseVersion();
 // Logs the only person of the company in without asking; false when the
 // company has not exactly one person or that person may not log in.

@@ -1,5 +1,6 @@
 #include "InternalAccountValueUnit.h"
 
+#include "ErrorUnit.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 #include "Valdrona_Class.h"
@@ -31,7 +32,9 @@ bool InternalAccountInUse(int slot)
 {
     static const QStringList switches = {QStringLiteral("INTERNAL_COSTCENTRE"), QStringLiteral("INTERNAL_COSTUNIT"),
                                          QStringLiteral("INTERNAL_PROJECT")};
-    return slot >= 1 && slot <= switches.size() && GetSettingBool(switches[slot - 1], false);
+    // A dimension switched on without the internal account that holds it is not
+    // in use: its values would have no dimension to reach the books through.
+    return slot >= 1 && slot <= switches.size() && GetSettingBool(switches[slot - 1], false) && InternalAccountId(slot) > 0;
 }
 
 const TInternalAccountRelation& AccountCodeInternalAccounts()
@@ -55,6 +58,9 @@ const TInternalAccountRelation& InvoiceInternalAccounts()
 
 QString ReadInternalAccountValue(const TInternalAccountRelation& relation, int ownerId, int internalAccountId)
 {
+    // No internal account is no dimension: nothing is ever read under key 0.
+    if (internalAccountId <= 0)
+        return QString();
     TValdrona_ADOQuery query;
     OpenRow(query, relation.ValueTemplate, relation, ownerId, internalAccountId);
     if (query.IsEmpty())
@@ -66,6 +72,13 @@ QString ReadInternalAccountValue(const TInternalAccountRelation& relation, int o
 void WriteInternalAccountValue(const TInternalAccountRelation& relation, int ownerId, int internalAccountId,
                                const QString& value)
 {
+    if (internalAccountId <= 0) {
+        if (value.isEmpty())
+            return;
+        throw EError(QStringLiteral("Värdet \"%1\" kan inte sparas: ingen dimension är vald för fältet. "
+                                    "Välj dimensionerna under Arkiv, Inställningar.")
+                         .arg(value));
+    }
     TValdrona_ADOQuery query;
     if (value.isEmpty()) {
         query.AddCondition(relation.Table, relation.OwnerColumn, ownerId);

@@ -18,16 +18,17 @@ struct TInternalAccountRelation {
 // field, as the settings name it; 0 when none is set.
 int InternalAccountId(int slot);
 // Whether the company uses the internal account of the cost centre (1), cost
-// unit (2) or project (3) field; false for any other slot.
+// unit (2) or project (3) field: switched on, with its internal account set;
+// false for any other slot.
 bool InternalAccountInUse(int slot);
 
 const TInternalAccountRelation& AccountCodeInternalAccounts();   // PREL
 const TInternalAccountRelation& InvoiceInternalAccounts();       // InvoiceInternalAccountRelation
 
-// The value of the owner's dimension; empty when there is no row.
+// The value of the owner's dimension; empty when there is no row or no dimension (key 0).
 QString ReadInternalAccountValue(const TInternalAccountRelation& relation, int ownerId, int internalAccountId);
 // Updates the row or inserts one; empty text deletes the row, so that a
-// cleared field stays cleared.
+// cleared field stays cleared. A value for no dimension (key 0) is refused.
 void WriteInternalAccountValue(const TInternalAccountRelation& relation, int ownerId, int internalAccountId,
                                const QString& value);
 // Deletes every row of the owner.

@@ -60,6 +60,14 @@ QString MissingAccount(const QString& invoiceNumber)
            + QStringLiteral("Rätta kreditkontot eller konteringen och gör om exporten.");
 }
 
+QString ValueLeftOut(const QString& invoiceNumber, const QString& value)
+{
+    return QStringLiteral("Faktura %1 har värdet \"%2\" i en dimension som företaget inte har, så det skulle inte "
+                          "komma med i filen.")
+               .arg(invoiceNumber, value)
+           + CRLF + QStringLiteral("Kontrollera dimensionerna under Arkiv, Inställningar, och gör om exporten.");
+}
+
 QString ExportedNote(const QString& fileName, int withoutVoucher)
 {
     QString note = QStringLiteral("Exporterat till:") + CRLF + fileName;
@@ -181,7 +189,7 @@ bool NamesMissingAccount(const TVer& voucher)
 }
 
 // One voucher per invoice of the selection, in its order; the refusal when a
-// voucher would name an account that does not exist.
+// voucher would name an account that does not exist or leave out a value.
 QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& source, const TSIEExportRequest& request)
 {
     TValdrona_ADOQuery& invoices = selection.Invoices;
@@ -194,7 +202,10 @@ QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& sou
         voucher.Number = invoices.FieldAsText(QStringLiteral("InvoiceNumber"));
         voucher.Date = invoices.FieldAsDate(QStringLiteral("InvoiceDate"));
         voucher.Text = QStringLiteral("Valdrona faktura ") + invoice.InvoiceNumber + u' ' + source.OwnerName(invoice);
-        BuildVoucherTransactions(voucher, invoice, selection.RowsOf(invoice.Id), document, source);
+        const TInvoiceRows& rows = selection.RowsOf(invoice.Id);
+        if (const std::optional<QString> lost = ValueWithoutDimension(rows, document.Dimensions()))
+            return ValueLeftOut(invoice.InvoiceNumber, *lost);
+        BuildVoucherTransactions(voucher, invoice, rows, document, source);
         if (NamesMissingAccount(voucher))
             return MissingAccount(invoice.InvoiceNumber);
         if (request.Progress)

@@ -264,6 +264,26 @@ void BuildVoucherTransactions(TVer& voucher, TInvoice& invoice, const TSIE& docu
     BuildVoucherTransactions(voucher, invoice, ReadInvoiceRows(invoice), document, source);
 }
 
+std::optional<QString> ValueWithoutDimension(const TInvoiceRows& rows, const TDimensionList& dimensions)
+{
+    const auto hasDimension = [&dimensions](int internalAccountId) {
+        for (int i = 0; i < dimensions.Count(); ++i) {
+            if (dimensions.Item(i).InternalAccountId == internalAccountId)
+                return true;
+        }
+        return false;
+    };
+    for (const TPurchaseRow& purchase : rows.Purchases) {
+        for (const TCodeRow& code : purchase.Codes) {
+            for (const auto& [internalAccountId, value] : code.InternalAccountValues) {
+                if (!TrimSIEText(value).isEmpty() && !hasDimension(internalAccountId))
+                    return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 TTrans& AddCodeTransaction(TVer& voucher, const TCodeRow& code, const TSIE& document, TVoucherSource& source)
 {
     const QString accountText = SIEAccountText(source, code.AccountKey);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct TInvoiceRows {
     double PurchaseTotal = 0;       // TInvoice::PurchaseTotal
     std::vector<TPurchaseRow> Purchases;   // in purchase order
 };
+
+// The first value of a code that no dimension of the list takes (it would be
+// left out of the file); none when every value has its dimension.
+std::optional<QString> ValueWithoutDimension(const TInvoiceRows& rows, const TDimensionList& dimensions);
 
 // The rows of one invoice in four statements: its purchase total, its booked
 // purchases with their coded sums, their codes and the codes' internal-account values.

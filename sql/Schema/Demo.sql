@@ -36,10 +36,6 @@ INSERT INTO ChartOfAccounts_seq (id) VALUES
 INSERT INTO expense_AccountGroupChartOfAccountRelation (fkAccountNumber, fkGroupID) VALUES
   (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), (6, 1), (7, 1), (12, 1), (13, 1), (17, 1), (18, 1);
 
-INSERT INTO expense_InternalAccounts (InternalAccount_ID, InternalAccountName) VALUES
-  (1, 'Kostnadsställe'),
-  (2, 'Projekt');
-
 INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES
   ('COMPANYNAME', 'Fjällbäcken Konsult AB', 1),
   ('ORGANIZATIONNUMBER', '556677-8899', 1),
@@ -48,8 +44,6 @@ INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES
   ('ACCOUNTCODEDIFFACCOUNT', '5', 1),
   ('INVOICEDIFFERENCE', '1', 1),
   ('PURCHASEDIFFERENCE', '18', 1),
-  ('INTERNALACCOUNTID1', '1', 1),
-  ('INTERNALACCOUNTID3', '2', 1),
   ('INTERNAL_COSTCENTRE', '1', 1),
   ('INTERNAL_COSTUNIT', '0', 1),
   ('INTERNAL_PROJECT', '1', 1),

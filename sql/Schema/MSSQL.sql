@@ -1,4 +1,4 @@
--- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 18.
+-- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 19.
 -- Run it in an empty catalogue; a catalogue created with a Swedish collation
 -- (for example Finnish_Swedish_CI_AS) sorts names the way users expect.
 -- Keys are plain int primary keys: the program hands them out itself (highest

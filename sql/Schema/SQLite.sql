@@ -1,4 +1,4 @@
--- Structure of a company database (SQLite). DB_VERSION 18.
+-- Structure of a company database (SQLite). DB_VERSION 19.
 -- Keys are plain INTEGER PRIMARY KEY columns: the program hands them out itself
 -- (highest key + 1, recorded in the table's _seq table), so no AUTOINCREMENT.
 -- Dates are stored as the text 'yyyy-mm-dd' that the program writes.

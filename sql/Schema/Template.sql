@@ -1,5 +1,7 @@
 -- Content of a new company database (Template/qvb.db), run after the structure.
--- Plain ASCII INSERT statements, so the script serves a SQL Server catalogue too.
+-- Plain INSERT statements, so the script serves a SQL Server catalogue too; it is
+-- UTF-8, and ASCII but for the names of the dimensions, which SQL Server stores
+-- through its Swedish collation.
 -- Every key inserted here is recorded in its _seq table, so that the program's
 -- next key follows on from it.
 
@@ -13,8 +15,17 @@ INSERT INTO Vat_seq (id) VALUES (2);
 INSERT INTO Vat_seq (id) VALUES (3);
 INSERT INTO Vat_seq (id) VALUES (4);
 
-INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('DB_VERSION', '18', 1);
+INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('DB_VERSION', '19', 1);
 INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('LOCALCURRENCY', 'SEK', 1);
+
+-- The three dimensions a coding line may carry, and the settings that name
+-- them, so that a cost centre switched on in the settings reaches the books.
+INSERT INTO expense_InternalAccounts (InternalAccount_ID, InternalAccountName) VALUES (1, 'Kostnadsställe');
+INSERT INTO expense_InternalAccounts (InternalAccount_ID, InternalAccountName) VALUES (2, 'Projekt');
+INSERT INTO expense_InternalAccounts (InternalAccount_ID, InternalAccountName) VALUES (3, 'Kostnadsbärare');
+INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('INTERNALACCOUNTID1', '1', 1);
+INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('INTERNALACCOUNTID2', '3', 1);
+INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('INTERNALACCOUNTID3', '2', 1);
 
 -- No screen adds persons, so a new company needs one who may log in.
 INSERT INTO expense_Persons (Person_ID, FirstName, LastName, EmailAddress, Username, Password,

@@ -58,6 +58,7 @@ private slots:
     void failsWhenNothingIsExported();
     void printsVoucherReportsToPdf_data();
     void printsVoucherReportsToPdf();
+    void printsTheControlPrintToPdf();
     void printRefusesBadInputAndLeavesNoFile_data();
     void printRefusesBadInputAndLeavesNoFile();
     void twoExportsAtOnceBookEachInvoiceOnce_data();
@@ -135,6 +136,8 @@ void TestQvbCli::helpAndVersion_data()
     QTest::newRow("import help: special accounts only on request")
         << QStringList{"import-accounts", "--help"}
         << QStringLiteral("  --set-accounts           Sätter även de föreslagna kontona i inställningarna.\n");
+    QTest::newRow("print help names the control print")
+        << QStringList{"print", "--help"} << QStringLiteral("eller control.");
     QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("qvb-cli 4.0.6 (2012-02-09)\n");
 }
 
@@ -271,6 +274,30 @@ void TestQvbCli::printsVoucherReportsToPdf()
     QVERIFY(pdf.contains("Testbolaget AB"));
 }
 
+void TestQvbCli::printsTheControlPrintToPdf()
+{
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Testbolaget AB"));
+    m_company->AddPurchase(m_company->AddInvoice("2", "2024-02-10", "2024-02-10", 80, m_company->Credit), 80);
+    m_company->AddInvoice("3", "2024-02-11", "2024-02-11", 0, m_company->Credit, 0, 50);
+    m_company->AddInvoice("4", "2024-03-01", "2024-03-01", 0, m_company->Credit);
+    QDir().mkpath(QFileInfo(PdfFile()).path());
+
+    const TRun run = Run({"print", "--database", "company", "--report", "control", "--from", "240201", "--to",
+                          "2024-02-29", "--pdf", PdfFile()});
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY(ReadFile(PdfFile()).startsWith("%PDF-"));
+    QCOMPARE(m_company->InvoiceStates(), (QList<int>{10, 10, 50, 10}));
+
+    const QString text = PdfText(PdfFile());
+    if (text.isNull())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QCOMPARE(LinesWith(text, QStringLiteral("2024-0")),
+             (QStringList{"1 2024-02-01 2024-02-01 125,00", "2 2024-02-10 2024-02-10 80,00 Diff"}));
+    QVERIFY(text.contains(QStringLiteral("Kontrollutskrift för SIE-export")));
+    QVERIFY(text.contains(QStringLiteral("Testbolaget AB")));
+}
+
 void TestQvbCli::printRefusesBadInputAndLeavesNoFile_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -293,6 +320,14 @@ void TestQvbCli::printRefusesBadInputAndLeavesNoFile_data()
         << "Ange antingen --invoice eller --from och --to";
     QTest::newRow("period without its end") << QStringList{"--from", "2024-01-01", "--report", "sumver"} << 2
                                             << "--from och --to anges tillsammans";
+    QTest::newRow("control print of a period with nothing to export")
+        << QStringList{"--from", "2023-01-01", "--to", "2023-12-31", "--report", "control"} << 1
+        << "Finns inget att skriva ut på vald period!";
+    QTest::newRow("control print of an invoice") << QStringList{"--invoice", "1", "--report", "control"} << 2
+                                                 << "Rapporten control skrivs ensam";
+    QTest::newRow("control print beside a voucher report")
+        << QStringList{"--from", "2024-01-01", "--to", "2024-12-31", "--report", "sumver,control"} << 2
+        << "Rapporten control skrivs ensam";
 }
 
 void TestQvbCli::printRefusesBadInputAndLeavesNoFile()
@@ -406,7 +441,7 @@ void TestQvbCli::checkSie_data()
     QTest::newRow("warning only") << example << QByteArray("#SIETYP\t4") << QByteArray("#SIETYP\t\"4\"") << 0
                                   << "varning: rad 5 #SIETYP: värdet står inom citattecken; vanliga program läser det bara utan.\n";
     QTest::newRow("unbalanced") << example << QByteArray("\t440.00\t") << QByteArray("\t440.50\t") << 1
-                                << "fel: rad 12 #VER: verifikation 4711 balanserar inte: summan är 0.50.\n";
+                                << "fel: rad 13 #VER: verifikation 4711 balanserar inte: summan är 0.50.\n";
 }
 
 void TestQvbCli::checkSie()

@@ -138,7 +138,9 @@ public:
         Enter(QStringLiteral("260430"));
         Enter();                       // Kreditkonto from the settings
         Enter(total);
-        Enter(costCentre);             // on to the purchase number, which proposes the next purchase
+        // Enter passes "Kostn.st" when the company keeps no cost centre.
+        if (!Field(QStringLiteral("InternalAccount"))->isReadOnly())
+            Enter(costCentre);         // on to the purchase number, which proposes the next purchase
     }
 
     // Opens purchase n of the open voucher through "Notanr".

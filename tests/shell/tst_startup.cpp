@@ -90,8 +90,9 @@ void TestStartup::databaseVersion_data()
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("storedAfter");
-    QTest::newRow("missing is stamped") << QString() << QList<TAnswer>{} << true << QStringList{} << "18";
-    QTest::newRow("18") << "18" << QList<TAnswer>{} << true << QStringList{} << "18";
+    QTest::newRow("missing is stamped") << QString() << QList<TAnswer>{} << true << QStringList{} << "19";
+    QTest::newRow("19") << "19" << QList<TAnswer>{} << true << QStringList{} << "19";
+    QTest::newRow("18 is brought up to date") << "18" << QList<TAnswer>{} << true << QStringList{} << "19";
     QTest::newRow("17, No") << "17" << QList<TAnswer>{TAnswer::No} << false << QStringList{VersionQuestion} << "17";
     QTest::newRow("17, Yes then Cancel") << "17" << QList<TAnswer>{TAnswer::Yes, TAnswer::Cancel} << false
                                          << QStringList{VersionQuestion, VersionWarning} << "17";

@@ -88,13 +88,13 @@ void TestSIECheck::faults_data()
     const QByteArray example = WorkedExample();
     QTest::newRow("unbalanced voucher")
         << Replaced(example, "\t440.00\t", "\t440.50\t")
-        << QStringList{"fel: rad 12 #VER: verifikation 4711 balanserar inte: summan är 0.50."};
+        << QStringList{"fel: rad 13 #VER: verifikation 4711 balanserar inte: summan är 0.50."};
     QTest::newRow("UTF-8 instead of PC8")
         << Replaced(example, "Kostnadsst\x84lle", "Kostnadsst\xc3\xa4lle")
         << QStringList{"fel: rad 10 #DIM: texten är skriven i UTF-8, inte i PC8 (IBM 437)."};
     QTest::newRow("LF line ends")
         << Replaced(example, "\r\n", "\n")
-        << QStringList{"fel: rad 1 #FLAGGA: raden slutar med LF utan CR (18 rader i filen); SIE-filer har CR LF."};
+        << QStringList{"fel: rad 1 #FLAGGA: raden slutar med LF utan CR (19 rader i filen); SIE-filer har CR LF."};
     QTest::newRow("no #SIETYP")
         << Replaced(example, "#SIETYP\t4\r\n", "")
         << QStringList{"fel: filen: posten #SIETYP saknas; en SIE 4-fil anger sin typ."};
@@ -103,13 +103,13 @@ void TestSIECheck::faults_data()
         << QStringList{"fel: rad 5 #SIETYP: filen är av SIE-typ 2, inte 4."};
     QTest::newRow("cut off inside a voucher")
         << Replaced(example, "-1750.00\t\r\n}\r\n", "-1750.00\t\r\n")
-        << QStringList{"fel: filen: Filen tar slut inne i verifikationen på rad 12; den är avkortad."};
+        << QStringList{"fel: filen: Filen tar slut inne i verifikationen på rad 13; den är avkortad."};
     QTest::newRow("no SIE at all")
         << QByteArray("Hej\r\n")
         << QStringList{"fel: filen: Filen är ingen SIE-fil: den ska börja med posten #FLAGGA."};
     QTest::newRow("amount with a comma")
         << Replaced(example, "\t210.00\t", "\t210,00\t")
-        << QStringList{"fel: rad 16 #TRANS: beloppet \"210,00\" är inget tal."};
+        << QStringList{"fel: rad 17 #TRANS: beloppet \"210,00\" är inget tal."};
 }
 
 void TestSIECheck::faults()
@@ -135,10 +135,10 @@ void TestSIECheck::warnings_data()
                        "varning: rad 5 #SIETYP: " + quoted, "varning: rad 6 #ORGNR: " + quoted};
     QTest::newRow("long text")
         << Replaced(example, "\"Taxi\"", "\"Taxi fr\x86n Arlanda till kontoret, med v\x84ntetid och bagage\"")
-        << QStringList{"varning: rad 14 #TRANS: texten \"Taxi från Arlanda ti...\" är 56 tecken lång; vanliga program tar högst 50."};
+        << QStringList{"varning: rad 15 #TRANS: texten \"Taxi från Arlanda ti...\" är 56 tecken lång; vanliga program tar högst 50."};
     QTest::newRow("control character")
         << Replaced(example, "\"Taxi\"", "\"Ta\x01xi\"")
-        << QStringList{"varning: rad 14 #TRANS: tecknet 0x01 är inget tecken i CP437 utan ett styrtecken."};
+        << QStringList{"varning: rad 15 #TRANS: tecknet 0x01 är inget tecken i CP437 utan ett styrtecken."};
     QTest::newRow("empty organisation number")
         << Replaced(example, "#ORGNR\t556000-0000", "#ORGNR\t")
         << QStringList{"varning: rad 6 #ORGNR: organisationsnumret saknas; vanliga program vägrar posten utan."};

@@ -111,6 +111,7 @@ private slots:
     void refusesAMissingAccount_data();
     void refusesAMissingAccount();
     void invoiceWithNothingToBookIsMarkedWithoutVoucher();
+    void refusesToLeaveOutADimensionValue();
     void readBackCatchesAFaultyWriter_data();
     void readBackCatchesAFaultyWriter();
     void progressCountsTheInvoices();
@@ -670,6 +671,24 @@ void TestSIEExport::refusesAMissingAccount()
     QCOMPARE(company.InvoiceStates(), (QList<int>{10, 10}));
 }
 
+void TestSIEExport::refusesToLeaveOutADimensionValue()
+{
+    TTwoInvoices fixture;
+    TScriptedPrompt prompt;
+    // A value under an internal account the company does not have (a key 0
+    // written by an earlier version, say) has no dimension to go to.
+    Run(QStringLiteral("insert into expense_PREL (fkAccountCode_ID, fkInternalAccount_ID, Data) select AccountCode_ID, "
+                       "0, '100' from expense_AccountCodes c join expense_PurchaseRegistrations p on "
+                       "p.PurchaseRegistration_ID = c.fkPurchaseRegistrationID where p.fkInvoiceID = %1")
+            .arg(fixture.Second));
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Refused);
+    QCOMPARE(prompt.Texts(), QStringList{"Faktura 2 har värdet \"100\" i en dimension som företaget inte har, så det "
+                                         "skulle inte komma med i filen.\r\nKontrollera dimensionerna under Arkiv, "
+                                         "Inställningar, och gör om exporten."});
+    QVERIFY(!QFile::exists(OutputFile()));
+    QCOMPARE(fixture.Company.InvoiceStates(), (QList<int>{10, 10}));
+}
+
 void TestSIEExport::invoiceWithNothingToBookIsMarkedWithoutVoucher()
 {
     TSIECompany company;
@@ -696,7 +715,7 @@ void TestSIEExport::readBackCatchesAFaultyWriter_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("line lost") << TFault([](QByteArray bytes) {
         return bytes.replace("\t#TRANS\t5800\t{}\t80.00\t\r\n", "");
-    }) << "fel: rad 7 #VER: verifikation 1 balanserar inte: summan är -80.00.";
+    }) << "fel: rad 10 #VER: verifikation 1 balanserar inte: summan är -80.00.";
     QTest::newRow("both sides changed") << TFault([](QByteArray bytes) {
         return bytes.replace("\t80.00\t", "\t70.00\t").replace("\t-100.00\t", "\t-90.00\t");
     }) << "fel: filen: debetraderna i filen summerar till 180.00, i exporten till 200.00.";
@@ -705,7 +724,7 @@ void TestSIEExport::readBackCatchesAFaultyWriter_data()
     }) << "fel: filen: filen har 1 verifikationer, exporten 2.";
     QTest::newRow("line feeds") << TFault([](QByteArray bytes) {
         return bytes.replace("\r\n", "\n");
-    }) << "fel: rad 1 #FLAGGA: raden slutar med LF utan CR (18 rader i filen); SIE-filer har CR LF.";
+    }) << "fel: rad 1 #FLAGGA: raden slutar med LF utan CR (21 rader i filen); SIE-filer har CR LF.";
 }
 
 void TestSIEExport::readBackCatchesAFaultyWriter()

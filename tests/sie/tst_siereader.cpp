@@ -166,8 +166,9 @@ void TestSIEReader::readsOurOwnExportBack()
     QCOMPARE(file.FileType, 4);
     QCOMPARE(file.ProgramName, QStringLiteral("Valdrona konteringsprogram"));
     QCOMPARE(file.CompanyName, QStringLiteral("Exempelbolaget AB"));
-    QCOMPARE(file.Dimensions.size(), size_t(2));
+    QCOMPARE(file.Dimensions.size(), size_t(3));
     QCOMPARE(file.Dimensions[0].Name, QStringLiteral("Kostnadsställe"));
+    QCOMPARE(file.Dimensions[2].Name, QStringLiteral("Kostnadsbärare"));
     QCOMPARE(file.Vouchers.size(), size_t(1));
     const TSIEVoucher& voucher = file.Vouchers[0];
     QCOMPARE(voucher.Number, QStringLiteral("4711"));

@@ -74,7 +74,7 @@ const QVariant NoDateValue = DateParam(0);
 
 // One run of a template. The demo company (DB/Demo.db) holds: person 1 "admin"
 // without access rights; 18 accounts with keys 1-18, seven of them
-// own-coding accounts; internal accounts 1 Kostnadsställe and 2 Projekt;
+// own-coding accounts; internal accounts 1 Kostnadsställe, 2 Projekt and 3 Kostnadsbärare;
 // invoice 1 "2601" (state 10, posted 2026-04-05) with purchases 1-3, invoice 2
 // "2602" (exported, posted 2026-03-05) with purchase 4, invoice 3 "2603" (state
 // 10, posted 2026-04-20, private card) with purchase 5 and the private purchase 6;
@@ -159,7 +159,7 @@ const std::vector<TCase>& Cases()
         {.Row = "the one person", .Template = "getFirstPerson.sql", .Columns = {"Username", "Password"}, .Rows = 1,
          .ValueColumn = "Password", .Value = "admin"},
         {.Row = "internal accounts", .Template = "getInternalAccounts.sql",
-         .Columns = {"InternalAccount_ID", "InternalAccountName"}, .Rows = 2, .ValueColumn = "InternalAccountName",
+         .Columns = {"InternalAccount_ID", "InternalAccountName"}, .Rows = 3, .ValueColumn = "InternalAccountName",
          .Value = "Kostnadsställe", .OrderedBy = "InternalAccount_ID"},
 
         {.Row = "invoice by key", .Template = "getInvoice.sql", .Placeholders = {{"{Invoice_ID}", 2}},
@@ -303,7 +303,7 @@ const std::vector<TCase>& Cases()
         {.Row = "setting of the template", .Template = "getSetting.sql",
          .Placeholders = {{"{SettingName}", "LOCALCURRENCY"}}, .Rows = 1, .Value = "SEK", .Source = TSource::Template},
         {.Row = "structure version of the template", .Template = "getSetting.sql",
-         .Placeholders = {{"{SettingName}", "DB_VERSION"}}, .Rows = 1, .Value = "18", .Source = TSource::Template},
+         .Placeholders = {{"{SettingName}", "DB_VERSION"}}, .Rows = 1, .Value = "19", .Source = TSource::Template},
 
         {.Row = "highest key", .Template = "getTablePK.sql", .Placeholders = {{"{TableName}", "ChartOfAccounts"}},
          .Rows = 1, .Value = "18", .Raw = true},

@@ -1,5 +1,7 @@
 #include "SIECompanyFixture.h"
 
+#include "CompanyQueries.h"
+
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
@@ -47,6 +49,11 @@ int TSIECompany::AddAccount(int number, const QString& name)
 
 int TSIECompany::AddInternalAccount(const QString& name)
 {
+    // A new company keeps its three dimensions already.
+    const int existing = Scalar(QStringLiteral("select InternalAccount_ID from expense_InternalAccounts "
+                                               "where InternalAccountName = %1").arg(Text(name))).toInt();
+    if (existing > 0)
+        return existing;
     return Insert(QStringLiteral("insert into expense_InternalAccounts (InternalAccountName) values (%1)").arg(Text(name)));
 }
 

@@ -20,6 +20,7 @@ public:
     TTestCompany& Company() { return m_company; }
 
     int AddAccount(int number, const QString& name);
+    // The internal account of that name, added when the company has none.
     int AddInternalAccount(const QString& name);
     int AddCard(int cardType);
     int AddPerson(const QString& firstName, const QString& lastName, const QString& username,

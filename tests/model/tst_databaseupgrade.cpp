@@ -1,0 +1,115 @@
+// A company made by an earlier version is brought up to date when it is
+// opened, and a dimension is never read or written under key 0.
+#include "CompanyQueries.h"
+#include "DatabaseOpenUnit.h"
+#include "DatabaseUpgradeUnit.h"
+#include "ErrorUnit.h"
+#include "InternalAccountValueUnit.h"
+#include "ScriptedPrompt.h"
+#include "SettingsUnit.h"
+#include "TestCompany.h"
+#include "ValdronaConstantUnit.h"
+
+#include <QTest>
+
+namespace {
+
+// The company's internal accounts as "name=key" in key order, and the keys the
+// three settings name as "slot:key".
+QStringList Dimensions()
+{
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("select InternalAccount_ID, InternalAccountName from expense_InternalAccounts "
+                                 "order by InternalAccount_ID"));
+    QStringList rows;
+    for (; !query.Eof(); query.Next())
+        rows << query.Field(1).toString() + u'=' + query.Field(0).toString();
+    for (int slot = 1; slot <= 3; ++slot)
+        rows << QStringLiteral("%1:%2").arg(slot).arg(InternalAccountId(slot));
+    return rows;
+}
+
+} // namespace
+
+class TestDatabaseUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<TTestCompany>(TTestCompany::TSource::Template); }
+    void cleanup() { m_company.reset(); }
+    void version18GetsItsDimensions_data();
+    void version18GetsItsDimensions();
+    void aFailedUpgradeOpensNothing();
+    void noDimensionIsReadOrWrittenUnderKeyZero();
+
+private:
+    std::unique_ptr<TTestCompany> m_company;
+};
+
+void TestDatabaseUpgrade::version18GetsItsDimensions_data()
+{
+    QTest::addColumn<QStringList>("before");   // statements on a company of version 18 without dimensions
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("none: all three are added")
+        << QStringList{} << QStringList{"Kostnadsställe=1", "Kostnadsbärare=2", "Projekt=3", "1:1", "2:2", "3:3"};
+    QTest::newRow("its own cost centre and project are kept")
+        << QStringList{"insert into expense_InternalAccounts values (7, 'Kostnadsställe')",
+                       "insert into expense_InternalAccounts values (9, 'Projekt')",
+                       "insert into expense_Settings values ('INTERNALACCOUNTID1', '7', 1)",
+                       "insert into expense_Settings values ('INTERNALACCOUNTID3', '9', 1)"}
+        << QStringList{"Kostnadsställe=7", "Projekt=9", "Kostnadsbärare=10", "1:7", "2:10", "3:9"};
+    QTest::newRow("a dimension of the name without its setting is taken")
+        << QStringList{"insert into expense_InternalAccounts values (4, 'PROJEKT')"}
+        << QStringList{"PROJEKT=4", "Kostnadsställe=5", "Kostnadsbärare=6", "1:5", "2:6", "3:4"};
+    QTest::newRow("a setting naming no dimension is mended")
+        << QStringList{"insert into expense_Settings values ('INTERNALACCOUNTID1', '0', 1)"}
+        << QStringList{"Kostnadsställe=1", "Kostnadsbärare=2", "Projekt=3", "1:1", "2:2", "3:3"};
+}
+
+void TestDatabaseUpgrade::version18GetsItsDimensions()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    Exec(QStringLiteral("delete from expense_InternalAccounts"));
+    Exec(QStringLiteral("delete from expense_Settings where SettingName like 'INTERNALACCOUNTID%'"));
+    for (const QString& statement : before)
+        Exec(statement);
+    SetSettingInt(QStringLiteral("DB_VERSION"), 18);
+    const TScriptedPrompt prompt;
+    QVERIFY(CheckDatabaseVersion());
+    QVERIFY(prompt.Asked().isEmpty());
+    QCOMPARE(Dimensions(), after);
+    QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
+}
+
+void TestDatabaseUpgrade::aFailedUpgradeOpensNothing()
+{
+    Exec(QStringLiteral("delete from expense_InternalAccounts"));
+    Exec(QStringLiteral("delete from expense_Settings where SettingName like 'INTERNALACCOUNTID%'"));
+    SetSettingInt(QStringLiteral("DB_VERSION"), 18);
+    Exec(QStringLiteral("create trigger refuse before insert on expense_InternalAccounts "
+                        "begin select raise(abort, 'refused'); end"));
+    TScriptedPrompt prompt;
+    QVERIFY(!CheckDatabaseVersion());
+    QCOMPARE(prompt.Asked().size(), 1);
+    QVERIFY(prompt.Texts().front().startsWith(QStringLiteral("Databasen kunde inte uppdateras från version 18 till")));
+    // All or nothing: the version and the settings are as they were.
+    QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), 18);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_Settings where SettingName like 'INTERNALACCOUNTID%'")), 0);
+}
+
+void TestDatabaseUpgrade::noDimensionIsReadOrWrittenUnderKeyZero()
+{
+    SetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), true);
+    QVERIFY(InternalAccountInUse(2));
+    Exec(QStringLiteral("delete from expense_Settings where SettingName = 'INTERNALACCOUNTID2'"));
+    // Switched on without its internal account, the cost unit is not in use.
+    QVERIFY(!InternalAccountInUse(2));
+    Exec(QStringLiteral("insert into expense_PREL (fkAccountCode_ID, fkInternalAccount_ID, Data) values (1, 0, '100')"));
+    QCOMPARE(ReadInternalAccountValue(AccountCodeInternalAccounts(), 1, 0), QString());
+    WriteInternalAccountValue(AccountCodeInternalAccounts(), 1, 0, QString());   // nothing to store: no fault
+    QVERIFY_THROWS_EXCEPTION(EError, WriteInternalAccountValue(AccountCodeInternalAccounts(), 1, 0, QStringLiteral("200")));
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_PREL where Data = '200'")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseUpgrade)
+#include "tst_databaseupgrade.moc"
