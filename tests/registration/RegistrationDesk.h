@@ -1,8 +1,9 @@
 #pragma once
 
 // The registration screens as the program shows them, on a test company of
-// their own: the demo company, its one person logged in, a fixed day, the
-// child window area with the invoice window open, and a scripted prompt.
+// their own: the demo company (or one made from the template), its one person
+// logged in, a fixed day, the child window area with the invoice window open,
+// and a scripted prompt.
 #include "AccountCodeFormUnit.h"
 #include "ChildWindowsUnit.h"
 #include "ClockUnit.h"
@@ -19,13 +20,20 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 class TRegistrationDesk {
 public:
-    TRegistrationDesk()
+    // setUp runs once the person is logged in and before the invoice window
+    // opens, as a new company is set up before its first voucher.
+    explicit TRegistrationDesk(TTestCompany::TSource source = TTestCompany::TSource::Demo,
+                               const std::function<void(TRegistrationDesk&)>& setUp = {})
+        : Company(source)
     {
         if (Login(QStringLiteral("admin"), QStringLiteral("admin")) <= 0)
-            qFatal("The demo person cannot log in");
+            qFatal("The company's person cannot log in");
+        if (setUp)
+            setUp(*this);
         Area.resize(1100, 760);
         Area.show();
         QApplication::setActiveWindow(&Area);
