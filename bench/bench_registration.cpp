@@ -7,6 +7,7 @@
 #include "ChildWindowsUnit.h"
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
+#include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
 #include "InvoiceRegFormUnit.h"
 #include "Person_Class.h"
@@ -142,7 +143,7 @@ int main(int argc, char* argv[])
         purchaseNumber->setFocus();
         purchaseNumber->setText(QStringLiteral("1"));
         auto* amount = form->findChild<QLineEdit*>(QStringLiteral("PurchaseAmount"));
-        auto* text = form->findChild<QLineEdit*>(QStringLiteral("PurchaseText"));
+        auto* text = form->findChild<TTextEntryField*>(QStringLiteral("PurchaseText"));
         amount->setFocus();
         if (form->Session().Purchase().GetId() != 9001)
             throw EError(QStringLiteral("Purchase 1 of voucher 9000 did not open"));
@@ -164,9 +165,9 @@ int main(int argc, char* argv[])
 
         TSamples leaving;
         for (int round = 0; round < rounds * 5; ++round) {
-            QLineEdit* from = round % 2 ? text : amount;
-            QLineEdit* to = round % 2 ? amount : text;
-            from->setText(round % 2 ? QStringLiteral("Nota %1").arg(round) : QStringLiteral("100"));
+            QWidget* from = round % 2 ? static_cast<QWidget*>(text) : amount;
+            QWidget* to = round % 2 ? static_cast<QWidget*>(amount) : text;
+            from->setProperty("text", round % 2 ? QStringLiteral("Nota %1").arg(round) : QStringLiteral("100"));
             const TStopwatch watch;
             to->setFocus();
             leaving.Add(watch);

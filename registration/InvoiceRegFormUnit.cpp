@@ -228,9 +228,9 @@ QGroupBox* TInvoiceRegForm::BuildPurchaseGroup()
     group->setObjectName(QStringLiteral("PurchaseGroup"));
     m_purchaseNumber = NewField(group, "PurchaseNumber", TKeyFilter::DigitKeys);
     m_purchaseAmount = NewField(group, "PurchaseAmount", TKeyFilter::SignedAmountKeys, TExitMask::Amount);
-    m_purchaseText = NewField(group, "PurchaseText");
-    m_purchaseText->setMinimumHeight(2 * m_purchaseText->sizeHint().height() - 4);
-    m_purchaseText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_purchaseText = new TTextEntryField(group);
+    m_purchaseText->setObjectName(QStringLiteral("PurchaseText"));
+    m_purchaseText->setMinimumWidth(FieldWidth);
     m_foreignAmount = NewField(group, "ForeignAmount", TKeyFilter::AmountKeys, TExitMask::Amount);
     m_exchangeRate = NewField(group, "ExchangeRate", TKeyFilter::AmountKeys, TExitMask::Rate);
 
@@ -282,7 +282,7 @@ void TInvoiceRegForm::ConnectFields()
     connect(m_internalAccount, &TEntryField::Exited, this, Guarded([this] { InternalAccountExit(); }));
     connect(m_purchaseNumber, &TEntryField::Exited, this, Guarded([this] { PurchaseNumberExit(); }));
     connect(m_purchaseAmount, &TEntryField::Exited, this, Guarded([this] { PurchaseAmountExit(); }));
-    connect(m_purchaseText, &TEntryField::Exited, this, Guarded([this] { PurchaseTextExit(); }));
+    connect(m_purchaseText, &TTextEntryField::Exited, this, Guarded([this] { PurchaseTextExit(); }));
     connect(m_foreignAmount, &TEntryField::Exited, this, Guarded([this] { ForeignAmountExit(); }));
     connect(m_exchangeRate, &TEntryField::Exited, this, Guarded([this] { ExchangeRateExit(); }));
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -380,9 +380,9 @@ bool TInvoiceRegForm::FinishWork()
 
 // ---------------------------------------------------------------- screen procedures
 
-void TInvoiceRegForm::SetFieldReadOnly(QLineEdit* field, bool readOnly)
+void TInvoiceRegForm::SetFieldReadOnly(QWidget* field, bool readOnly)
 {
-    field->setReadOnly(readOnly);
+    field->setProperty("readOnly", readOnly);
     PaintFieldInactive(field, readOnly);
 }
 
@@ -432,7 +432,7 @@ void TInvoiceRegForm::ShowEditing()
     if (!InternalAccountInUse(1))
         SetFieldReadOnly(m_internalAccount, true);
     SetFieldReadOnly(m_purchaseNumber, !m_session->CanEditPurchaseNumber());
-    for (QLineEdit* field : {m_purchaseAmount, m_purchaseText, m_foreignAmount, m_exchangeRate})
+    for (QWidget* field : std::initializer_list<QWidget*>{m_purchaseAmount, m_purchaseText, m_foreignAmount, m_exchangeRate})
         SetFieldReadOnly(field, !m_session->CanEditPurchase());
 
     const bool numbered = !m_invoiceNr->text().isEmpty();

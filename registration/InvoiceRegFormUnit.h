@@ -17,6 +17,7 @@ class TAccountCodeForm;
 class TChildWindowArea;
 class TCommandKeys;
 class TEntryField;
+class TTextEntryField;
 class TVoucherSession;
 
 // The working screen: a voucher number opens or starts a card invoice, the
@@ -57,7 +58,7 @@ private:
     void ConnectFields();
     void ConnectButtons();
     void ConnectSession();
-    void SetFieldReadOnly(QLineEdit* field, bool readOnly);
+    void SetFieldReadOnly(QWidget* field, bool readOnly);
 
     // Screen procedures: the fields and buttons follow the session.
     void ShowInvoice();
@@ -121,7 +122,7 @@ private:
     QTreeWidget* m_listView1 = nullptr;
     TEntryField* m_purchaseNumber = nullptr;
     TEntryField* m_purchaseAmount = nullptr;
-    TEntryField* m_purchaseText = nullptr;
+    TTextEntryField* m_purchaseText = nullptr;
     TEntryField* m_foreignAmount = nullptr;
     TEntryField* m_exchangeRate = nullptr;
     QLabel* m_exportedLabel = nullptr;

@@ -4,6 +4,56 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+bool IsMoveOnKey(const QKeyEvent* event, bool onEnter, bool onCtrlG)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return onEnter && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    const bool ctrlG = event->text() == QStringLiteral("\x07")
+        || (event->key() == Qt::Key_G && (event->modifiers() & Qt::ControlModifier));
+    return onCtrlG && ctrlG;
+}
+
+bool IsReadOnlyField(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return text->isReadOnly();
+    return false;
+}
+
+// To the next field of the window that takes typing. A read-only field has
+// nothing to type: Enter passes it by (Tab still stops there, for copying). The
+// first one met again ends the search in a window of read-only fields only.
+void MoveOn(const QWidget& from, const std::function<void()>& next)
+{
+    next();
+    const QWidget* firstPassed = nullptr;
+    for (;;) {
+        const QWidget* reached = from.window()->focusWidget();
+        if (!IsReadOnlyField(reached) || reached == &from || reached == firstPassed)
+            return;
+        if (!firstPassed)
+            firstPassed = reached;
+        next();
+    }
+}
+
+// Switching to another window or opening a menu does not leave a field.
+bool LeavesTheField(const QFocusEvent* event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 TEntryField::TEntryField(QWidget* parent, TKeyFilter filter, TExitMask mask)
     : QLineEdit(parent), m_filter(filter), m_mask(mask)
@@ -21,20 +71,11 @@ std::optional<QChar> TEntryField::FilteredKey(QChar c) const
     return c;
 }
 
-bool TEntryField::IsMoveOnKey(const QKeyEvent* event) const
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return m_moveOnEnter && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
-    const bool ctrlG = event->text() == QStringLiteral("\x07")
-        || (event->key() == Qt::Key_G && (event->modifiers() & Qt::ControlModifier));
-    return m_moveOnCtrlG && ctrlG;
-}
-
 void TEntryField::keyPressEvent(QKeyEvent* event)
 {
-    if (IsMoveOnKey(event)) {
+    if (IsMoveOnKey(event, m_moveOnEnter, m_moveOnCtrlG)) {
         event->accept();
-        MoveOn();
+        MoveOn(*this, [this] { focusNextPrevChild(true); });
         emit EnterPressed();
         return;
     }
@@ -60,28 +101,10 @@ void TEntryField::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void TEntryField::MoveOn()
-{
-    focusNextPrevChild(true);
-    // A read-only field has nothing to type: Enter passes it by (Tab still stops
-    // there, for copying). The first one met again ends the search in a window of
-    // read-only fields only.
-    const QWidget* firstPassed = nullptr;
-    for (;;) {
-        const auto* reached = qobject_cast<const QLineEdit*>(window()->focusWidget());
-        if (!reached || !reached->isReadOnly() || reached == this || reached == firstPassed)
-            return;
-        if (!firstPassed)
-            firstPassed = reached;
-        focusNextPrevChild(true);
-    }
-}
-
 void TEntryField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Switching to another window or opening a menu does not leave the field.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (!LeavesTheField(event))
         return;
     if (!text().isEmpty()) {
         if (m_mask == TExitMask::Amount)
@@ -90,4 +113,53 @@ void TEntryField::focusOutEvent(QFocusEvent* event)
             setText(FormatRateEdit(text()));
     }
     emit Exited();
+}
+
+TTextEntryField::TTextEntryField(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Two lines of text and the frame; a longer text scrolls with the cursor.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * (frameWidth() + int(document()->documentMargin()) + 1);
+    setFixedHeight(2 * fontMetrics().lineSpacing() + frame);
+}
+
+void TTextEntryField::setText(const QString& text)
+{
+    setPlainText(text);
+}
+
+void TTextEntryField::setCursorPosition(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(position, 0, int(toPlainText().size())));
+    setTextCursor(cursor);
+}
+
+void TTextEntryField::keyPressEvent(QKeyEvent* event)
+{
+    if (IsMoveOnKey(event, true, false)) {
+        event->accept();
+        MoveOn(*this, [this] { focusNextPrevChild(true); });
+        emit EnterPressed();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TTextEntryField::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (LeavesTheField(event))
+        emit Exited();
+}
+
+void TTextEntryField::insertFromMimeData(const QMimeData* source)
+{
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    insertPlainText(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <optional>
 
@@ -46,12 +47,31 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool IsMoveOnKey(const QKeyEvent* event) const;
-    // To the next field of the window that takes typing.
-    void MoveOn();
-
     TKeyFilter m_filter;
     TExitMask m_mask;
     bool m_moveOnEnter = true;
     bool m_moveOnCtrlG = false;
+};
+
+// A text field two lines high whose text wraps. Enter moves on as in the entry
+// fields and a pasted line break becomes a space, so the text stays one line
+// however it shows.
+class TTextEntryField : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    explicit TTextEntryField(QWidget* parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text);
+    void setCursorPosition(int position);
+
+signals:
+    void EnterPressed();
+    void Exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 };

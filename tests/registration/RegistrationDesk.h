@@ -95,6 +95,10 @@ public:
         return field;
     }
 
+    // The text a field holds, whether a line or the wrapping purchase text.
+    QString TextOf(const QString& name) const { return Field<QWidget>(name)->property("text").toString(); }
+    bool IsReadOnly(const QString& name) const { return Field<QWidget>(name)->property("readOnly").toBool(); }
+
     // The open coding window, or nullptr.
     TAccountCodeForm* CodingForm() const
     {

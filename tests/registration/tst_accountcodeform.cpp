@@ -6,6 +6,7 @@
 
 #include "AccountCode_Class.h"
 #include "CodingRulesUnit.h"
+#include "EntryFieldsUnit.h"
 #include "OwnCodingGridUnit.h"
 #include "PurchaseRegistration_Class.h"
 
@@ -640,9 +641,9 @@ void TestAccountCodeForm::codingWindowFollowsThePurchaseOnScreen()
     QCOMPARE(desk.Field<QLabel>(QStringLiteral("Nota"))->text(), QStringLiteral("1"));
     Escape(desk);
     QCOMPARE(desk.Field(QStringLiteral("PurchaseAmount"))->text(), QStringLiteral("250,00"));
-    QLineEdit* text = desk.Field(QStringLiteral("PurchaseText"));
+    auto* text = desk.Field<TTextEntryField>(QStringLiteral("PurchaseText"));
     text->setFocus();
-    text->end(false);
+    text->moveCursor(QTextCursor::End);
     desk.Type(QStringLiteral(" A4"));
     desk.Key(Qt::Key_Tab);
     QCOMPARE(Rows(QStringLiteral("select Comment from expense_PurchaseRegistrations where PurchaseRegistration_ID = 5")),
@@ -664,7 +665,7 @@ void TestAccountCodeForm::codingWindowCommandsActOnItsOwnPurchase()
     desk.Settle();
     QVERIFY(!desk.CodingForm());
     QCOMPARE(desk.Field(QStringLiteral("PurchaseNumber"))->text(), QStringLiteral("2"));
-    QCOMPARE(desk.Field(QStringLiteral("PurchaseText"))->text(), QStringLiteral("Privat middag"));
+    QCOMPARE(desk.TextOf(QStringLiteral("PurchaseText")), QStringLiteral("Privat middag"));
 
     // "Makulera nota" deletes purchase 1, not the one the invoice window shows.
     desk.GotoPurchase(1);
@@ -698,7 +699,7 @@ void TestAccountCodeForm::deletingWhileCodingLeavesNothingBehind()
     desk.GotoPurchase(1);
     desk.Key(Qt::Key_F6);
     TypeAmount(desk, rowFuel, QStringLiteral("100"));   // in memory only
-    desk.Field(QStringLiteral("PurchaseText"))->setFocus();
+    desk.Field<QWidget>(QStringLiteral("PurchaseText"))->setFocus();
     desk.Prompt.Answer(TAnswer::Yes);
     desk.Key(key);
     desk.Settle();

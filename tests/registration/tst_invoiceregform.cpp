@@ -3,6 +3,7 @@
 // questions, the exported (read-only) voucher and bad input.
 #include "RegistrationDesk.h"
 
+#include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
 #include "Invoice_Class.h"
 
@@ -86,7 +87,7 @@ void TestInvoiceRegForm::idleWindow()
     QCOMPARE(desk.FocusedName(), QStringLiteral("InvoiceNr"));
     for (const char* name : {"DateOfPosting", "InvoiceDate", "CreditAccount", "InvoiceAmount", "InternalAccount",
                              "PurchaseNumber", "PurchaseAmount", "PurchaseText", "ForeignAmount", "ExchangeRate"})
-        QVERIFY2(desk.Field(QString::fromLatin1(name))->isReadOnly(), name);
+        QVERIFY2(desk.IsReadOnly(QString::fromLatin1(name)), name);
     for (const char* name : {"ClosePurchase", "CloseInvoice", "Representation", "AccountCode", "OwnAccountCode",
                              "Preview", "DeletePurchase", "DeleteInvoice"})
         QVERIFY2(!Enabled(desk, name), name);
@@ -263,11 +264,11 @@ void TestInvoiceRegForm::keyFilters()
     QFETCH(QString, shown);
     TRegistrationDesk desk;
     desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("100"));
-    QLineEdit* edit = desk.Field(field);
+    QWidget* edit = desk.Field<QWidget>(field);
     edit->setFocus();
-    edit->clear();
+    edit->setProperty("text", QString());
     desk.Type(typed);
-    QCOMPARE(edit->text(), shown);
+    QCOMPARE(desk.TextOf(field), shown);
 }
 
 void TestInvoiceRegForm::functionKeysNeedTheirButtonAndNoAlt()
@@ -369,16 +370,16 @@ void TestInvoiceRegForm::exportedVoucherIsReadOnly()
     QVERIFY(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->text().contains(QStringLiteral("exporterad")));
     QCOMPARE(desk.Field(QStringLiteral("InvoiceAmount"))->text(), QStringLiteral("499,00"));
     for (const char* name : {"DateOfPosting", "InvoiceDate", "CreditAccount", "InvoiceAmount", "InternalAccount"})
-        QVERIFY2(desk.Field(QString::fromLatin1(name))->isReadOnly(), name);
+        QVERIFY2(desk.IsReadOnly(QString::fromLatin1(name)), name);
 
     // Its purchases can be looked at, not changed, coded or deleted.
     desk.Field(QStringLiteral("PurchaseNumber"))->setFocus();
     QCOMPARE(desk.Field(QStringLiteral("PurchaseNumber"))->text(), QString());   // no new number proposed
     desk.Enter(QStringLiteral("1"));
     QCOMPARE(desk.Field(QStringLiteral("PurchaseAmount"))->text(), QStringLiteral("499,00"));
-    QCOMPARE(desk.Field(QStringLiteral("PurchaseText"))->text(), QStringLiteral("Mobilabonnemang februari"));
+    QCOMPARE(desk.TextOf(QStringLiteral("PurchaseText")), QStringLiteral("Mobilabonnemang februari"));
     for (const char* name : {"PurchaseAmount", "PurchaseText", "ForeignAmount", "ExchangeRate"})
-        QVERIFY2(desk.Field(QString::fromLatin1(name))->isReadOnly(), name);
+        QVERIFY2(desk.IsReadOnly(QString::fromLatin1(name)), name);
     for (const char* name : {"Representation", "AccountCode", "OwnAccountCode", "ClosePurchase", "DeletePurchase"})
         QVERIFY2(!Enabled(desk, name), name);
     desk.Field(QStringLiteral("PurchaseNumber"))->setFocus();
@@ -443,7 +444,7 @@ void TestInvoiceRegForm::leftEntriesSurviveAReopen()
     TRegistrationDesk desk;
     desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("999999999999,99"), QStringLiteral("Väst"));
     desk.Enter(QStringLiteral("1250,5"));
-    desk.Field(QStringLiteral("PurchaseText"))->setText(text);
+    desk.Field<TTextEntryField>(QStringLiteral("PurchaseText"))->setText(text);
     desk.Enter();
     // Reopened through "Ver.nr.", everything left in a field is there.
     desk.OpenVoucher(QStringLiteral("2701"));
@@ -451,7 +452,7 @@ void TestInvoiceRegForm::leftEntriesSurviveAReopen()
     QCOMPARE(desk.Field(QStringLiteral("InternalAccount"))->text(), QStringLiteral("Väst"));
     desk.GotoPurchase(1);
     QCOMPARE(desk.Field(QStringLiteral("PurchaseAmount"))->text(), QStringLiteral("1250,50"));
-    QCOMPARE(desk.Field(QStringLiteral("PurchaseText"))->text(), text);
+    QCOMPARE(desk.TextOf(QStringLiteral("PurchaseText")), text);
 }
 
 void TestInvoiceRegForm::windowStaysOpenOnCloseAll()

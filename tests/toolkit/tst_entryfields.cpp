@@ -3,6 +3,9 @@
 #include "EntryFieldsUnit.h"
 
 #include <QApplication>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -41,6 +44,7 @@ private slots:
     void pastedAmountReadWhenLeft_data();
     void pastedAmountReadWhenLeft();
     void backspaceAndArrowsStillEdit();
+    void textFieldWrapsAndStaysOneLine();
 };
 
 void TestEntryFields::filtersTypedKeys_data()
@@ -204,6 +208,52 @@ void TestEntryFields::backspaceAndArrowsStillEdit()
     QTest::keyClick(window.Field, Qt::Key_Home);
     QTest::keyClicks(window.Field, "-");
     QCOMPARE(window.Field->text(), QStringLiteral("-12,7"));
+}
+
+namespace {
+
+// Pastes as the clipboard would, without touching the clipboard of the session.
+struct TPastingTextField : TTextEntryField {
+    using TTextEntryField::TTextEntryField;
+    void Paste(const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        insertFromMimeData(&data);
+    }
+};
+
+} // namespace
+
+// The purchase text wraps over its two lines, yet Enter moves on and a pasted
+// line break becomes a space, so what is stored is one line.
+void TestEntryFields::textFieldWrapsAndStaysOneLine()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* text = new TPastingTextField(&window);
+    auto* readOnly = new TEntryField(&window);
+    readOnly->setReadOnly(true);
+    auto* next = new TEntryField(&window);
+    layout->addWidget(text);
+    layout->addWidget(readOnly);
+    layout->addWidget(next);
+    window.resize(160, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    QSignalSpy exited(text, &TTextEntryField::Exited);
+    QTest::keyClicks(text, QStringLiteral("Middag med kunden på restaurangen vid hamnen"));
+    QVERIFY(text->document()->firstBlock().layout()->lineCount() > 1);
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(exited.count(), 1);
+    QCOMPARE(text->text(), QStringLiteral("Middag med kunden på restaurangen vid hamnen"));
+
+    text->setText(QString());
+    text->Paste(QStringLiteral("Taxi\r\ntill\nflyget\rhem"));
+    QCOMPARE(text->text(), QStringLiteral("Taxi till flyget hem"));
 }
 
 QTEST_MAIN(TestEntryFields)
