@@ -4,6 +4,7 @@
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "EntryFieldsUnit.h"
+#include "HelpUnit.h"
 #include "PromptUnit.h"
 #include "ValueConversionUnit.h"
 
@@ -19,6 +20,7 @@
 namespace {
 constexpr int AccountNumberLength = 9;
 constexpr int AccountNameLength = 100;
+constexpr int EditAccountHelpContext = 210;
 }
 
 QString AccountNumberProblem(const QString& text, int accountId)
@@ -42,6 +44,7 @@ TEditChartOfAccountForm::TEditChartOfAccountForm(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("EditChartOfAccountForm"));
     setWindowTitle(QStringLiteral("Editera konto"));
     setFont(ProgramFont());
+    SetHelpContext(*this, EditAccountHelpContext);
     const auto named = [](QWidget* widget, const char* name) {
         widget->setObjectName(QString::fromLatin1(name));
         return widget;

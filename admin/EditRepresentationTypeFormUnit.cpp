@@ -3,6 +3,7 @@
 #include "AccountFieldsUnit.h"
 #include "ApplicationUnit.h"
 #include "EntryFieldsUnit.h"
+#include "HelpUnit.h"
 #include "PromptUnit.h"
 #include "RepresentationType_Class.h"
 #include "ValueConversionUnit.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int NameLength = 50;
 constexpr int ShortNameLength = 10;
 constexpr int AccountNumberLength = 9;
+constexpr int EditRepresentationHelpContext = 211;
 
 QString AccountNumberText(TChartOfAccount& account)
 {
@@ -34,6 +36,7 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
     setObjectName(QStringLiteral("EditRepresentationTypeForm"));
     setWindowTitle(QStringLiteral("Editera representation"));
     setFont(ProgramFont());
+    SetHelpContext(*this, EditRepresentationHelpContext);
     const auto field = [this](const char* name, TKeyFilter filter, int maxLength) {
         auto* edit = new TEntryField(this, filter);
         edit->setObjectName(QString::fromLatin1(name));

@@ -4,6 +4,7 @@
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
+#include "HelpUnit.h"
 #include "PromptUnit.h"
 #include "RememberedEntryUnit.h"
 #include "ValueConversionUnit.h"
@@ -28,6 +29,7 @@ const QString LastUsedKey = QStringLiteral("LASTUSEDDB");
 // file adds to the name while it is written (a dot and six characters).
 constexpr qsizetype MaxFileNameBytes = 255;
 constexpr qsizetype SaveFileSuffixLength = 7;
+constexpr int DatabaseHelpContext = 207;
 
 // An empty folder setting means the folder of that name beside the program.
 QString FolderOrFallBack(const QString& key, const QString& fallBack)
@@ -101,6 +103,7 @@ TDatabaseForm::TDatabaseForm(QWidget* parent)
     setObjectName(QStringLiteral("DatabaseForm"));
     setWindowTitle(QStringLiteral("Öppna databas"));
     setFont(ProgramFont());
+    SetHelpContext(*this, DatabaseHelpContext);
 
     Label1 = new QLabel(QStringLiteral("Välj databas:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

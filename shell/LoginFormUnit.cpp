@@ -2,6 +2,7 @@
 
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
+#include "HelpUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "RememberedEntryUnit.h"
@@ -21,6 +22,7 @@
 namespace {
 
 const QString LoginSection = QStringLiteral("LOGIN");
+constexpr int LoginHelpContext = 208;
 
 // The padlock shown at the left of the dialog.
 QPixmap LockPicture()
@@ -53,6 +55,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("Login"));
     setFont(ProgramFont());
+    SetHelpContext(*this, LoginHelpContext);
 
     auto* lock = new QLabel(this);
     lock->setObjectName(QStringLiteral("LockImage"));

@@ -85,7 +85,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     m_adminDialogs = std::make_unique<TAdminDialogs>(this);
     SetMenuCommand(QStringLiteral("Instllningar2"), [this] { OpenSettings(); });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { RunGuarded([this] { ShowContextHelp(); }); });
+            [this] { RunGuarded([this] { ShowHelpOf(*this); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TMainForm::FocusMenuBar);
 }
 
@@ -279,16 +279,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
     CloseHelpViewer();
     QMainWindow::closeEvent(event);
     emit Closed();
-}
-
-void TMainForm::ShowContextHelp()
-{
-    const QMdiSubWindow* active = m_area->activeSubWindow();
-    const int context = active && active->widget() ? HelpContextOf(*active->widget()) : 0;
-    if (context > 0)
-        ShowHelp(context);
-    else
-        ShowHelpContents();
 }
 
 void TMainForm::FocusMenuBar()

@@ -41,8 +41,7 @@ public:
     QMenu* WindowMenu() const { return m_windowMenu; }
     void RebuildWindowMenu();
 
-    // F1: the help at the active child window's context, or the contents.
-    void ShowContextHelp();
+    // F1 (ShowHelpOf): the help at the active child window's context, or the contents.
     // F10: the menu bar takes the keyboard with its first menu marked, as on the home platform.
     void FocusMenuBar();
 

@@ -1,8 +1,15 @@
 #include "HelpUnit.h"
 
+#include "ApplicationUnit.h"
 #include "ErrorUnit.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -37,36 +44,106 @@ QPointer<QWidget>& HelpArea()
 
 const char* const HelpContextProperty = "HelpContext";
 constexpr int HelpAreaMargin = 16;
+constexpr int NarrowestHelpWidth = 360;
+
+// Beside a dialog, on the side with more room, narrowed to that room as far as it
+// stays readable: the dialog stays in sight.
+QRect BesideDialog(const QRect& dialog, const QRect& available, QSize size)
+{
+    const int roomRight = available.right() - dialog.right() - HelpAreaMargin;
+    const int roomLeft = dialog.left() - available.left() - HelpAreaMargin;
+    QRect frame(QPoint(0, 0), size);
+    frame.setWidth(std::max(NarrowestHelpWidth, std::min(std::max(roomRight, roomLeft), size.width())));
+    if (roomRight >= roomLeft)
+        frame.moveTopLeft(dialog.topRight() + QPoint(HelpAreaMargin, 0));
+    else
+        frame.moveTopRight(dialog.topLeft() - QPoint(HelpAreaMargin, 0));
+    return frame;
+}
 
 // Over the right-hand part of the work area, below the menus and tool bars, so that
-// the window the user asks about stays in sight at its left; kept on the screen.
-void PlaceOverHelpArea(THelpViewer& viewer)
+// the window the user asks about stays in sight at its left.
+QRect OverHelpArea(QSize size)
 {
-    if (!HelpArea() || !HelpArea()->isVisible())
-        return;
     const QRect area(HelpArea()->mapToGlobal(QPoint(0, 0)), HelpArea()->size());
-    QRect frame(QPoint(0, 0), viewer.size());
+    QRect frame(QPoint(0, 0), size);
     frame.moveTopRight(area.topRight() + QPoint(-HelpAreaMargin, HelpAreaMargin));
-    if (const QScreen* screen = HelpArea()->screen()) {
-        const QRect available = screen->availableGeometry();
-        frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
-        frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
-    }
+    return frame;
+}
+
+// Beside the modal dialog the viewer belongs to, else over the work area; kept on the screen.
+void PlaceHelpViewer(THelpViewer& viewer)
+{
+    const QWidget* dialog = viewer.parentWidget();
+    const QWidget* near = dialog ? dialog : HelpArea().data();
+    const QScreen* screen = near && near->isVisible() ? near->screen() : nullptr;
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect frame = dialog ? BesideDialog(dialog->frameGeometry(), available, viewer.size()) : OverHelpArea(viewer.size());
+    frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
+    frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
+    viewer.resize(frame.size());
     viewer.move(frame.topLeft());
 }
 
 void ShowTopicOfHelpFile(const QString& topic)
 {
-    // A viewer of another file (the tests switch installations) is replaced.
-    if (!Viewer() || Viewer()->FileName() != HelpFile()) {
+    // A modal dialog blocks every window but its own: the viewer is made the
+    // dialog's window. A viewer of another dialog, or of another file (the tests
+    // switch installations), is replaced.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!Viewer() || Viewer()->FileName() != HelpFile() || Viewer()->parentWidget() != owner) {
         delete Viewer();
-        Viewer() = new THelpViewer(HelpFile());
-        PlaceOverHelpArea(*Viewer());
+        Viewer() = new THelpViewer(HelpFile(), owner);
+        PlaceHelpViewer(*Viewer());
     }
     Viewer()->ShowTopic(topic);
     Viewer()->show();
     Viewer()->raise();
     Viewer()->activateWindow();
+}
+
+// The main window's F1 is a shortcut of its own window, which a modal dialog
+// blocks; this F1 serves the modal dialogs, application-wide.
+class THelpKeyOfModalDialogs : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+            return false;
+        const auto* receiver = qobject_cast<const QWidget*>(watched);
+        const QWidget* dialog = QApplication::activeModalWidget();
+        if (!receiver || !dialog || receiver->window() != dialog)
+            return false;
+        RunGuarded([dialog] { ShowHelpOf(*dialog); });
+        return true;
+    }
+};
+
+void InstallHelpKeyOfModalDialogs()
+{
+    static QPointer<THelpKeyOfModalDialogs> helpKey;
+    if (helpKey || !QCoreApplication::instance())
+        return;
+    helpKey = new THelpKeyOfModalDialogs(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(helpKey);
+}
+
+// The context of the child window a main window shows in front; its current one
+// also while a dialog has taken the activation from the main window.
+int ContextOfCurrentChild(const QWidget& window)
+{
+    const auto* mainWindow = qobject_cast<const QMainWindow*>(&window);
+    const auto* area = mainWindow ? qobject_cast<const QMdiArea*>(mainWindow->centralWidget()) : nullptr;
+    const QMdiSubWindow* current = area ? area->currentSubWindow() : nullptr;
+    return current && current->widget() ? HelpContextOf(*current->widget()) : 0;
 }
 
 } // namespace
@@ -127,6 +204,24 @@ THelpViewer::THelpViewer(const QString& fileName, QWidget* parent)
     layout->addLayout(buttons);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // The help about a dialog ends with the dialog.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool THelpViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
+        close();
+    return QWidget::eventFilter(watched, event);
+}
+
+void THelpViewer::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // The keyboard goes back to the dialog the help was about.
+    if (parentWidget() && parentWidget()->isVisible())
+        parentWidget()->activateWindow();
 }
 
 void THelpViewer::ShowTopic(const QString& name)
@@ -143,6 +238,7 @@ QString THelpViewer::Text() const
 void SetHelpFile(const QString& fileName)
 {
     HelpFileName() = fileName;
+    InstallHelpKeyOfModalDialogs();
 }
 
 QString HelpFile()
@@ -184,4 +280,23 @@ void SetHelpContext(QWidget& window, int context)
 int HelpContextOf(const QWidget& window)
 {
     return window.property(HelpContextProperty).toInt();
+}
+
+int HelpContextFor(const QWidget& window)
+{
+    for (const QWidget* widget = &window; widget; widget = widget->parentWidget()) {
+        if (const int own = HelpContextOf(*widget); own > 0)
+            return own;
+        if (const int shown = ContextOfCurrentChild(*widget); shown > 0)
+            return shown;
+    }
+    return 0;
+}
+
+void ShowHelpOf(const QWidget& window)
+{
+    if (const int context = HelpContextFor(window); context > 0)
+        ShowHelp(context);
+    else
+        ShowHelpContents();
 }

@@ -2,6 +2,7 @@
 
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
+#include "HelpUnit.h"
 #include "QueryUnit.h"
 #include "ReportViewUnit.h"
 #include "ValdronaGuiUtils.h"
@@ -12,12 +13,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int SelectAccountHelpContext = 209;
+}
+
 TSelectAccountForm::TSelectAccountForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("SelectAccountForm"));
     setWindowTitle(QStringLiteral("Välj konto"));
     setFont(ProgramFont());
+    SetHelpContext(*this, SelectAccountHelpContext);
 
     COAListView = new QTreeWidget(this);
     COAListView->setObjectName(QStringLiteral("COAListView"));

@@ -5,6 +5,7 @@
 #include "ConfigFileUnit.h"
 #include "DatabaseFormUnit.h"
 #include "ErrorUnit.h"
+#include "GuiPromptUnit.h"
 #include "HelpUnit.h"
 #include "InvoiceRegFormUnit.h"
 #include "ModalDriver.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -158,6 +160,7 @@ private slots:
     void childWindowKeys();
     void ctrlEOpensTheExportWindow();
     void ctrlTabTurnsTheSettingsPages();
+    void f1InAMessageOpensTheTopicOfTheWindowBelow();
 };
 
 void TestMainForm::windowLooksAsItShould()
@@ -661,6 +664,7 @@ void TestMainForm::childWindowKeys_data()
         {"export, F1", "SIE1", "SIEExportForm", QKeyCombination(Qt::Key_F1), "205"},
         {"settings, Alt+A", "Instllningar2", "SettingsForm", Qt::ALT | Qt::Key_A, ""},
         {"settings, F1", "Instllningar2", "SettingsForm", QKeyCombination(Qt::Key_F1), "201"},
+        {"print voucher, F1", "Verifikation1", "PrintVerForm", QKeyCombination(Qt::Key_F1), "204"},
     };
     for (const auto& row : rows)
         QTest::newRow(row.Name) << row.Entry << row.Window << row.Key << row.Topic;
@@ -713,6 +717,26 @@ void TestMainForm::ctrlTabTurnsTheSettingsPages()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(settings->PageControl1->currentIndex(), 3);
     QCOMPARE(m_form->ChildWindows().activeSubWindow()->widget(), settings);
+}
+
+// A message over a child window blocks the main window's F1; its own F1 tells
+// about the window it was asked from.
+void TestMainForm::f1InAMessageOpensTheTopicOfTheWindowBelow()
+{
+    const TTestCompany company;
+    const TLoggedIn person;
+    m_form->MenuEntry(QStringLiteral("Instllningar2"))->trigger();
+    QVERIFY(m_form->ChildWindows().FindChild(QStringLiteral("SettingsForm")));
+    const TGuiPrompt prompt;
+    QString topic;
+    OnModal<QMessageBox>([&topic](QMessageBox& box) {
+        QTest::keyClick(box.windowHandle(), Qt::Key_F1);
+        if (OpenHelpViewer())
+            topic = OpenHelpViewer()->CurrentTopic();
+        box.done(QMessageBox::Ok);
+    });
+    ShowInformation(QStringLiteral("Inställningarna är sparade."));
+    QCOMPARE(topic, QStringLiteral("201"));
 }
 
 QTEST_MAIN(TestMainForm)

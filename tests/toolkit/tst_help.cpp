@@ -37,6 +37,11 @@ void TestHelp::shippedFileHasEveryContext_data()
     QTest::newRow("204") << 204 << "Skriv verifikation";
     QTest::newRow("205") << 205 << "Exportera till SIE";
     QTest::newRow("206") << 206 << "Om programmet och uppdateringar";
+    QTest::newRow("207") << 207 << "Öppna databas";
+    QTest::newRow("208") << 208 << "Logga in";
+    QTest::newRow("209") << 209 << "Välj konto";
+    QTest::newRow("210") << 210 << "Editera konto";
+    QTest::newRow("211") << 211 << "Editera representation";
 }
 
 void TestHelp::topicsNameWhatTheScreensShow_data()
@@ -51,6 +56,13 @@ void TestHelp::topicsNameWhatTheScreensShow_data()
         QTest::addRow("settings page %s", page) << 201 << QString::fromUtf8(page);
     QTest::newRow("export keys") << 205 << "Avbryt (Alt+A eller Esc)";
     QTest::newRow("about box keys") << 206 << "Ok, Enter, Esc eller mellanslag";
+    for (const char* button : {"Ny databas...", "Anslut", "Avsluta"})
+        QTest::addRow("database dialog %s", button) << 207 << QString::fromUtf8(button);
+    for (const char* field : {"Användare:", "Lösenord:", "Logga in (Enter)"})
+        QTest::addRow("login dialog %s", field) << 208 << QString::fromUtf8(field);
+    QTest::newRow("account picker keys") << 209 << "Stäng (Esc)";
+    QTest::newRow("account editor keys") << 210 << "Avbryt (Alt+A eller Esc)";
+    QTest::newRow("representation editor field") << 211 << "Konto för ej avdragsgillt";
 }
 
 // The help tells of the keys and pages by the names the windows show.
@@ -87,7 +99,7 @@ void TestHelp::contentsLinksOpenTheContexts()
     QCOMPARE(viewer->CurrentTopic(), QStringLiteral("203"));
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("ContentsButton")), Qt::LeftButton);
     QCOMPARE(viewer->CurrentTopic(), QStringLiteral("contents"));
-    for (const char* link : {"#201", "#202", "#203", "#204", "#205", "#206"})
+    for (const char* link : {"#201", "#202", "#203", "#204", "#205", "#206", "#207", "#208", "#209", "#210", "#211"})
         QVERIFY(browser->toHtml().contains(QString::fromLatin1(link)));
 }
 
