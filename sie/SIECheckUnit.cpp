@@ -28,6 +28,13 @@ qint64 Ore(double amount)
     return std::llround(amount * 100);
 }
 
+// Adds öre to a sum; false when the sum would not fit, which only a file made
+// to break the check comes near (the reader takes amounts of 15 digits at most).
+bool AddOre(qint64& sum, qint64 ore)
+{
+    return !__builtin_add_overflow(sum, ore, &sum);
+}
+
 bool IsUtf8(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -157,9 +164,13 @@ private:
     {
         for (const TSIEVoucher& voucher : content.Vouchers) {
             qint64 sum = 0;
+            bool fits = true;
             for (const TSIETransaction& transaction : voucher.Transactions)
-                sum += Ore(transaction.Amount);
-            if (sum != 0)
+                fits = fits && AddOre(sum, Ore(transaction.Amount));
+            if (!fits)
+                Error(voucher.Line, QStringLiteral("verifikation %1: beloppen är för stora för att summeras.")
+                                        .arg(voucher.Number));
+            else if (sum != 0)
                 Error(voucher.Line, QStringLiteral("verifikation %1 balanserar inte: summan är %2.")
                                         .arg(voucher.Number, FormatSIEAmount(sum / 100.0)));
         }
@@ -171,11 +182,14 @@ private:
             Error(0, QStringLiteral("filen har %1 verifikationer, exporten %2.")
                          .arg(content.Vouchers.size()).arg(expected.VoucherCount));
         qint64 debit = 0;
+        bool fits = true;
         for (const TSIEVoucher& voucher : content.Vouchers) {
             for (const TSIETransaction& transaction : voucher.Transactions)
-                debit += std::max<qint64>(Ore(transaction.Amount), 0);
+                fits = fits && AddOre(debit, std::max<qint64>(Ore(transaction.Amount), 0));
         }
-        if (debit != expected.DebitOre)
+        if (!fits)
+            Error(0, QStringLiteral("debetraderna i filen är för stora för att summeras."));
+        else if (debit != expected.DebitOre)
             Error(0, QStringLiteral("debetraderna i filen summerar till %1, i exporten till %2.")
                          .arg(FormatSIEAmount(debit / 100.0), FormatSIEAmount(expected.DebitOre / 100.0)));
     }

@@ -1,5 +1,7 @@
 #include "SIEReaderUnit.h"
 
+#include <QRegularExpression>
+
 #include "CodePage437Unit.h"
 #include "SIEClass.h"
 
@@ -225,39 +227,30 @@ private:
         bool ok = false;
         transaction.Amount = AmountOf(transaction.AmountText, ok);
         if (!ok)
-            throw ESIEError(record.Line, QStringLiteral("beloppet \"%1\" är inget tal.").arg(transaction.AmountText));
+            throw ESIEError(record.Line, QStringLiteral("beloppet \"%1\" är inget belopp (högst 15 siffror och två decimaler efter en punkt).")
+                                                 .arg(transaction.AmountText));
         transaction.Date = Date(record, 3, false);
         transaction.Text = record.Text(4);
         transaction.Quantity = record.Text(5);
         return transaction;
     }
 
-    // An amount with a decimal point; amounts of whole öre, nearly all of them,
-    // are read as the quotient of two exact integers, which is the correctly
-    // rounded value the general parser gives too.
+    // An amount as SIE writes it: a decimal number with a point and at most two
+    // decimals; no exponent, no "nan" or "inf", no comma. With at most 15 digits
+    // it is the quotient of two exact integers, the correctly rounded value, and
+    // any sum of a file's amounts in öre stays far from overflowing.
     static double AmountOf(const QString& text, bool& ok)
     {
-        const qsizetype point = text.indexOf(u'.');
-        const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
-        const qsizetype digitsStart = text.startsWith(u'-') ? 1 : 0;
-        qint64 units = 0;
-        int digits = 0;
-        bool plain = decimals <= 2 && point != digitsStart && text.size() > digitsStart;
-        for (qsizetype i = digitsStart; plain && i < text.size(); ++i) {
-            if (i == point)
-                continue;
-            const char16_t c = text[i].unicode();
-            plain = c >= u'0' && c <= u'9' && ++digits <= 15;
-            units = units * 10 + (c - u'0');
-        }
-        if (plain && (point < 0 || decimals > 0)) {
-            ok = true;
-            const double value = static_cast<double>(units) / (decimals == 0 ? 1 : decimals == 1 ? 10 : 100);
-            return digitsStart == 1 ? -value : value;
-        }
-        const double value = text.toDouble(&ok);
-        ok = ok && !text.contains(u',');
-        return value;
+        static const QRegularExpression pattern(QStringLiteral(R"(^(-?)(\d*)(?:\.(\d{0,2}))?$)"));
+        const QRegularExpressionMatch match = pattern.match(text);
+        const QString whole = match.captured(2);
+        const QString fraction = match.captured(3);
+        ok = match.hasMatch() && !(whole.isEmpty() && fraction.isEmpty()) && whole.size() + fraction.size() <= 15;
+        if (!ok)
+            return 0;
+        const double value = static_cast<double>((whole + fraction).toLongLong())
+                             / (fraction.size() == 0 ? 1 : fraction.size() == 1 ? 10 : 100);
+        return match.captured(1).isEmpty() ? value : -value;
     }
 
     static QString Required(const TSIERecord& record, int field, const QString& what)

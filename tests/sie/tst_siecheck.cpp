@@ -107,9 +107,15 @@ void TestSIECheck::faults_data()
     QTest::newRow("no SIE at all")
         << QByteArray("Hej\r\n")
         << QStringList{"fel: filen: Filen är ingen SIE-fil: den ska börja med posten #FLAGGA."};
+    // Amounts at the reader's limit, in a number that would overflow a sum of öre.
+    const QByteArray hugeLine = "\t#TRANS\t1930\t{}\t9999999999999.99\t\r\n";
+    QTest::newRow("a sum beyond what fits")
+        << Replaced(example, "{\r\n", "{\r\n" + hugeLine.repeated(10000))
+        << QStringList{"fel: rad 13 #VER: verifikation 4711: beloppen är för stora för att summeras."};
     QTest::newRow("amount with a comma")
         << Replaced(example, "\t210.00\t", "\t210,00\t")
-        << QStringList{"fel: rad 17 #TRANS: beloppet \"210,00\" är inget tal."};
+        << QStringList{"fel: rad 17 #TRANS: beloppet \"210,00\" är inget belopp (högst 15 siffror och två decimaler "
+                       "efter en punkt)."};
 }
 
 void TestSIECheck::faults()

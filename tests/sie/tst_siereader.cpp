@@ -225,14 +225,18 @@ void TestSIEReader::amountTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
-    for (const char* text : {"10.00", "-5.5", "7", "-0.00", "0.125", "123456789012.34", "1234567890123456.78", "2.675",
-                             "1.", "1e2", "+3.10", "007.07"})
+    for (const char* text : {"10.00", "-5.5", "7", "-0.00", "123456789012.34", "1234567890123.45", "1.", ".5",
+                             "007.07", "549.93"})
         QTest::newRow(text) << QString::fromLatin1(text) << true;
-    for (const char* text : {"1,50", "-", ".", "abc", "1.2.3", "--1"})
+    // SIE amounts have at most two decimals after a point and fit in öre: no
+    // exponent, infinity or "not a number" may pass into a sum.
+    for (const char* text : {"1,50", "-", ".", "abc", "1.2.3", "--1", "0.125", "2.675", "1e2", "+3.10", "nan", "inf",
+                             "-inf", "0x10", "1234567890123456.78", "12345678901234.56"})
         QTest::newRow(text) << QString::fromLatin1(text) << false;
 }
 
-// Amounts read as the general number parser reads them, to the bit; a decimal comma is refused.
+// Amounts read as the general number parser reads them, to the bit; anything but
+// a decimal number of at most two decimals is refused.
 void TestSIEReader::amountTexts()
 {
     QFETCH(QString, text);
@@ -277,7 +281,7 @@ void TestSIEReader::refusesBrokenFiles_data()
                                      << "Rad 3: \"20260230\" är inget datum (ÅÅÅÅMMDD).";
     QTest::newRow("amount with comma")
         << withLines({"#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {} 10,50", "}"}) << 5
-        << "Rad 5: beloppet \"10,50\" är inget tal.";
+        << "Rad 5: beloppet \"10,50\" är inget belopp (högst 15 siffror och två decimaler efter en punkt).";
     QTest::newRow("odd object list") << withLines({"#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {\"1\"} 1.00", "}"}) << 5
                                      << "Rad 5: objektlistan ska bestå av par av dimension och objekt.";
     QTest::newRow("other character set") << withLines({"#FORMAT UTF8"}) << 3 << "Rad 3: teckenformatet UTF8 stöds inte, bara PC8.";
