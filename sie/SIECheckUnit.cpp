@@ -227,6 +227,26 @@ bool HasErrors(const TSIEProblems& problems)
                        [](const TSIEProblem& problem) { return problem.Kind == TSIEProblem::TKind::Error; });
 }
 
+namespace {
+
+// Control characters of the file are shown as \xNN: printed as they are, they
+// would move the cursor, clear the terminal or change its title.
+QString EscapeControls(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
+
 QString ProblemLine(const TSIEProblem& problem)
 {
     QString line = problem.Kind == TSIEProblem::TKind::Error ? QStringLiteral("fel: ") : QStringLiteral("varning: ");
@@ -234,5 +254,5 @@ QString ProblemLine(const TSIEProblem& problem)
         line += QStringLiteral("rad %1 ").arg(problem.Line) + (problem.Record.isEmpty() ? QString() : problem.Record + u' ');
     else
         line += QStringLiteral("filen ");
-    return line.trimmed() + QStringLiteral(": ") + problem.Text;
+    return EscapeControls(line.trimmed() + QStringLiteral(": ") + problem.Text);
 }

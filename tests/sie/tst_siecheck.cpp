@@ -112,6 +112,12 @@ void TestSIECheck::faults_data()
     QTest::newRow("a sum beyond what fits")
         << Replaced(example, "{\r\n", "{\r\n" + hugeLine.repeated(10000))
         << QStringList{"fel: rad 13 #VER: verifikation 4711: beloppen är för stora för att summeras."};
+    // What the file holds is shown escaped: an escape sequence would act on the terminal.
+    QTest::newRow("control bytes in a faulty amount")
+        << Replaced(example, "\t210.00\t", "\t21\x1b]0;x\x07y\t")
+        << QStringList{"varning: rad 17 #TRANS: tecknet 0x1b är inget tecken i CP437 utan ett styrtecken.",
+                       "fel: rad 17 #TRANS: beloppet \"21\\x1b]0;x\\x07y\" är inget belopp (högst 15 siffror och "
+                       "två decimaler efter en punkt)."};
     QTest::newRow("amount with a comma")
         << Replaced(example, "\t210.00\t", "\t210,00\t")
         << QStringList{"fel: rad 17 #TRANS: beloppet \"210,00\" är inget belopp (högst 15 siffror och två decimaler "
