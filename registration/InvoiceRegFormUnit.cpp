@@ -6,6 +6,7 @@
 #include "ChildWindowsUnit.h"
 #include "CodingRulesUnit.h"
 #include "CommandKeysUnit.h"
+#include "DimensionValueFieldUnit.h"
 #include "EntryFieldsUnit.h"
 #include "ErrorUnit.h"
 #include "FieldLookUnit.h"
@@ -199,6 +200,7 @@ QGroupBox* TInvoiceRegForm::BuildHeaderGroup()
     m_creditAccount = NewField(m_headerGroup, "CreditAccount", TKeyFilter::DigitKeys);
     m_invoiceAmount = NewField(m_headerGroup, "InvoiceAmount", TKeyFilter::SignedAmountKeys, TExitMask::Amount);
     m_internalAccount = NewField(m_headerGroup, "InternalAccount");
+    TakeOnlyWritableDimensionValues(m_internalAccount);
     m_lblRest = new QLabel(m_headerGroup);
     m_lblRest->setObjectName(QStringLiteral("lblRest"));
 

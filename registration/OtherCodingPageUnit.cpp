@@ -5,6 +5,7 @@
 #include "ApplicationUnit.h"
 #include "ChartOfAccount_Class.h"
 #include "ConnectionUnit.h"
+#include "DimensionValueFieldUnit.h"
 #include "CodingRulesUnit.h"
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
@@ -49,6 +50,8 @@ TOtherCodingPage::TOtherCodingPage(TCodingContext& context, QWidget* parent)
       m_sum(new QLabel(QStringLiteral("0,00"), this))
 {
     setObjectName(QStringLiteral("TabSheet2"));
+    for (TEntryField* field : {m_internalAccount1, m_internalAccount2, m_internalAccount3})
+        TakeOnlyWritableDimensionValues(field);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_listView1->setColumnCount(4);
     m_listView1->setHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Belopp"), QStringLiteral("Text"), QString()});

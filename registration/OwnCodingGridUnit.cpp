@@ -1,6 +1,7 @@
 #include "OwnCodingGridUnit.h"
 
 #include "CodingRulesUnit.h"
+#include "DimensionValueFieldUnit.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,6 +99,8 @@ QWidget* TOwnCodingDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     editor->setProperty(RowProperty, index.row());
     editor->setProperty(ColumnProperty, index.column());
     editor->setObjectName(QStringLiteral("StringGrid1Editor"));
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() >= ocFirstInternal)
+        TakeOnlyWritableDimensionValues(line);
     return editor;
 }
 

@@ -3,6 +3,7 @@
 #include "CodingContextUnit.h"
 #include "AccountCode_Class.h"
 #include "CodingRulesUnit.h"
+#include "DimensionValueFieldUnit.h"
 #include "EntryFieldsUnit.h"
 #include "FieldLookUnit.h"
 #include "InternalAccountValueUnit.h"
@@ -44,8 +45,10 @@ TRepresentationPage::TRepresentationPage(TCodingContext& context, QWidget* paren
     m_representationType->setMinimumWidth(260);
     m_numberOfPersons->setFixedWidth(60);
     m_extraAmount->setFixedWidth(100);
-    for (TEntryField* field : {m_internalAccount1Repr, m_internalAccount2Repr, m_internalAccount3Repr})
+    for (TEntryField* field : {m_internalAccount1Repr, m_internalAccount2Repr, m_internalAccount3Repr}) {
         field->setFixedWidth(120);
+        TakeOnlyWritableDimensionValues(field);
+    }
     auto* layout = new QFormLayout(this);
     layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     layout->setContentsMargins(8, 8, 8, 8);

@@ -2,10 +2,14 @@
 
 #include "ErrorUnit.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <locale.h>
 
 namespace {
 
@@ -17,6 +21,8 @@ public:
         return table;
     }
 
+    // The character is in the code page.
+    bool HasByte(char16_t character) const { return m_bytes[character] != 0; }
     // The character of the byte; none when the code page leaves it out.
     char16_t Character(uchar byte) const { return m_characters[byte]; }
     bool HasCharacter(uchar byte) const { return m_characters[byte] != 0 || byte == 0; }
@@ -55,7 +61,91 @@ private:
     std::array<quint16, 65536> m_bytes{};   // byte + 1; 0 = none
 };
 
+// The likeness in the code page of characters it lacks. glibc takes the
+// likeness from the locale's transliteration tables, and the C locale has none
+// ("Ł" would be "?"), so the conversion runs in C.UTF-8 (glibc has it since
+// 2.35), whatever the user's locale is, for this thread only and for the
+// converter's lifetime.
+class TTransliterator {
+public:
+    TTransliterator()
+        : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))),
+          m_previous(m_locale ? uselocale(m_locale) : locale_t(nullptr)),
+          m_converter(iconv_open("CP437//TRANSLIT", "UTF-32LE"))
+    {
+        if (m_converter == reinterpret_cast<iconv_t>(-1)) {
+            const int error = errno;
+            RestoreLocale();
+            throw EError(QStringLiteral("Cannot convert text to PC8: ") + QString::fromLocal8Bit(std::strerror(error)));
+        }
+    }
+    ~TTransliterator()
+    {
+        iconv_close(m_converter);
+        RestoreLocale();
+    }
+    TTransliterator(const TTransliterator&) = delete;
+    TTransliterator& operator=(const TTransliterator&) = delete;
+
+    // "?" when glibc knows no likeness.
+    QString Likeness(char32_t character)
+    {
+        char32_t in = qToLittleEndian(character);
+        char out[16];
+        char* inPos = reinterpret_cast<char*>(&in);
+        char* outPos = out;
+        size_t inLeft = sizeof in;
+        size_t outLeft = sizeof out;
+        iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_converter, &inPos, &inLeft, &outPos, &outLeft) == static_cast<size_t>(-1) || outPos == out)
+            return QStringLiteral("?");
+        return FromPC8(QByteArray(out, outPos - out));
+    }
+
+private:
+    void RestoreLocale()
+    {
+        if (!m_locale)
+            return;
+        uselocale(m_previous);
+        freelocale(m_locale);
+    }
+
+    locale_t m_locale;
+    locale_t m_previous;
+    iconv_t m_converter;
+};
+
 } // namespace
+
+bool IsPC8Text(const QString& text)
+{
+    const TCodePage437& table = TCodePage437::Table();
+    return std::all_of(text.cbegin(), text.cend(), [&table](QChar c) { return table.HasByte(c.unicode()); });
+}
+
+QString PC8Text(const QString& text)
+{
+    // Nearly every text is in the code page already, and is passed on shared.
+    if (IsPC8Text(text))
+        return text;
+    const TCodePage437& table = TCodePage437::Table();
+    TTransliterator transliterator;
+    QString written;
+    written.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (table.HasByte(c.unicode())) {
+            written += c;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            written += transliterator.Likeness(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else {
+            written += c.isSurrogate() ? QStringLiteral("?") : transliterator.Likeness(c.unicode());
+        }
+    }
+    return written;
+}
 
 QByteArray ToPC8(const QString& text)
 {

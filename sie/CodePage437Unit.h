@@ -9,5 +9,11 @@
 
 // One byte per character; a character the code page lacks becomes "?".
 QByteArray ToPC8(const QString& text);
+// The text with each character the code page lacks replaced by its likeness
+// there, as glibc transliterates it in the C.UTF-8 locale ("€" is "EUR", "Ł"
+// is "L"), or by "?" when it has none ("中"); ToPC8 of it loses nothing.
+QString PC8Text(const QString& text);
+// Every character of the text is in the code page as it is.
+bool IsPC8Text(const QString& text);
 // The text of bytes in code page 437; every byte has its character.
 QString FromPC8(const QByteArray& bytes);

@@ -227,8 +227,6 @@ bool HasErrors(const TSIEProblems& problems)
                        [](const TSIEProblem& problem) { return problem.Kind == TSIEProblem::TKind::Error; });
 }
 
-namespace {
-
 // Control characters of the file are shown as \xNN: printed as they are, they
 // would move the cursor, clear the terminal or change its title.
 QString EscapeControls(const QString& text)
@@ -244,8 +242,6 @@ QString EscapeControls(const QString& text)
     }
     return shown;
 }
-
-} // namespace
 
 QString ProblemLine(const TSIEProblem& problem)
 {

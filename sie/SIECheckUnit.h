@@ -32,3 +32,6 @@ TSIEProblems CheckSIE(const QByteArray& bytes, const std::optional<TSIEExpectati
 bool HasErrors(const TSIEProblems& problems);
 // "fel: rad 12 #VER: ..." or "varning: ...".
 QString ProblemLine(const TSIEProblem& problem);
+// The text with each control character (C0, DEL and C1) as \xNN, so that
+// printing it cannot drive the terminal.
+QString EscapeControls(const QString& text);

@@ -4,6 +4,7 @@
 #include "CodePage437Unit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
+#include "SIECheckUnit.h"
 #include "ValueConversionUnit.h"
 
 #include <QStringList>
@@ -79,6 +80,53 @@ QString BareField(const QString& text)
     return needsQuotes ? Quoted(trimmed) : trimmed;
 }
 
+// How the writer puts a text into the file: as PC8Text has it, so the file
+// loses nothing silently. With a list given, each text that changes on the
+// way is noted there with its place, so the user learns what the file holds.
+class TTextWriter {
+public:
+    explicit TTextWriter(QStringList* changes = nullptr) : m_changes(changes) {}
+
+    // placeOf() names where the text stands ("Verifikation 12"); asked only for a change.
+    template <typename PlaceOf>
+    QString Written(const QString& text, PlaceOf placeOf) const
+    {
+        QString written = PC8Text(text);
+        if (m_changes && written != text)
+            m_changes->append(EscapeControls(
+                QStringLiteral("%1: \"%2\" skrivs som \"%3\"").arg(placeOf(), text, written)));
+        return written;
+    }
+
+private:
+    QStringList* m_changes;
+};
+
+QString VoucherPlace(const TVer& voucher)
+{
+    return QStringLiteral("Verifikation ") + voucher.Number;
+}
+
+QString TransactionPlace(const TVer& voucher, const TTrans& transaction)
+{
+    return VoucherPlace(voucher) + QStringLiteral(", konto ") + transaction.Account;
+}
+
+// The objects between the braces: "1" "100" "6" "P1".
+template <typename PlaceOf>
+void AppendObjects(QString& out, const TTrans& transaction, const TTextWriter& writer, PlaceOf placeOf)
+{
+    bool first = true;
+    for (const TObjectList& object : transaction.Objects) {
+        if (!first)
+            out += u' ';
+        first = false;
+        AppendQuoted(out, QString::number(object.DimensionNumber));
+        out += u' ';
+        AppendQuoted(out, writer.Written(TrimSIEText(object.ObjectValue), placeOf));
+    }
+}
+
 // Only 0 and 1901-01-01 itself are unset in the file; any earlier date is written.
 bool IsUnsetDate(TDateTime date)
 {
@@ -121,15 +169,7 @@ QString TTrans::ObjectsText() const
 
 void TTrans::AppendObjectsText(QString& out) const
 {
-    bool first = true;
-    for (const TObjectList& object : Objects) {
-        if (!first)
-            out += u' ';
-        first = false;
-        AppendQuoted(out, QString::number(object.DimensionNumber));
-        out += u' ';
-        AppendQuoted(out, TrimSIEText(object.ObjectValue));
-    }
+    AppendObjects(out, *this, TTextWriter(), [] { return QString(); });
 }
 
 // ---------------------------------------------------------------- TVer
@@ -274,78 +314,92 @@ int TSIE::RemoveEmptyVouchers()
         std::erase_if(m_vouchers, [](const auto& voucher) { return voucher->TransactionCount() == 0; }));
 }
 
-QByteArray TSIE::DocumentBytes() const
+namespace {
+
+// The complete file, its texts put in by the writer.
+QByteArray Write(const TSIE& document, const TTextWriter& writer)
 {
     QString text;
     const auto line = [&text](const QStringList& fields) { text += fields.join(Tab) + CRLF; };
 
     line({QStringLiteral("#FLAGGA"), QStringLiteral("0")});
-    line({QStringLiteral("#PROGRAM"), Quoted(ProgramName), Quoted(ProgramVersion)});
+    const auto program = [] { return QStringLiteral("Programmet"); };
+    line({QStringLiteral("#PROGRAM"), Quoted(writer.Written(document.ProgramName, program)),
+          Quoted(writer.Written(document.ProgramVersion, program))});
     line({QStringLiteral("#FORMAT"), QStringLiteral("PC8")});
     line({QStringLiteral("#GEN"), FormatSIEDate(Today())});
     line({QStringLiteral("#SIETYP"), QStringLiteral("4")});
     // A new company has set neither its organisation number nor its fiscal
     // years; the format lets these records be missing, while an empty value
     // makes importers refuse the whole file.
-    if (const QString organizationNumber = BareField(OrganizationNumber); !organizationNumber.isEmpty())
+    const QString organizationNumber =
+        BareField(writer.Written(document.OrganizationNumber, [] { return QStringLiteral("Organisationsnumret"); }));
+    if (!organizationNumber.isEmpty())
         line({QStringLiteral("#ORGNR"), organizationNumber});
-    line({QStringLiteral("#FNAMN"), Quoted(CompanyName)});
+    const QString companyName = writer.Written(document.CompanyName, [] { return QStringLiteral("Företagsnamnet"); });
+    line({QStringLiteral("#FNAMN"), Quoted(companyName)});
     const auto fiscalYear = [&line](const QString& index, TDateTime begin, TDateTime end) {
         if (!IsUnsetDate(begin) && !IsUnsetDate(end))
             line({QStringLiteral("#RAR"), index, FormatSIEDate(begin), FormatSIEDate(end)});
     };
-    fiscalYear(QStringLiteral("0"), FiscalYearBegin, FiscalYearEnd);
-    fiscalYear(QStringLiteral("-1"), PreviousFiscalYearBegin, PreviousFiscalYearEnd);
+    fiscalYear(QStringLiteral("0"), document.FiscalYearBegin, document.FiscalYearEnd);
+    fiscalYear(QStringLiteral("-1"), document.PreviousFiscalYearBegin, document.PreviousFiscalYearEnd);
 
-    for (int i = 0; i < m_dimensions.Count(); ++i) {
-        const TDimensionRecord& dimension = m_dimensions.Item(i);
+    const TDimensionList& dimensions = document.Dimensions();
+    for (int i = 0; i < dimensions.Count(); ++i) {
+        const TDimensionRecord& dimension = dimensions.Item(i);
+        const QString name = Quoted(writer.Written(
+            dimension.Name, [&dimension] { return QStringLiteral("Dimension %1").arg(dimension.DimensionNumber); }));
         if (dimension.ParentDimensionNumber == 0)
-            line({QStringLiteral("#DIM"), QString::number(dimension.DimensionNumber), Quoted(dimension.Name)});
+            line({QStringLiteral("#DIM"), QString::number(dimension.DimensionNumber), name});
         else
             line({QStringLiteral("#UNDERDIM"), QString::number(dimension.DimensionNumber),
-                  Quoted(dimension.Name) + u' ' + QString::number(dimension.ParentDimensionNumber)});
+                  name + u' ' + QString::number(dimension.ParentDimensionNumber)});
     }
 
     // Appended piece by piece, and converted a voucher at a time: a large
     // export builds megabytes here.
     QByteArray bytes = ToPC8(text);
-    for (const auto& voucher : m_vouchers) {
+    for (int v = 0; v < document.VoucherCount(); ++v) {
+        const TVer& voucher = document.Voucher(v);
+        const auto voucherPlace = [&voucher] { return VoucherPlace(voucher); };
         text.clear();
         text += QStringLiteral("#VER\t");
-        AppendQuoted(text, TrimSIEText(QString(voucher->Series)));
+        AppendQuoted(text, writer.Written(TrimSIEText(QString(voucher.Series)), voucherPlace));
         text += Tab;
-        AppendQuoted(text, voucher->Number);
+        AppendQuoted(text, writer.Written(voucher.Number, voucherPlace));
         text += Tab;
-        text += FormatSIEDate(voucher->Date);
+        text += FormatSIEDate(voucher.Date);
         text += Tab;
-        const bool hasRegistrationDate = !IsUnsetDate(voucher->RegistrationDate);
-        if (!voucher->Text.isEmpty() || hasRegistrationDate) {
-            AppendQuoted(text, voucher->Text);
+        const bool hasRegistrationDate = !IsUnsetDate(voucher.RegistrationDate);
+        if (!voucher.Text.isEmpty() || hasRegistrationDate) {
+            AppendQuoted(text, writer.Written(voucher.Text, voucherPlace));
             text += Tab;
         }
         if (hasRegistrationDate) {
-            text += FormatSIEDate(voucher->RegistrationDate);
+            text += FormatSIEDate(voucher.RegistrationDate);
             text += Tab;
         }
         text += CRLF;
 
         text += u'{';
         text += CRLF;
-        for (int i = 0; i < voucher->TransactionCount(); ++i) {
-            const TTrans& transaction = voucher->Transaction(i);
+        for (int i = 0; i < voucher.TransactionCount(); ++i) {
+            const TTrans& transaction = voucher.Transaction(i);
+            const auto transactionPlace = [&voucher, &transaction] { return TransactionPlace(voucher, transaction); };
             text += QStringLiteral("\t#TRANS\t");
-            text += BareField(transaction.Account);
+            text += BareField(writer.Written(transaction.Account, voucherPlace));
             text += QStringLiteral("\t{");
-            transaction.AppendObjectsText(text);
+            AppendObjects(text, transaction, writer, transactionPlace);
             text += QStringLiteral("}\t");
             text += FormatSIEAmount(transaction.Amount);
             text += Tab;
             if (!transaction.Text.isEmpty() || transaction.Quantity != 0) {
                 const TDateTime date =
-                    IsUnsetDate(transaction.TransactionDate) ? voucher->Date : transaction.TransactionDate;
+                    IsUnsetDate(transaction.TransactionDate) ? voucher.Date : transaction.TransactionDate;
                 text += FormatSIEDate(date);
                 text += Tab;
-                AppendQuoted(text, transaction.Text);
+                AppendQuoted(text, writer.Written(transaction.Text, transactionPlace));
                 text += Tab;
             }
             if (transaction.Quantity != 0)
@@ -357,6 +411,20 @@ QByteArray TSIE::DocumentBytes() const
         bytes += ToPC8(text);
     }
     return bytes;
+}
+
+} // namespace
+
+QByteArray TSIE::DocumentBytes() const
+{
+    return Write(*this, TTextWriter());
+}
+
+QStringList TSIE::TextChanges() const
+{
+    QStringList changes;
+    Write(*this, TTextWriter(&changes));
+    return changes;
 }
 
 void TSIE::WriteDocument(QIODevice& stream) const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -116,7 +117,13 @@ public:
     int RemoveEmptyVouchers();
 
     // The complete file in PC8; #GEN carries today's date from the clock.
+    // Texts go in as PC8Text has them.
     QByteArray DocumentBytes() const;
+    // Each text the file holds otherwise than it stands here, as the writer puts
+    // it in, with where it stands, for the user to read:
+    // "Verifikation 1234: \"Middag €\" skrivs som \"Middag EUR\"". Control
+    // characters show as \xNN. Empty when every text goes in as it is.
+    QStringList TextChanges() const;
     // Writes DocumentBytes(); raises EError when the device takes fewer bytes.
     void WriteDocument(QIODevice& stream) const;
 

@@ -10,6 +10,7 @@
 #include "OwnCodingGridUnit.h"
 #include "PurchaseRegistration_Class.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -79,6 +80,9 @@ private slots:
     void escAsksForAHalfEnteredLine_data();
     void escAsksForAHalfEnteredLine();
     void largeAmountsShowWithoutExponent();
+    void dimensionFieldsTakeOnlyWritableValues_data();
+    void dimensionFieldsTakeOnlyWritableValues();
+    void typedQuoteIsNotStored();
 };
 
 namespace {
@@ -751,6 +755,74 @@ void TestAccountCodeForm::largeAmountsShowWithoutExponent()
     QCOMPARE(Cell(desk, rowOffice, ocAmount), QStringLiteral("100000"));
     QCOMPARE(Cell(desk, rowOffice, ocVat), QStringLiteral("20000"));
     Escape(desk);
+}
+
+namespace {
+
+// The session's clipboard as it was before the test pasted.
+struct TClipboardGuard {
+    const QString Saved = QApplication::clipboard()->text();
+    ~TClipboardGuard() { QApplication::clipboard()->setText(Saved); }
+};
+
+} // namespace
+
+void TestAccountCodeForm::dimensionFieldsTakeOnlyWritableValues_data()
+{
+    QTest::addColumn<int>("page");         // the coding page's key; 0: the invoice window
+    QTest::addColumn<QString>("field");    // empty: the own-coding grid's project column
+    QTest::newRow("invoice cost centre") << 0 << "InternalAccount";
+    QTest::newRow("other coding project") << int(Qt::Key_F5) << "InternalAccount3";
+    QTest::newRow("representation project") << int(Qt::Key_F4) << "InternalAccount3Repr";
+    QTest::newRow("own coding project cell") << int(Qt::Key_F6) << "";
+}
+
+// A quote, or a character the SIE file cannot hold, never reaches a dimension
+// value: typed it is dropped, pasted with it the text is refused.
+void TestAccountCodeForm::dimensionFieldsTakeOnlyWritableValues()
+{
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    const TClipboardGuard clipboard;
+    TRegistrationDesk desk;
+    if (page == 0)
+        desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("100"));
+    else
+        OpenCoding(desk, QStringLiteral("100"), page);
+    if (field.isEmpty())
+        Grid(desk)->setCurrentCell(rowFuel, Grid(desk)->columnCount() - 1);
+    else
+        desk.Field(field)->setFocus();
+    auto* editor = qobject_cast<QLineEdit*>(desk.Focused());
+    QVERIFY(editor);
+    desk.Key(Qt::Key_A, Qt::ControlModifier);
+    desk.Type(QStringLiteral("P\"1€"));
+    QCOMPARE(editor->text(), QStringLiteral("P1"));
+    for (const QString& pasted : {QStringLiteral("X\"Y"), QStringLiteral("A\tB"), QStringLiteral("Ł")}) {
+        QApplication::clipboard()->setText(pasted);
+        desk.Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("P1"));
+    }
+    QApplication::clipboard()->setText(QStringLiteral("-Åre"));
+    desk.Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("P1-Åre"));
+}
+
+void TestAccountCodeForm::typedQuoteIsNotStored()
+{
+    TRegistrationDesk desk;
+    SetSettingBool(QStringLiteral("INTERNAL_PROJECT"), false);
+    OpenCoding(desk, QStringLiteral("100"), Qt::Key_F5);
+    desk.Enter(QStringLiteral("5831"));
+    desk.Enter(QStringLiteral("100"));
+    desk.Enter();
+    desk.Enter(QStringLiteral("Lunch"));
+    QCOMPARE(desk.FocusedName(), QStringLiteral("InternalAccount1"));
+    desk.Key(Qt::Key_A, Qt::ControlModifier);
+    desk.Enter(QStringLiteral("2\"00"));
+    QCOMPARE(Rows(QStringLiteral("select r.Data from expense_PREL r join expense_AccountCodes c on c.AccountCode_ID = "
+                                 "r.fkAccountCode_ID where c.fkPurchaseRegistrationID = %1").arg(PurchaseKey())),
+             QStringList{"200"});
 }
 
 QTEST_MAIN(TestAccountCodeForm)

@@ -92,6 +92,10 @@ private slots:
     void convertsToPC8_data();
     void convertsToPC8();
     void pc8RoundTrip();
+    void transliteratesToPC8_data();
+    void transliteratesToPC8();
+    void listsTheTextsItChanges_data();
+    void listsTheTextsItChanges();
     void writesVoucherAndTransactionLines_data();
     void writesVoucherAndTransactionLines();
     void writesHeaderAndDimensions();
@@ -293,6 +297,88 @@ void TestSIEClass::convertsToPC8()
     QCOMPARE(ToPC8(text), bytes);
 }
 
+void TestSIEClass::transliteratesToPC8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exact");
+
+    QTest::newRow("euro") << "Middag €" << QByteArray("Middag EUR") << false;
+    QTest::newRow("Polish L") << "Łódź" << QByteArray("L\xA2" "dz") << false;
+    QTest::newRow("Chinese has no likeness") << "中" << QByteArray("?") << false;
+    QTest::newRow("emoji has no likeness") << "a😀b" << QByteArray("a?b") << false;
+    QTest::newRow("half a character") << QString(QChar(0xDC00)) + "x" << QByteArray("?x") << false;
+    QTest::newRow("Swedish letters as they are") << "åäö ÅÄÖ" << QByteArray("\x86\x84\x94 \x8F\x8E\x99") << true;
+    QTest::newRow("controls as they are") << "a\tb" << QByteArray("a\tb") << true;
+}
+
+// The writer's conversion: what the code page lacks has its likeness, the rest stays.
+void TestSIEClass::transliteratesToPC8()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exact);
+    const QString written = PC8Text(text);
+    QCOMPARE(ToPC8(written), bytes);
+    QCOMPARE(FromPC8(bytes), written);
+    QCOMPARE(IsPC8Text(text), exact);
+}
+
+void TestSIEClass::listsTheTextsItChanges_data()
+{
+    QTest::addColumn<QString>("companyName");
+    QTest::addColumn<QString>("voucherText");
+    QTest::addColumn<QString>("transactionText");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("companyLine");
+    QTest::addColumn<QStringList>("body");   // the voucher as written
+
+    QTest::newRow("every text in the code page")
+        << "Åkeri AB" << "Middag" << "Taxi" << QStringList{} << "#FNAMN\t\"Åkeri AB\""
+        << QStringList{"#VER\t\"\"\t\"1234\"\t20240331\t\"Middag\"\t", "{",
+                       "\t#TRANS\t6071\t{\"6\" \"P1\"}\t-150.80\t20240331\t\"Taxi\"\t", "}"};
+    QTest::newRow("company, voucher and transaction")
+        << "Łódź AB" << "Middag €" << "Taxi 😀"
+        << QStringList{"Företagsnamnet: \"Łódź AB\" skrivs som \"Lódz AB\"",
+                       "Verifikation 1234: \"Middag €\" skrivs som \"Middag EUR\"",
+                       "Verifikation 1234, konto 6071: \"Taxi 😀\" skrivs som \"Taxi ?\""}
+        << "#FNAMN\t\"Lódz AB\""
+        << QStringList{"#VER\t\"\"\t\"1234\"\t20240331\t\"Middag EUR\"\t", "{",
+                       "\t#TRANS\t6071\t{\"6\" \"P1\"}\t-150.80\t20240331\t\"Taxi ?\"\t", "}"};
+    QTest::newRow("a control character is shown escaped")
+        << "AB" << "Bell\x07 €" << "Taxi"
+        << QStringList{"Verifikation 1234: \"Bell\\x07 €\" skrivs som \"Bell\\x07 EUR\""} << "#FNAMN\t\"AB\""
+        << QStringList{"#VER\t\"\"\t\"1234\"\t20240331\t\"Bell  EUR\"\t", "{",
+                       "\t#TRANS\t6071\t{\"6\" \"P1\"}\t-150.80\t20240331\t\"Taxi\"\t", "}"};
+}
+
+// The list names each text the file holds otherwise, as the file holds it.
+void TestSIEClass::listsTheTextsItChanges()
+{
+    QFETCH(QString, companyName);
+    QFETCH(QString, voucherText);
+    QFETCH(QString, transactionText);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, companyLine);
+    QFETCH(QStringList, body);
+
+    TSIE document{TDimensionList(std::vector<TInternalAccountRow>{{3, QStringLiteral("Projekt")}})};
+    document.CompanyName = companyName;
+    TVer& voucher = document.AddVoucher();
+    voucher.Number = QStringLiteral("1234");
+    voucher.Date = EncodeDate(2024, 3, 31);
+    voucher.Text = voucherText;
+    TTrans& transaction = voucher.AddTransaction();
+    transaction.Account = QStringLiteral("6071");
+    transaction.AddObject(6, QStringLiteral("P1"));
+    transaction.Amount = -150.8;
+    transaction.Text = transactionText;
+
+    QCOMPARE(document.TextChanges(), changes);
+    QCOMPARE(BodyLines(document), body);
+    QVERIFY(FromPC8(document.DocumentBytes()).split(QStringLiteral("\r\n")).contains(companyLine));
+}
+
 void TestSIEClass::writesVoucherAndTransactionLines_data()
 {
     QTest::addColumn<QString>("verText");
@@ -391,6 +477,7 @@ void TestSIEClass::escapesTexts_data()
     QTest::newRow("two trailing backslashes") << R"(a\\)" << R"("a\\\\")";
     QTest::newRow("backslash before a quote") << R"(a\"b)" << R"("a\\\"b")";
     QTest::newRow("backslash inside") << R"(C:\temp)" << R"("C:\temp")";
+    QTest::newRow("a quote from transliteration") << "“24”" << R"("\"24\"")";
     QTest::newRow("tab and line breaks") << "a\tb\r\nc\x01" "d" << R"("a b  c d")";
     QTest::newRow("crafted balancing transactions")
         << "x\"\r\n\t#TRANS\t1930\t{}\t-999.00\r\n\t#TRANS\t5800\t{}\t999.00\r\n\""
