@@ -272,14 +272,32 @@ QString GetFolderSetting(const QString& key)
     return WithTrailingSeparator(folder.replace(u'\\', PathSeparator));
 }
 
+namespace {
+
+// An installation whose qvb.ini leaves a folder empty keeps it beside the
+// program, so that the program and qvb-cli look in the same place.
+QString FolderSettingOrBesideProgram(const QString& key, const QString& folderName)
+{
+    if (ReadIniString(GetIniFileName(), QStringLiteral("SETTINGS"), key).isEmpty())
+        return GetProgramPath() + folderName + PathSeparator;
+    return GetFolderSetting(key);
+}
+
+} // namespace
+
 QString GetDatabasePath()
 {
-    return GetFolderSetting(QStringLiteral("DATABASEPATH"));
+    return FolderSettingOrBesideProgram(QStringLiteral("DATABASEPATH"), QStringLiteral("DB"));
 }
 
 QString GetTemplatePath()
 {
-    return GetFolderSetting(QStringLiteral("TEMPLATEPATH"));
+    return FolderSettingOrBesideProgram(QStringLiteral("TEMPLATEPATH"), QStringLiteral("Template"));
+}
+
+QString GetTemplateDatabaseFileName()
+{
+    return GetTemplatePath() + QStringLiteral("qvb.db");
 }
 
 QString GetSQLFilePath()

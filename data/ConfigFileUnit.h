@@ -26,6 +26,10 @@ QString ReplaceProgramPath(const QString& text);
 // SETTINGS/<key> of the configuration file, {ProgramPath} replaced, "\" read as the separator,
 // with a trailing separator.
 QString GetFolderSetting(const QString& key);
+// The database and template folders; an empty setting means the folder "DB" or
+// "Template" beside the program.
 QString GetDatabasePath();
 QString GetTemplatePath();
+// The template company that new databases are copied from.
+QString GetTemplateDatabaseFileName();
 QString GetSQLFilePath();

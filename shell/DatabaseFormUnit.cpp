@@ -31,14 +31,6 @@ constexpr qsizetype MaxFileNameBytes = 255;
 constexpr qsizetype SaveFileSuffixLength = 7;
 constexpr int DatabaseHelpContext = 207;
 
-// An empty folder setting means the folder of that name beside the program.
-QString FolderOrFallBack(const QString& key, const QString& fallBack)
-{
-    if (ReadIniString(GetIniFileName(), SettingsSection, key).isEmpty())
-        return GetProgramPath() + fallBack + PathSeparator;
-    return GetFolderSetting(key);
-}
-
 QString CreatedFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
@@ -85,16 +77,6 @@ QString NewDatabaseNameFault(const QString& typedName)
         return QStringLiteral("Namnet är för långt. Välj ett kortare namn (högst %1 tecken).")
             .arg(MaxFileNameBytes - SaveFileSuffixLength - 3);
     return QString();
-}
-
-QString DatabaseFolder()
-{
-    return FolderOrFallBack(QStringLiteral("DATABASEPATH"), QStringLiteral("DB"));
-}
-
-QString TemplateFolder()
-{
-    return FolderOrFallBack(QStringLiteral("TEMPLATEPATH"), QStringLiteral("Template"));
 }
 
 TDatabaseForm::TDatabaseForm(QWidget* parent)
@@ -149,7 +131,7 @@ void TDatabaseForm::BuildList()
 {
     m_databases.clear();
     cbDatabase->clear();
-    m_databases = ListDatabases(CreatedFolder(DatabaseFolder()));
+    m_databases = ListDatabases(CreatedFolder(GetDatabasePath()));
     for (const TDatabaseRecord& database : m_databases)
         cbDatabase->addItem(database.DisplayName());
 }
@@ -192,9 +174,9 @@ void TDatabaseForm::NewDBClick()
         ShowError(fault);
         return;
     }
-    const QString templateFolder = CreatedFolder(TemplateFolder());
-    const QString databaseFolder = CreatedFolder(DatabaseFolder());
-    const QString templateFile = templateFolder + QStringLiteral("qvb.db");
+    CreatedFolder(GetTemplatePath());
+    const QString databaseFolder = CreatedFolder(GetDatabasePath());
+    const QString templateFile = GetTemplateDatabaseFileName();
     if (!QFileInfo::exists(templateFile)) {
         ShowError(QStringLiteral("Databasmallen saknas, kan inte skapa databas!\r\nKontrollera TEMPLATEPATH i ini-filen."));
         return;

@@ -42,7 +42,3 @@ private:
 
     QList<TDatabaseRecord> m_databases;
 };
-
-// The folders the dialog works in, with the fall-backs beside the program for an empty setting.
-QString DatabaseFolder();
-QString TemplateFolder();

@@ -1,6 +1,7 @@
 #include "StartupUnit.h"
 
 #include "ApplicationUnit.h"
+#include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "DatabaseFormUnit.h"
 #include "ErrorUnit.h"
@@ -70,7 +71,7 @@ bool SelectDatabase(QWidget* parent)
     } catch (const EError&) {
         // Without its folder the dialog has nothing to offer, and the program nothing to open.
         ShowError(QStringLiteral("Databasmappen finns inte och kan inte skapas:\r\n")
-                  + QDir::toNativeSeparators(DatabaseFolder())
+                  + QDir::toNativeSeparators(GetDatabasePath())
                   + QStringLiteral("\r\n\r\nKontrollera DATABASEPATH i ini-filen och att du har skrivrätt där."));
         return false;
     }

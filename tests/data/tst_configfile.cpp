@@ -33,6 +33,8 @@ private slots:
     void programPath();
     void folderSettings_data();
     void folderSettings();
+    void unsetFoldersLieBesideTheProgram_data();
+    void unsetFoldersLieBesideTheProgram();
     void printKeys_data();
     void printKeys();
 
@@ -263,7 +265,6 @@ void TestConfigFile::folderSettings_data()
     QTest::newRow("lower-case placeholder stays") << "DATABASEPATH" << "{programpath}/DB" << "{programpath}/DB/";
     QTest::newRow("every placeholder replaced") << "TEMPLATEPATH" << "{ProgramPath}/a{ProgramPath}" << "<app>/a<app>/";
     QTest::newRow("absolute folder") << "SQLFILEPATH" << "/srv/qvb/sql/" << "/srv/qvb/sql/";
-    QTest::newRow("missing key is the root") << "DATABASEPATH" << "" << "/";
     QTest::newRow("backslash is a separator") << "DATABASEPATH" << "{ProgramPath}\\DB" << "<app>/DB/";
     QTest::newRow("backslash at the end") << "TEMPLATEPATH" << "{ProgramPath}\\Mallar\\2012\\" << "<app>/Mallar/2012/";
     QTest::newRow("forward and backslash mixed") << "SQLFILEPATH" << "{ProgramPath}/sql\\" << "<app>/sql/";
@@ -287,6 +288,30 @@ void TestConfigFile::folderSettings()
                               : key == u"TEMPLATEPATH" ? GetTemplatePath()
                                                        : GetSQLFilePath();
     QCOMPARE(viaGetter, expected);
+}
+
+// The program and qvb-cli must look for companies in one place, also when the
+// installation leaves the folders unset.
+void TestConfigFile::unsetFoldersLieBesideTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("content");   // of qvb.ini; null for no file
+    QTest::newRow("keys missing") << QByteArray("[SETTINGS]\nLASTUSEDDB=Demo\n");
+    QTest::newRow("keys empty") << QByteArray("[SETTINGS]\nDATABASEPATH=\nTEMPLATEPATH=\n");
+    QTest::newRow("keys blank") << QByteArray("[SETTINGS]\nDATABASEPATH=  \nTEMPLATEPATH=\t\n");
+    QTest::newRow("no configuration file") << QByteArray();
+}
+
+void TestConfigFile::unsetFoldersLieBesideTheProgram()
+{
+    QFETCH(QByteArray, content);
+    const QString program = m_dir->filePath(QStringLiteral("App"));
+    SetProgramPath(program);
+    QVERIFY(QDir().mkpath(program));
+    if (!content.isNull())
+        WriteFile(GetIniFileName(), content);
+    QCOMPARE(GetDatabasePath(), program + QStringLiteral("/DB/"));
+    QCOMPARE(GetTemplatePath(), program + QStringLiteral("/Template/"));
+    QCOMPARE(GetTemplateDatabaseFileName(), program + QStringLiteral("/Template/qvb.db"));
 }
 
 void TestConfigFile::printKeys_data()
