@@ -11,22 +11,45 @@
 #include "SQLCacheUnit.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
 
-// The entry of the database folder whose display name (file name without its
-// extension) is the name; an exact match first, then one without regard to case.
-std::optional<TDatabaseRecord> FindDatabase(const QString& displayName)
+// The database whose display name (file name without its extension) is the
+// name; an exact match first, then one without regard to case.
+std::optional<TDatabaseRecord> FindDatabase(const QList<TDatabaseRecord>& databases, const QString& displayName)
 {
     std::optional<TDatabaseRecord> caseInsensitive;
-    for (const TDatabaseRecord& database : ListDatabases(GetDatabasePath())) {
+    for (const TDatabaseRecord& database : databases) {
         if (database.DisplayName() == displayName)
             return database;
         if (!caseInsensitive && database.DisplayName().compare(displayName, Qt::CaseInsensitive) == 0)
             caseInsensitive = database;
     }
     return caseInsensitive;
+}
+
+// A script's author must learn where qvb-cli looked, what it found there and how
+// to point it elsewhere.
+QString NoSuchDatabaseText(const QString& name, const QList<TDatabaseRecord>& databases)
+{
+    const QString folder = QDir::toNativeSeparators(GetDatabasePath());
+    QString text = QStringLiteral("Det finns ingen databas med namnet %1 i databasmappen %2.\r\n").arg(name, folder);
+    if (!QFileInfo(folder).isDir()) {
+        text += QStringLiteral("Mappen finns inte.");
+    } else if (databases.isEmpty()) {
+        text += QStringLiteral("Mappen innehåller inga databaser.");
+    } else {
+        QStringList names;
+        for (const TDatabaseRecord& database : databases)
+            names.append(database.DisplayName());
+        text += QStringLiteral("Databaser i mappen: ") + names.join(QStringLiteral(", "))
+            + QStringLiteral(". Ange en av dem med --database.");
+    }
+    return text + QStringLiteral("\r\nEn annan databasmapp väljs med DATABASEPATH i ")
+        + QDir::toNativeSeparators(GetIniFileName()) + u'.';
 }
 
 // As at start-up: the one person of a company logs in by itself; otherwise the
@@ -53,9 +76,10 @@ TCliCompany::TCliCompany(const QCommandLineParser& parser)
     if (parser.isSet(QStringLiteral("user")) != parser.isSet(QStringLiteral("password")))
         RefuseUsage(QStringLiteral("--user och --password anges tillsammans"));
     const QString name = parser.value(QStringLiteral("database"));
-    const std::optional<TDatabaseRecord> database = FindDatabase(name);
+    const QList<TDatabaseRecord> databases = ListDatabases(GetDatabasePath());
+    const std::optional<TDatabaseRecord> database = FindDatabase(databases, name);
     if (!database) {
-        ShowError(QStringLiteral("Det finns ingen databas med namnet ") + name + QStringLiteral(" i databasmappen."));
+        ShowError(NoSuchDatabaseText(name, databases));
         return;
     }
     if (!ConnectDatabase(*database))

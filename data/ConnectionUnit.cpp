@@ -3,6 +3,7 @@
 #include "ConfigFileUnit.h"
 #include "ErrorUnit.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <unordered_map>
 
@@ -61,7 +62,7 @@ QSqlDatabase GetConnection()
         throw EError(QStringLiteral("No DB connected!"));
     QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
     if (!db.isOpen() && !db.open())
-        throw EError(db.lastError().text());
+        throw EError(DatabaseErrorText(db.lastError()));
     return db;
 }
 
@@ -91,7 +92,7 @@ TPreparedStatement& PreparedStatement(const QString& sql)
     QSqlQuery query(GetConnection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw EError(query.lastError().text());
+        RaiseDatabaseError(query.lastError());
     return state.Statements.emplace(sql, TPreparedStatement{std::move(query), {}, {}, false}).first->second;
 }
 
@@ -110,17 +111,77 @@ QString GetDatabaseName()
     return State().DatabaseName;
 }
 
+namespace {
+
+QString ShownDatabaseName()
+{
+    return QDir::toNativeSeparators(GetDatabaseName());
+}
+
+// What a bookkeeper is told of a fault, "%1" standing for the database; empty
+// for a fault only support can read.
+QString FaultAdvice(TDatabaseFault fault)
+{
+    switch (fault) {
+    case TDatabaseFault::ReadOnly:
+        return QStringLiteral("Företagets databas %1 kan inte skrivas: filen är skrivskyddad. "
+                              "Kontrollera behörigheten till filen och försök igen.");
+    case TDatabaseFault::Full:
+        return QStringLiteral("Företagets databas %1 kan inte skrivas: disken är full. "
+                              "Frigör utrymme på disken och försök igen.");
+    case TDatabaseFault::Busy:
+        return QStringLiteral("Företagets databas %1 är upptagen: ett annat program skriver i den just nu. "
+                              "Vänta en stund och försök igen.");
+    case TDatabaseFault::WrongStructure:
+        return QStringLiteral("Företagets databas %1 har fel struktur: en tabell eller kolumn som programmet "
+                              "behöver saknas. Kontrollera att databasen hör till den här versionen av "
+                              "programmet, eller kontakta support.");
+    case TDatabaseFault::Other:
+        break;
+    }
+    return {};
+}
+
+// The transaction rolls back as a whole, so the bookkeeper learns that none of
+// the work was kept, whatever the engine's reason.
+QString CommitFailureText(const QSqlError& error)
+{
+    QString text = QStringLiteral("Ändringarna kunde inte sparas i företagets databas %1; inget av dem har sparats.")
+                       .arg(ShownDatabaseName());
+    if (!FaultAdvice(GetDatabaseEngine().Fault(error)).isEmpty())
+        return text + QStringLiteral("\r\n") + DatabaseErrorText(error);
+    text += QStringLiteral(" Försök igen, och kontakta support om felet kvarstår.");
+    if (!error.text().trimmed().isEmpty())
+        text += QStringLiteral("\r\n") + error.text();
+    return text;
+}
+
+} // namespace
+
+QString DatabaseErrorText(const QSqlError& error)
+{
+    const QString advice = FaultAdvice(GetDatabaseEngine().Fault(error));
+    if (advice.isEmpty())
+        return error.text();
+    return advice.arg(ShownDatabaseName()) + QStringLiteral("\r\n") + error.text();
+}
+
+void RaiseDatabaseError(const QSqlError& error)
+{
+    const TDatabaseEngine& engine = GetDatabaseEngine();
+    if (engine.IsBusy(error))
+        throw EDatabaseBusy(DatabaseErrorText(error));
+    throw EDatabaseError(DatabaseErrorText(error), engine.IsUniqueViolation(error));
+}
+
 TTransaction::TTransaction()
 {
     TConnectionState& state = State();
     if (state.TransactionDepth == 0) {
         QSqlDatabase db = GetConnection();
         const TDatabaseEngine& engine = GetDatabaseEngine();
-        if (const QSqlError error = engine.BeginTransaction(db); error.isValid()) {
-            if (engine.IsBusy(error))
-                throw EDatabaseBusy(error.text());
-            throw EError(QStringLiteral("Could not begin a transaction: ") + error.text());
-        }
+        if (const QSqlError error = engine.BeginTransaction(db); error.isValid())
+            RaiseDatabaseError(error);
     }
     ++state.TransactionDepth;
     m_open = true;
@@ -140,8 +201,8 @@ void TTransaction::Commit()
     TConnectionState& state = State();
     if (state.TransactionDepth == 1) {
         QSqlDatabase db = GetConnection();
-        if (!GetDatabaseEngine().CommitTransaction(db))
-            throw EError(QStringLiteral("Could not commit: ") + db.lastError().text());
+        if (const QSqlError error = GetDatabaseEngine().CommitTransaction(db); error.isValid())
+            throw EError(CommitFailureText(error));
     }
     --state.TransactionDepth;
     m_open = false;

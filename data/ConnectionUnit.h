@@ -3,6 +3,7 @@
 #include "DatabaseEngineUnit.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
@@ -32,6 +33,16 @@ TPreparedStatement& PreparedStatement(const QString& sql);
 // The engine of the connected database type.
 const TDatabaseEngine& GetDatabaseEngine();
 QString GetDatabaseName();
+
+// The message for an error the engine reported on the open company. A fault the
+// bookkeeper can mend (a read-only file, a full disk, another program holding
+// the lock, a table the company lacks) is told in a sentence that names the
+// database and says what to do, with the engine's own text on a line below it
+// for support; any other error keeps the engine's text.
+QString DatabaseErrorText(const QSqlError& error);
+// Raises that message: EDatabaseBusy when another program held the lock past
+// every retry, else EDatabaseError.
+[[noreturn]] void RaiseDatabaseError(const QSqlError& error);
 
 // A transaction on the connection that rolls back unless committed. One opened
 // while another is open joins it: the outermost commits or rolls back the whole.

@@ -123,6 +123,12 @@ public:
         return error.nativeErrorCode().contains(QLatin1String("1222"));
     }
 
+    // Only the lock time-out is told apart; the server's other faults keep its own text.
+    TDatabaseFault Fault(const QSqlError& error) const override
+    {
+        return IsBusy(error) ? TDatabaseFault::Busy : TDatabaseFault::Other;
+    }
+
     QString TemplateFolderName() const override { return QStringLiteral("MSSQL"); }
 };
 
@@ -167,10 +173,10 @@ public:
     }
 
     // The commit waits for readers to finish before it writes the file.
-    bool CommitTransaction(QSqlDatabase& db) const override
+    QSqlError CommitTransaction(QSqlDatabase& db) const override
     {
         QSqlQuery commit(db);
-        return Exec(commit, QStringLiteral("COMMIT"));
+        return Exec(commit, QStringLiteral("COMMIT")) ? QSqlError() : commit.lastError();
     }
 
     bool IsUniqueViolation(const QSqlError& error) const override
@@ -191,6 +197,24 @@ public:
         return ok && (code == 5 || code == 6);
     }
 
+    TDatabaseFault Fault(const QSqlError& error) const override
+    {
+        // The primary codes 8 (SQLITE_READONLY) and 13 (SQLITE_FULL); a missing
+        // table or column is a plain SQLITE_ERROR told by its text.
+        if (IsBusy(error))
+            return TDatabaseFault::Busy;
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+        if (ok && code == 8)
+            return TDatabaseFault::ReadOnly;
+        if (ok && code == 13)
+            return TDatabaseFault::Full;
+        const QString text = error.databaseText();
+        if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
+            return TDatabaseFault::WrongStructure;
+        return TDatabaseFault::Other;
+    }
+
     QString TemplateFolderName() const override { return QStringLiteral("SQLite"); }
 };
 
@@ -203,9 +227,9 @@ QSqlError TDatabaseEngine::BeginTransaction(QSqlDatabase& db) const
     return db.transaction() ? QSqlError() : db.lastError();
 }
 
-bool TDatabaseEngine::CommitTransaction(QSqlDatabase& db) const
+QSqlError TDatabaseEngine::CommitTransaction(QSqlDatabase& db) const
 {
-    return db.commit();
+    return db.commit() ? QSqlError() : db.lastError();
 }
 
 bool TDatabaseEngine::Exec(QSqlQuery& query, const QString& statement) const

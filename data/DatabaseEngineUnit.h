@@ -12,6 +12,9 @@ class QSqlQuery;
 // listing and the connection carry.
 enum TDatabaseType : quint8 { dtMSSQL = 0, dtSQLite = 1 };
 
+// The engine errors a bookkeeper can do something about, told apart from the rest.
+enum class TDatabaseFault { ReadOnly, Full, Busy, WrongStructure, Other };
+
 // Everything that differs between the database types, in one place: how a
 // connection is described and checked, how a text literal is written, how a
 // refused duplicate key is recognised, and where the SQL templates live.
@@ -34,6 +37,8 @@ public:
     virtual bool BindsTemplateValues() const = 0;
     // Another program holds the lock the statement needs; trying again later may succeed.
     virtual bool IsBusy(const QSqlError& error) const = 0;
+    // What kind of fault the engine reported.
+    virtual TDatabaseFault Fault(const QSqlError& error) const = 0;
     // Runs a statement; while the engine reports the database busy, waits a
     // little and tries again, a bounded number of times. False when it failed.
     bool Exec(QSqlQuery& query, const QString& statement) const;
@@ -42,7 +47,8 @@ public:
     // Opens a transaction that holds the write lock from its first statement on.
     // Returns the error, which is invalid when the transaction began.
     virtual QSqlError BeginTransaction(QSqlDatabase& db) const;
-    virtual bool CommitTransaction(QSqlDatabase& db) const;
+    // Returns the error, which is invalid when the transaction was committed.
+    virtual QSqlError CommitTransaction(QSqlDatabase& db) const;
     // The folder below the template path that holds this type's SQL templates.
     virtual QString TemplateFolderName() const = 0;
 

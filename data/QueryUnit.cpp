@@ -386,22 +386,12 @@ bool TValdrona_ADOQuery::AnyRowExists()
 
 // ---- The dataset ----
 
-namespace {
-
-[[noreturn]] void RaiseStatementError(const QSqlQuery& query)
-{
-    const QSqlError error = query.lastError();
-    throw EDatabaseError(error.text(), GetDatabaseEngine().IsUniqueViolation(error));
-}
-
-} // namespace
-
 void TValdrona_ADOQuery::ExecuteSQL(bool fetchRows, int* rowsAffected)
 {
     QSqlQuery query(m_connection);
     query.setForwardOnly(true);
     if (!GetDatabaseEngine().Exec(query, m_sql))
-        RaiseStatementError(query);
+        RaiseDatabaseError(query.lastError());
     if (rowsAffected)
         *rowsAffected = query.numRowsAffected();
     if (fetchRows)
@@ -418,7 +408,7 @@ void TValdrona_ADOQuery::OpenPrepared(const QString& text, const QVariantList& v
         query.bindValue(static_cast<int>(i), values.at(i));
     if (!GetDatabaseEngine().ExecPrepared(query)) {
         query.finish();
-        RaiseStatementError(query);
+        RaiseDatabaseError(query.lastError());
     }
     if (!statement.ColumnsKnown) {
         ReadColumns(query.record(), statement.Columns, statement.ColumnIndex);

@@ -41,7 +41,7 @@ QString TwoDigits(int n)
 
 EConvertError NotADate(const QString& text)
 {
-    return EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return EConvertError(QStringLiteral("'%1' är inget giltigt datum.").arg(text));
 }
 
 // A date typed in an entry field. A day its month lacks is refused, never

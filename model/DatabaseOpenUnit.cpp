@@ -16,8 +16,26 @@
 #include <algorithm>
 
 namespace {
+
 const QString VersionSetting = QStringLiteral("DB_VERSION");
+
+// What follows when the user, or a script that cannot answer, does not take the
+// risk of a company of another structure version.
+QString NotOpenedText(int version)
+{
+    const QString text = QStringLiteral("Databasen %1 öppnades inte, eftersom den har strukturversion %2 och "
+                                        "programmet använder version %3.\r\n")
+                             .arg(QDir::toNativeSeparators(GetDatabaseName()))
+                             .arg(version)
+                             .arg(ExpectedDatabaseVersion);
+    if (version > ExpectedDatabaseVersion)
+        return text + QStringLiteral("Den har använts med en nyare version av programmet. Uppdatera programmet "
+                                     "och öppna databasen igen.");
+    return text + QStringLiteral("Den är för gammal för att den här versionen av programmet ska kunna uppdatera "
+                                 "den. Kontakta support för att få den uppdaterad.");
 }
+
+} // namespace
 
 QString TDatabaseRecord::DisplayName() const
 {
@@ -87,8 +105,10 @@ bool CheckDatabaseVersion()
                                         "Kontrollera din installation eller kontakta support.\r\n\r\n"
                                         "Vill du forsätta? (ej rekommenderat)"),
                          TButtons::YesNo, TAnswer::No)
-        != TAnswer::Yes)
+        != TAnswer::Yes) {
+        ShowError(NotOpenedText(version));
         return false;
+    }
     return Prompt().Message(TMessageKind::Warning,
                             QStringLiteral("PROGRAMMET ANVÄNDER NU EN VERSION AV DATABASEN SOM EVENTUELLT INTE ÄR KOMPATIBEL.\r\n"
                                            "Detta kan innebära problem som i värsta fall kan leda till datakorruption.\r\n"

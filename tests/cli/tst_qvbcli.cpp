@@ -2,12 +2,14 @@
 // run as a bookkeeper's script would run it.
 #include "CodePage437Unit.h"
 #include "CompanyQueries.h"
+#include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
 #include "TestFiles.h"
+#include "ValdronaConstantUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +54,11 @@ private slots:
     void helpAndVersion();
     void badCommandLines_data();
     void badCommandLines();
+    void refusesAnotherDatabaseVersion_data();
     void refusesAnotherDatabaseVersion();
+    void unknownDatabaseNamesTheFolder_data();
+    void unknownDatabaseNamesTheFolder();
+    void unsetDatabaseFolderIsBesideTheProgram();
     void logsInWhenThereAreSeveralPersons_data();
     void logsInWhenThereAreSeveralPersons();
     void failsWhenNothingIsExported();
@@ -201,14 +207,75 @@ void TestQvbCli::badCommandLines()
     QCOMPARE(m_company->InvoiceState(m_invoice), 10);
 }
 
+void TestQvbCli::refusesAnotherDatabaseVersion_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("too old to bring up to date")
+        << 17 << "Den är för gammal för att den här versionen av programmet ska kunna uppdatera den. "
+                 "Kontakta support för att få den uppdaterad.\n";
+    QTest::newRow("made by a newer program")
+        << 99 << "Den har använts med en nyare version av programmet. Uppdatera programmet och öppna databasen igen.\n";
+}
+
+// The script cannot answer the question, so it is told why nothing was done.
 void TestQvbCli::refusesAnotherDatabaseVersion()
 {
-    SetSettingInt("DB_VERSION", 17);
+    QFETCH(int, version);
+    QFETCH(QString, advice);
+    SetSettingInt("DB_VERSION", version);
     const TRun run = Run(ExportArguments());
     QCOMPARE(run.ExitCode, 1);
     QVERIFY(run.Errors.startsWith(QStringLiteral("Databasen är en annan version än vad som förväntades.\n")));
+    const QString notOpened = QStringLiteral("Databasen %1 öppnades inte, eftersom den har strukturversion %2 och "
+                                             "programmet använder version %3.\n")
+                                  .arg(QDir::toNativeSeparators(m_company->Company().DatabasePath()))
+                                  .arg(version)
+                                  .arg(ExpectedDatabaseVersion);
+    QVERIFY2(run.Errors.endsWith(notOpened + advice), qPrintable(run.Errors));
     QVERIFY(!QFile::exists(OutputFile()));
     QCOMPARE(m_company->InvoiceState(m_invoice), 10);
+}
+
+void TestQvbCli::unknownDatabaseNamesTheFolder_data()
+{
+    QTest::addColumn<QStringList>("companies");   // files made in the folder
+    QTest::addColumn<QString>("found");
+    QTest::newRow("companies in the folder") << QStringList{"Bolag B.db", "Bolag A.db", "notes.txt"}
+                                             << "Databaser i mappen: Bolag A, Bolag B. Ange en av dem med --database.";
+    QTest::newRow("empty folder") << QStringList{} << "Mappen innehåller inga databaser.";
+    QTest::newRow("no folder") << QStringList() << "Mappen finns inte.";
+}
+
+void TestQvbCli::unknownDatabaseNamesTheFolder()
+{
+    QFETCH(QStringList, companies);
+    QFETCH(QString, found);
+    const QString folder = m_company->Company().Folder() + QStringLiteral("Bolag/");
+    if (QTest::currentDataTag() != QLatin1String("no folder"))
+        QVERIFY(QDir().mkpath(folder));
+    for (const QString& company : companies)
+        WriteFile(folder + company, "x");
+    WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("DATABASEPATH"), folder);
+    const TRun run = Run(ExportArguments(QStringLiteral("Big")));
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Errors, QStringLiteral("Det finns ingen databas med namnet Big i databasmappen %1.\n%2\n"
+                                        "En annan databasmapp väljs med DATABASEPATH i %3.\n")
+                             .arg(QDir::toNativeSeparators(folder), found, QDir::toNativeSeparators(GetIniFileName())));
+}
+
+// The program's database dialog shows the companies of the folder DB beside the
+// program when qvb.ini names none; qvb-cli finds the same companies.
+void TestQvbCli::unsetDatabaseFolderIsBesideTheProgram()
+{
+    const QString besideProgram = m_company->Company().Folder() + QStringLiteral("DB/");
+    QVERIFY(QDir().mkpath(besideProgram));
+    QVERIFY(QFile::copy(m_company->Company().DatabasePath(), besideProgram + QStringLiteral("Bolag.db")));
+    WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("DATABASEPATH"), QString());
+    const TRun run = Run(ExportArguments(QStringLiteral("Bolag")));
+    QVERIFY2(run.Errors.startsWith(QStringLiteral("Exporterat till:\n") + OutputFile() + u'\n'), qPrintable(run.Errors));
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY(QFile::exists(OutputFile()));
 }
 
 void TestQvbCli::logsInWhenThereAreSeveralPersons_data()

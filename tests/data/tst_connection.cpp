@@ -5,6 +5,7 @@
 #include "QueryUnit.h"
 #include "TestCompany.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -82,6 +83,9 @@ private slots:
     void serverAndPort();
     void lockedFile_data();
     void lockedFile();
+    void statementFaultsTellWhatToDo_data();
+    void statementFaultsTellWhatToDo();
+    void failedCommitSaysNothingWasSaved();
 };
 
 void TestConnection::connectAndDisconnect()
@@ -278,6 +282,83 @@ void TestConnection::lockedFile()
     QVERIFY(!IsConnected());
     QCOMPARE(message, QStringLiteral("Database file: ") + company.DatabasePath()
                           + QStringLiteral(" is busy: another program is writing to it. Try again in a moment."));
+}
+
+void TestConnection::statementFaultsTellWhatToDo_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("advice");   // {db}: the company's database file
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("read-only file") << "read-only" << "delete from expense_Settings"
+                                    << "Företagets databas {db} kan inte skrivas: filen är skrivskyddad. "
+                                       "Kontrollera behörigheten till filen och försök igen." << false;
+    QTest::newRow("disk full") << "full" << "insert into expense_Settings values ('BIG', hex(randomblob(300000)), 1)"
+                               << "Företagets databas {db} kan inte skrivas: disken är full. "
+                                  "Frigör utrymme på disken och försök igen." << false;
+    QTest::newRow("missing table") << "" << "select * from expense_Nothing"
+                                   << "Företagets databas {db} har fel struktur: en tabell eller kolumn som "
+                                      "programmet behöver saknas. Kontrollera att databasen hör till den här "
+                                      "versionen av programmet, eller kontakta support." << false;
+    QTest::newRow("locked beyond the retries") << "locked" << "select count(*) from expense_Settings"
+                                               << "Företagets databas {db} är upptagen: ett annat program skriver "
+                                                  "i den just nu. Vänta en stund och försök igen." << true;
+}
+
+// The engine's own text ("attempt to write a readonly database Unable to fetch
+// row") tells a bookkeeper nothing; it stays below the advice for support.
+void TestConnection::statementFaultsTellWhatToDo()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, statement);
+    QFETCH(QString, advice);
+    QFETCH(bool, busy);
+    TTestCompany company(TTestCompany::TSource::Template);
+    TValdrona_ADOQuery query;
+    if (fault == u"read-only")
+        query.ExecText(QStringLiteral("PRAGMA query_only = 1"));
+    if (fault == u"full") {
+        const int pages = query.OpenScalar(QStringLiteral("PRAGMA page_count"))->toInt();
+        query.OpenSQL(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    }
+    std::unique_ptr<TLockHolder> holder;
+    if (fault == u"locked")
+        holder = std::make_unique<TLockHolder>(company.DatabasePath(), 7000);
+    advice.replace(QStringLiteral("{db}"), QDir::toNativeSeparators(company.DatabasePath()));
+    try {
+        query.OpenSQL(statement);
+        QFAIL("no error raised");
+    } catch (const EDatabaseError& error) {
+        QVERIFY2(error.Message().startsWith(advice + QStringLiteral("\r\n")), qPrintable(error.Message()));
+        QVERIFY(error.Message().size() > advice.size() + 2);   // the engine's text follows
+        QVERIFY(!error.IsUniqueViolation());
+        QCOMPARE(dynamic_cast<const EDatabaseBusy*>(&error) != nullptr, busy);
+    }
+}
+
+// A transaction is kept whole or not at all; the engine's refusal of the commit
+// says so, and nothing of it is found afterwards.
+void TestConnection::failedCommitSaysNothingWasSaved()
+{
+    TTestCompany company(TTestCompany::TSource::Template);
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("create table Parent (Id integer primary key)"));
+    query.ExecText(QStringLiteral("create table Child (ParentId integer references Parent (Id) "
+                                  "deferrable initially deferred)"));
+    query.ExecText(QStringLiteral("PRAGMA foreign_keys = ON"));
+    try {
+        TTransaction transaction;
+        query.ExecText(QStringLiteral("insert into Child values (5)"));
+        transaction.Commit();
+        QFAIL("the commit should be refused");
+    } catch (const EError& error) {
+        const QString expected = QStringLiteral("Ändringarna kunde inte sparas i företagets databas %1; inget av dem "
+                                                "har sparats. Försök igen, och kontakta support om felet kvarstår.\r\n")
+                                     .arg(QDir::toNativeSeparators(company.DatabasePath()));
+        QVERIFY2(error.Message().startsWith(expected), qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QStringLiteral("FOREIGN KEY")), qPrintable(error.Message()));
+    }
+    QCOMPARE(query.OpenScalar(QStringLiteral("select count(*) from Child"))->toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

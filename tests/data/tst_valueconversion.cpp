@@ -254,7 +254,13 @@ void TestValueConversion::textToDateInvalidRaises_data()
 void TestValueConversion::textToDateInvalidRaises()
 {
     QFETCH(QString, text);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, TextToDate(text));
+    // The text reaches a bookkeeper, who must see in Swedish which date is wrong.
+    try {
+        TextToDate(text);
+        QFAIL("no error raised");
+    } catch (const EConvertError& error) {
+        QCOMPARE(error.Message(), u'\'' + text + QStringLiteral("' är inget giltigt datum."));
+    }
 }
 
 void TestValueConversion::textToFloat_data()

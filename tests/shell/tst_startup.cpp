@@ -16,8 +16,10 @@
 #include "SQLCacheUnit.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
+#include "ValdronaConstantUnit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +95,14 @@ void TestStartup::databaseVersion_data()
     QTest::newRow("missing is stamped") << QString() << QList<TAnswer>{} << true << QStringList{} << "19";
     QTest::newRow("19") << "19" << QList<TAnswer>{} << true << QStringList{} << "19";
     QTest::newRow("18 is brought up to date") << "18" << QList<TAnswer>{} << true << QStringList{} << "19";
-    QTest::newRow("17, No") << "17" << QList<TAnswer>{TAnswer::No} << false << QStringList{VersionQuestion} << "17";
+    // A No is followed by what became of the company and what to do.
+    const QString notOpened = QStringLiteral("Databasen {db} öppnades inte, eftersom den har strukturversion 17 och "
+                                             "programmet använder version %1.\r\nDen är för gammal för att den här "
+                                             "versionen av programmet ska kunna uppdatera den. Kontakta support för "
+                                             "att få den uppdaterad.")
+                                  .arg(ExpectedDatabaseVersion);
+    QTest::newRow("17, No") << "17" << QList<TAnswer>{TAnswer::No} << false << QStringList{VersionQuestion, notOpened}
+                            << "17";
     QTest::newRow("17, Yes then Cancel") << "17" << QList<TAnswer>{TAnswer::Yes, TAnswer::Cancel} << false
                                          << QStringList{VersionQuestion, VersionWarning} << "17";
     QTest::newRow("17, Yes then OK") << "17" << QList<TAnswer>{TAnswer::Yes, TAnswer::OK} << true
@@ -118,11 +127,12 @@ void TestStartup::databaseVersion()
     for (TAnswer answer : answers)
         prompt.Answer(answer);
     QCOMPARE(CheckDatabaseVersion(), goesOn);
+    asked.replaceInStrings(QStringLiteral("{db}"), QDir::toNativeSeparators(installation.Path(QStringLiteral("DB/Bolag.db"))));
     QCOMPARE(prompt.Texts(), asked);
     // Enter must not pick the answer that the question itself advises against.
     if (!asked.isEmpty())
         QCOMPARE(prompt.Asked().at(0).Default, std::optional<TAnswer>(TAnswer::No));
-    if (asked.size() == 2) {
+    if (asked.size() == 2 && asked.at(1) == VersionWarning) {
         QCOMPARE(prompt.Asked().at(0).Kind, TMessageKind::Error);
         QCOMPARE(prompt.Asked().at(0).Buttons, TButtons::YesNo);
         QCOMPARE(prompt.Asked().at(1).Kind, TMessageKind::Warning);
