@@ -15,7 +15,7 @@ int CheckSIEFile(const QCommandLineParser& parser)
         WriteConsole(stderr, QStringLiteral("Filen %1 kan inte läsas: %2\n").arg(fileName, file.errorString()));
         return ecFailed;
     }
-    const TSIEProblems problems = CheckSIE(file.readAll());
+    const TSIEProblems problems = CheckSIE(file);
     for (const TSIEProblem& problem : problems)
         WriteConsole(stdout, ProblemLine(problem) + u'\n');
     return HasErrors(problems) ? ecFailed : ecSuccess;

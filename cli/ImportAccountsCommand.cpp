@@ -2,9 +2,14 @@
 
 #include "ChartImportUnit.h"
 #include "CliCompanyUnit.h"
+#include "ErrorUnit.h"
+#include "PromptUnit.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
+
+#include <new>
 
 namespace {
 
@@ -20,7 +25,18 @@ int ImportAccounts(const QCommandLineParser& parser)
     // told. The special accounts decide what every voucher books on, so a script
     // sets them only when it says so; otherwise they are told for a look first.
     const TImportAnswers answers = parser.isSet(SetAccountsOption) ? TImportAnswers::TakeAll : TImportAnswers::TakeFileData;
-    return ImportChartOfAccounts(fileName, answers) ? ecSuccess : ecFailed;
+    // The import's transaction has been rolled back when a fault gets here: the
+    // company is as it was, and the script's author learns what to mend.
+    const QString notImported = QStringLiteral("Kontoplanen i %1 kunde inte importeras till företaget %2; inget ändrades.")
+                                    .arg(QDir::toNativeSeparators(fileName), parser.value(QStringLiteral("database")));
+    try {
+        return ImportChartOfAccounts(fileName, answers) ? ecSuccess : ecFailed;
+    } catch (const EError& error) {
+        ShowError(notImported + QStringLiteral(" Rätta felet nedan och kör kommandot igen.") + CRLF + error.Message());
+    } catch (const std::bad_alloc&) {
+        ShowError(notImported + QStringLiteral(" Minnet räckte inte till; stäng andra program och kör kommandot igen."));
+    }
+    return ecFailed;
 }
 
 } // namespace
@@ -37,8 +53,10 @@ TCliCommand ImportAccountsCommand()
         "Kontoplanens konton för öresavrundning (3740), kreditkortsskuld (2890-2899) och ingående moms\n"
         "(2640) föreslås för de inställningar som saknar konto. Förslaget skrivs ut men sätts bara\n"
         "med --set-accounts.\n"
+        "En fil skriven i UTF-8 eller Windows-1252 i stället för PC8 känns igen; namnen läses då\n"
+        "i filens teckenkodning, och det sägs på en rad.\n"
         "Slutkod 0 när filen är läst, även om inget konto saknades, 1 när filen inte kunde\n"
-        "importeras, 2 vid fel i kommandoraden.");
+        "importeras (företaget lämnas då som det var), 2 vid fel i kommandoraden.");
     command.Options = CompanyOptions();
     command.Options.append({QCommandLineOption(QStringLiteral("input"), QStringLiteral("SIE-filen som läses."),
                                                QStringLiteral("FIL")), true});

@@ -6,6 +6,7 @@
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSet>
 
@@ -87,11 +88,19 @@ void SetIfGiven(const QString& name, const QString& value)
 
 } // namespace
 
+TSIEFileContent ReadChartFile(const QString& fileName)
+{
+    QFile file(fileName);
+    OpenSIEFile(file);
+    return ReadSIE(file, DetectSIECodePage(file).CodePage, {});
+}
+
 TChartImportPlan PlanChartImport(const TSIEFileContent& file)
 {
     if (file.Accounts.empty())
         throw ESIEError(0, QStringLiteral("Filen innehåller ingen kontoplan (inga #KONTO-poster)."));
     TChartImportPlan plan;
+    plan.CodePage = file.CodePage;
     QMap<int, QString> chart = ChartAccounts();
     QSet<int> inFile;
     for (const TSIEAccount& account : file.Accounts) {
@@ -171,6 +180,11 @@ QString SpecialAccountsNotSetMessage(const TChartImportPlan& plan)
     return lines.join(CRLF);
 }
 
+QString CodePageMessage(const TChartImportPlan& plan)
+{
+    return QStringLiteral("Filen är skriven i %1, inte i PC8; namnen lästes som %1.").arg(SIECodePageName(plan.CodePage));
+}
+
 int ApplyChartImport(const TChartImportPlan& plan, const TChartImportChoices& choices)
 {
     // One transaction: a failure leaves the chart as it was, and a whole chart
@@ -210,11 +224,13 @@ std::optional<QList<int>> ImportChartOfAccounts(const QString& fileName, TImport
 {
     TChartImportPlan plan;
     try {
-        plan = PlanChartImport(ReadSIEFile(fileName));
+        plan = PlanChartImport(ReadChartFile(fileName));
     } catch (const ESIEError& error) {
         ShowError(QStringLiteral("Kontoplanen kan inte importeras.") + CRLF + error.Message());
         return std::nullopt;
     }
+    if (plan.CodePage != TSIECodePage::PC8)
+        ShowWarning(CodePageMessage(plan));
     const bool ask = answers == TImportAnswers::Ask;
     const auto yes = [ask](const QString& question) {
         return !ask || Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;

@@ -14,8 +14,14 @@
 // names by its BAS numbers proposed where the company has none. Nothing that
 // exists is changed.
 
+// The file as an import needs it: its texts read in the code page its bytes
+// show, and its vouchers read past and dropped, so that a whole bookkeeping of
+// any size is read in little memory. Raises ESIEError.
+TSIEFileContent ReadChartFile(const QString& fileName);
+
 // What an import would do to the connected company.
 struct TChartImportPlan {
+    TSIECodePage CodePage = TSIECodePage::PC8;   // the file's, which its names were read in
     std::vector<TSIEAccount> NewAccounts;   // in file order, each number once
     int KnownAccounts = 0;                  // accounts of the file that the chart has already
     // Offered from the file because the company's setting is empty; empty when not offered.
@@ -61,6 +67,8 @@ QString YearsOfferQuestion(const TChartImportPlan& plan);
 QString SpecialAccountsOfferQuestion(const TChartImportPlan& plan);
 // Told instead of the question when the special accounts are not to be set.
 QString SpecialAccountsNotSetMessage(const TChartImportPlan& plan);
+// Told first when the file is not in PC8: its names were read in its own code page.
+QString CodePageMessage(const TChartImportPlan& plan);
 
 // Adds the new accounts to the ordinary chart, and the offered settings that were
 // taken, all in one transaction. Returns the number of accounts added.
@@ -68,7 +76,8 @@ int ApplyChartImport(const TChartImportPlan& plan, const TChartImportChoices& ch
 
 // The whole import through the prompt seam. Asking: the plan is shown for a Yes
 // and each offer asked for; otherwise the offers are taken as the answers say. A
-// file that is not SIE or is broken is told and changes nothing. The numbers of
+// file that is not SIE or is broken is told and changes nothing; a fault of the
+// database is raised after the import's transaction has been rolled back. The numbers of
 // the accounts added, in file order, or nothing when the file was refused or the
 // user said no.
 std::optional<QList<int>> ImportChartOfAccounts(const QString& fileName, TImportAnswers answers);

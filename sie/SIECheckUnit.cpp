@@ -3,8 +3,8 @@
 #include "SIEClass.h"
 #include "SIEReaderUnit.h"
 
+#include <QBuffer>
 #include <QHash>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <utility>
@@ -35,108 +35,121 @@ bool AddOre(qint64& sum, qint64 ore)
     return !__builtin_add_overflow(sum, ore, &sum);
 }
 
-bool IsUtf8(const QByteArray& bytes)
+// The record's label as the line's bytes begin, for a problem of a line that
+// may not read as a record.
+QString LabelOf(const QByteArray& line)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8(bytes);
-    return !utf8.hasError();
+    return QString::fromLatin1(line.trimmed().split('\t').front().split(' ').front());
 }
 
+// Reads the file once, line by line, and holds no more of it than the line and
+// the voucher at hand: what each check needs is taken as the file goes by.
 class TChecker {
 public:
-    explicit TChecker(const QByteArray& bytes) : m_bytes(bytes), m_lines(bytes.split('\n')) {}
-
-    TSIEProblems Run(const std::optional<TSIEExpectation>& expected)
+    TSIEProblems Run(QIODevice& device, const std::optional<TSIEExpectation>& expected)
     {
-        CheckEncoding();
-        CheckLineEnds();
         std::optional<TSIEFileContent> content;
+        TSIEReadVisitors visitors;
+        visitors.Line = [this](int number, const QByteArray& bytes) { VisitLine(number, bytes); };
+        visitors.Record = [this](const TSIERecord& record) { VisitRecord(record); };
+        visitors.Voucher = [this](const TSIEVoucher& voucher) { VisitVoucher(voucher); };
         try {
-            content = ReadSIE(m_bytes, [this](const TSIERecord& record) { Visit(record); });
+            content = ReadSIE(device, TSIECodePage::PC8, visitors);
         } catch (const ESIEError& error) {
-            Error(error.Line(), error.Reason());
-            return m_problems;
+            // The reader stops at the fault; the bytes of the rest are checked all the same.
+            m_readError = Problem(TSIEProblem::TKind::Error, error.Line(), error.Line() > 0 ? LabelOf(m_line) : QString(),
+                                  error.Reason());
+            while (!device.atEnd())
+                VisitLine(m_lineCount + 1, device.readLine());
         }
-        CheckHeader(*content);
-        for (const auto& [line, text] : m_recordWarnings)
-            Warning(line, text);
-        CheckVouchers(*content);
-        for (const auto& [line, text] : m_textWarnings)
-            Warning(line, text);
+        AddCodePageError();
+        TSIEProblems problems = std::move(m_byteProblems);
+        if (m_bareLineFeeds > 0)
+            problems.push_back(Problem(TSIEProblem::TKind::Error, m_firstBareLineFeed, m_firstBareLineFeedLabel,
+                                       QStringLiteral("raden slutar med LF utan CR (%1 rader i filen); SIE-filer har CR LF.")
+                                           .arg(m_bareLineFeeds)));
+        if (m_readError) {
+            problems.push_back(*m_readError);
+            return problems;
+        }
+        CheckHeader(*content, problems);
+        Append(problems, m_recordWarnings);
+        Append(problems, m_voucherErrors);
+        Append(problems, m_textWarnings);
         if (expected)
-            CheckExpectation(*content, *expected);
-        return m_problems;
+            CheckExpectation(*expected, problems);
+        return problems;
     }
 
 private:
-    void Add(TSIEProblem::TKind kind, int line, const QString& text)
+    static TSIEProblem Problem(TSIEProblem::TKind kind, int line, const QString& label, const QString& text)
     {
-        m_problems.push_back({kind, line, LabelOf(line), text});
+        return {kind, line, line > 0 ? label : QString(), text};
     }
-    void Error(int line, const QString& text) { Add(TSIEProblem::TKind::Error, line, text); }
-    void Warning(int line, const QString& text) { Add(TSIEProblem::TKind::Warning, line, text); }
-
-    QString LabelOf(int line) const
+    static void Append(TSIEProblems& problems, const TSIEProblems& more)
     {
-        if (line < 1 || line > m_lines.size())
-            return {};
-        return QString::fromLatin1(m_lines[line - 1].trimmed().split('\t').front().split(' ').front());
+        problems.insert(problems.end(), more.cbegin(), more.cend());
     }
 
-    // A file in UTF-8 reads without complaint as PC8, but its letters come out wrong.
-    void CheckEncoding()
+    void VisitLine(int number, const QByteArray& bytes)
     {
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            const QByteArray& line = m_lines[i];
-            const bool nonAscii = std::any_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) >= 0x80; });
-            if (nonAscii && IsUtf8(line)) {
-                Error(int(i + 1), QStringLiteral("texten är skriven i UTF-8, inte i PC8 (IBM 437)."));
-                return;
-            }
-            for (const char c : line) {
-                if ((uchar(c) < 0x20 && c != '\t' && c != '\r') || uchar(c) == 0x7f) {
-                    Warning(int(i + 1), QStringLiteral("tecknet 0x%1 är inget tecken i CP437 utan ett styrtecken.")
-                                            .arg(uchar(c), 2, 16, QLatin1Char('0')));
-                    break;
-                }
-            }
+        m_line = bytes;
+        m_lineCount = number;
+        m_detector.Add(bytes, number);
+        // The label of the line that first showed another code page, kept in
+        // case the file as a whole turns out to be in it.
+        for (const TSIECodePage codePage : {TSIECodePage::Utf8, TSIECodePage::Windows1252}) {
+            if (m_detector.FirstLine(codePage) == number && !m_codePageLabels.contains(number))
+                m_codePageLabels.insert(number, LabelOf(bytes));
         }
-    }
-
-    void CheckLineEnds()
-    {
-        int bare = 0;
-        int first = 0;
-        // The last piece follows the last line feed: it has no line end of its own to judge.
-        for (qsizetype i = 0; i + 1 < m_lines.size(); ++i) {
-            if (!m_lines[i].endsWith('\r') && ++bare == 1)
-                first = int(i + 1);
+        // A line without its line feed ends the file: it has no line end to judge.
+        if (bytes.endsWith('\n') && !bytes.endsWith("\r\n") && ++m_bareLineFeeds == 1) {
+            m_firstBareLineFeed = number;
+            m_firstBareLineFeedLabel = LabelOf(bytes);
         }
-        if (bare > 0)
-            Error(first, QStringLiteral("raden slutar med LF utan CR (%1 rader i filen); SIE-filer har CR LF.").arg(bare));
+        const auto control = std::find_if(bytes.cbegin(), bytes.cend(), [](char c) {
+            return (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || uchar(c) == 0x7f;
+        });
+        if (control != bytes.cend())
+            m_byteProblems.push_back(Problem(TSIEProblem::TKind::Warning, number, LabelOf(bytes),
+                                             QStringLiteral("tecknet 0x%1 är inget tecken i CP437 utan ett styrtecken.")
+                                                 .arg(uchar(*control), 2, 16, QLatin1Char('0'))));
     }
 
-    // What the checks need of each record, taken as the file is read: a large
-    // file is not held record by record.
-    void Visit(const TSIERecord& record)
+    // Another code page reads without complaint as PC8, but its letters come out
+    // wrong; told in line order among the other problems of the bytes.
+    void AddCodePageError()
+    {
+        const TSIECodePageFinding finding = m_detector.Finding();
+        if (finding.CodePage == TSIECodePage::PC8)
+            return;
+        const auto at = std::find_if(m_byteProblems.cbegin(), m_byteProblems.cend(),
+                                     [&finding](const TSIEProblem& problem) { return problem.Line >= finding.Line; });
+        m_byteProblems.insert(at, Problem(TSIEProblem::TKind::Error, finding.Line, m_codePageLabels.value(finding.Line),
+                                          QStringLiteral("texten är skriven i %1, inte i PC8 (IBM 437).")
+                                              .arg(SIECodePageName(finding.CodePage))));
+    }
+
+    void VisitRecord(const TSIERecord& record)
     {
         if ((record.Label == QStringLiteral("#SIETYP") || RequiredRecords.contains(record.Label))
             && !m_firstLines.contains(record.Label))
             m_firstLines.insert(record.Label, record.Line);
+        const auto warning = [&](TSIEProblems& problems, const QString& text) {
+            problems.push_back(Problem(TSIEProblem::TKind::Warning, record.Line, LabelOf(m_line), text));
+        };
         if (record.Label != TransactionLabel) {   // most of the file, and none of the records looked for here
             if (BareWordRecords.contains(record.Label) && !record.Fields.empty() && record.Fields.front().Quoted)
-                m_recordWarnings.emplace_back(
-                    record.Line, QStringLiteral("värdet står inom citattecken; vanliga program läser det bara utan."));
+                warning(m_recordWarnings, QStringLiteral("värdet står inom citattecken; vanliga program läser det bara utan."));
             if (record.Label == QStringLiteral("#ORGNR") && record.Text(0).isEmpty())
-                m_recordWarnings.emplace_back(
-                    record.Line, QStringLiteral("organisationsnumret saknas; vanliga program vägrar posten utan."));
+                warning(m_recordWarnings, QStringLiteral("organisationsnumret saknas; vanliga program vägrar posten utan."));
+            if (record.Label == QStringLiteral("#VER"))
+                m_voucherLabel = LabelOf(m_line);
         }
         const auto check = [&](const QString& text) {
-            if (text.size() > LongestText) {
-                m_textWarnings.emplace_back(record.Line,
-                                            QStringLiteral("texten \"%1...\" är %2 tecken lång; vanliga program tar högst %3.")
-                                                .arg(text.left(20)).arg(text.size()).arg(LongestText));
-            }
+            if (text.size() > LongestText)
+                warning(m_textWarnings, QStringLiteral("texten \"%1...\" är %2 tecken lång; vanliga program tar högst %3.")
+                                            .arg(text.left(20)).arg(text.size()).arg(LongestText));
         };
         for (const TSIEField& field : record.Fields) {
             if (!field.IsList)
@@ -146,60 +159,75 @@ private:
         }
     }
 
-    void CheckHeader(const TSIEFileContent& content)
+    void VisitVoucher(const TSIEVoucher& voucher)
+    {
+        ++m_voucherCount;
+        qint64 sum = 0;
+        bool fits = true;
+        for (const TSIETransaction& transaction : voucher.Transactions) {
+            const qint64 ore = Ore(transaction.Amount);
+            fits = fits && AddOre(sum, ore);
+            m_debitFits = m_debitFits && AddOre(m_debitOre, std::max<qint64>(ore, 0));
+        }
+        if (!fits)
+            m_voucherErrors.push_back(Problem(TSIEProblem::TKind::Error, voucher.Line, m_voucherLabel,
+                QStringLiteral("verifikation %1: beloppen är för stora för att summeras.").arg(voucher.Number)));
+        else if (sum != 0)
+            m_voucherErrors.push_back(Problem(TSIEProblem::TKind::Error, voucher.Line, m_voucherLabel,
+                QStringLiteral("verifikation %1 balanserar inte: summan är %2.")
+                    .arg(voucher.Number, FormatSIEAmount(sum / 100.0))));
+    }
+
+    void CheckHeader(const TSIEFileContent& content, TSIEProblems& problems) const
     {
         if (const auto type = m_firstLines.constFind(QStringLiteral("#SIETYP")); type != m_firstLines.cend()) {
             if (content.FileType != 4)
-                Error(*type, QStringLiteral("filen är av SIE-typ %1, inte 4.").arg(content.FileType));
+                problems.push_back(Problem(TSIEProblem::TKind::Error, *type, QStringLiteral("#SIETYP"),
+                                           QStringLiteral("filen är av SIE-typ %1, inte 4.").arg(content.FileType)));
         } else {
-            Error(0, QStringLiteral("posten #SIETYP saknas; en SIE 4-fil anger sin typ."));
+            problems.push_back(Problem(TSIEProblem::TKind::Error, 0, {},
+                                       QStringLiteral("posten #SIETYP saknas; en SIE 4-fil anger sin typ.")));
         }
         for (const QString& label : RequiredRecords) {
             if (!m_firstLines.contains(label))
-                Warning(0, QStringLiteral("posten %1 saknas; SIE 4 kräver den.").arg(label));
+                problems.push_back(Problem(TSIEProblem::TKind::Warning, 0, {},
+                                           QStringLiteral("posten %1 saknas; SIE 4 kräver den.").arg(label)));
         }
     }
 
-    void CheckVouchers(const TSIEFileContent& content)
+    void CheckExpectation(const TSIEExpectation& expected, TSIEProblems& problems) const
     {
-        for (const TSIEVoucher& voucher : content.Vouchers) {
-            qint64 sum = 0;
-            bool fits = true;
-            for (const TSIETransaction& transaction : voucher.Transactions)
-                fits = fits && AddOre(sum, Ore(transaction.Amount));
-            if (!fits)
-                Error(voucher.Line, QStringLiteral("verifikation %1: beloppen är för stora för att summeras.")
-                                        .arg(voucher.Number));
-            else if (sum != 0)
-                Error(voucher.Line, QStringLiteral("verifikation %1 balanserar inte: summan är %2.")
-                                        .arg(voucher.Number, FormatSIEAmount(sum / 100.0)));
-        }
+        if (m_voucherCount != expected.VoucherCount)
+            problems.push_back(Problem(TSIEProblem::TKind::Error, 0, {},
+                                       QStringLiteral("filen har %1 verifikationer, exporten %2.")
+                                           .arg(m_voucherCount).arg(expected.VoucherCount)));
+        if (!m_debitFits)
+            problems.push_back(Problem(TSIEProblem::TKind::Error, 0, {},
+                                       QStringLiteral("debetraderna i filen är för stora för att summeras.")));
+        else if (m_debitOre != expected.DebitOre)
+            problems.push_back(Problem(TSIEProblem::TKind::Error, 0, {},
+                                       QStringLiteral("debetraderna i filen summerar till %1, i exporten till %2.")
+                                           .arg(FormatSIEAmount(m_debitOre / 100.0), FormatSIEAmount(expected.DebitOre / 100.0))));
     }
 
-    void CheckExpectation(const TSIEFileContent& content, const TSIEExpectation& expected)
-    {
-        if (int(content.Vouchers.size()) != expected.VoucherCount)
-            Error(0, QStringLiteral("filen har %1 verifikationer, exporten %2.")
-                         .arg(content.Vouchers.size()).arg(expected.VoucherCount));
-        qint64 debit = 0;
-        bool fits = true;
-        for (const TSIEVoucher& voucher : content.Vouchers) {
-            for (const TSIETransaction& transaction : voucher.Transactions)
-                fits = fits && AddOre(debit, std::max<qint64>(Ore(transaction.Amount), 0));
-        }
-        if (!fits)
-            Error(0, QStringLiteral("debetraderna i filen är för stora för att summeras."));
-        else if (debit != expected.DebitOre)
-            Error(0, QStringLiteral("debetraderna i filen summerar till %1, i exporten till %2.")
-                         .arg(FormatSIEAmount(debit / 100.0), FormatSIEAmount(expected.DebitOre / 100.0)));
-    }
-
-    const QByteArray& m_bytes;
-    const QList<QByteArray> m_lines;
-    TSIEProblems m_problems;
+    QByteArray m_line;   // the line at hand
+    int m_lineCount = 0;
+    TSIECodePageDetector m_detector;
+    QHash<int, QString> m_codePageLabels;
+    int m_bareLineFeeds = 0;
+    int m_firstBareLineFeed = 0;
+    QString m_firstBareLineFeedLabel;
+    std::optional<TSIEProblem> m_readError;
     QHash<QString, int> m_firstLines;   // of the records the header check looks for
-    std::vector<std::pair<int, QString>> m_recordWarnings;
-    std::vector<std::pair<int, QString>> m_textWarnings;
+    QString m_voucherLabel;             // of the #VER line of the voucher at hand
+    int m_voucherCount = 0;
+    qint64 m_debitOre = 0;
+    bool m_debitFits = true;
+    // Each kind of problem in file order; told kind after kind.
+    TSIEProblems m_byteProblems;
+    TSIEProblems m_recordWarnings;
+    TSIEProblems m_voucherErrors;
+    TSIEProblems m_textWarnings;
 };
 
 } // namespace
@@ -216,9 +244,17 @@ TSIEExpectation ExpectationOf(const TSIE& document)
     return expectation;
 }
 
+TSIEProblems CheckSIE(QIODevice& device, const std::optional<TSIEExpectation>& expected)
+{
+    return TChecker().Run(device, expected);
+}
+
 TSIEProblems CheckSIE(const QByteArray& bytes, const std::optional<TSIEExpectation>& expected)
 {
-    return TChecker(bytes).Run(expected);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return CheckSIE(buffer, expected);
 }
 
 bool HasErrors(const TSIEProblems& problems)

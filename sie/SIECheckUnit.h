@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
 class TSIE;
 
 // The check of an SIE 4 file, from this program or another: that it is read as
@@ -29,6 +30,9 @@ TSIEExpectation ExpectationOf(const TSIE& document);
 
 // Every problem of the file; with an expectation also where the file differs from it.
 TSIEProblems CheckSIE(const QByteArray& bytes, const std::optional<TSIEExpectation>& expected = std::nullopt);
+// The same of the file read from the device's position to its end, a line and
+// a voucher at a time, so that a file of any size is checked in little memory.
+TSIEProblems CheckSIE(QIODevice& device, const std::optional<TSIEExpectation>& expected = std::nullopt);
 bool HasErrors(const TSIEProblems& problems);
 // "fel: rad 12 #VER: ..." or "varning: ...".
 QString ProblemLine(const TSIEProblem& problem);

@@ -1,13 +1,15 @@
 #include "SIEReaderUnit.h"
 
-#include <QRegularExpression>
-
 #include "CodePage437Unit.h"
 #include "SIEClass.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -103,10 +105,14 @@ private:
     qsizetype m_pos = 0;
 };
 
-// Reads the values of the records this program knows.
+// Reads the values of the records this program knows; each voucher goes to the
+// visitor once it is closed.
 class TContentReader {
 public:
-    explicit TContentReader(TSIEFileContent& content) : m_content(content) {}
+    TContentReader(TSIEFileContent& content, const std::function<void(const TSIEVoucher&)>& visitVoucher)
+        : m_content(content), m_visitVoucher(visitVoucher)
+    {
+    }
 
     void Read(const TSIERecord& record)
     {
@@ -121,7 +127,7 @@ public:
             throw ESIEError(record.Line, QStringLiteral("raden är ingen SIE-post (den börjar inte med #)."));
         if (m_inVoucher) {
             if (label == QStringLiteral("#TRANS"))
-                m_content.Vouchers.back().Transactions.push_back(Transaction(record));
+                m_voucher.Transactions.push_back(Transaction(record));
             return;
         }
         if (label == QStringLiteral("#TRANS"))
@@ -178,14 +184,13 @@ private:
                                          Required(record, 1, QStringLiteral("objektnumret")),
                                          Required(record, 2, QStringLiteral("objektnamnet"))});
         } else if (label == QStringLiteral("#VER")) {
-            TSIEVoucher voucher;
-            voucher.Line = record.Line;
-            voucher.Series = record.Text(0);
-            voucher.Number = record.Text(1);
-            voucher.Date = Date(record, 2, true);
-            voucher.Text = record.Text(3);
-            voucher.RegistrationDate = Date(record, 4, false);
-            m_content.Vouchers.push_back(voucher);
+            m_voucher = {};
+            m_voucher.Line = record.Line;
+            m_voucher.Series = record.Text(0);
+            m_voucher.Number = record.Text(1);
+            m_voucher.Date = Date(record, 2, true);
+            m_voucher.Text = record.Text(3);
+            m_voucher.RegistrationDate = Date(record, 4, false);
             m_pendingVoucher = true;
             m_voucherLine = record.Line;
         }
@@ -204,6 +209,8 @@ private:
         if (!m_inVoucher)
             throw ESIEError(record.Line, QStringLiteral("\"}\" står utan \"{\" före."));
         m_inVoucher = false;
+        if (m_visitVoucher)
+            m_visitVoucher(m_voucher);
     }
 
     static TSIETransaction Transaction(const TSIERecord& record)
@@ -285,12 +292,163 @@ private:
     }
 
     TSIEFileContent& m_content;
+    const std::function<void(const TSIEVoucher&)>& m_visitVoucher;
+    TSIEVoucher m_voucher;   // the one being read
     bool m_pendingVoucher = false;
     bool m_inVoucher = false;
     int m_voucherLine = 0;
 };
 
+// åäöÅÄÖéÉüÜ, the letters of Swedish texts beyond ASCII, in each code page.
+constexpr std::string_view PC8Letters = "\x86\x84\x94\x8f\x8e\x99\x82\x90\x81\x9a";
+constexpr std::string_view WindowsLetters = "\xe5\xe4\xf6\xc5\xc4\xd6\xe9\xc9\xfc\xdc";
+// € … ‘ ’ “ – —: marks that Windows texts are full of, where PC8 has Ç à æ Æ ô û ù,
+// letters a Swedish file seldom holds. The other bytes below 0xA0 count for
+// neither: in PC8 they are letters of names such as "Façade" (ç), and an
+// export of such names must not be taken for Windows-1252.
+constexpr std::string_view WindowsMarks = "\x80\x85\x91\x92\x93\x96\x97";
+
+// The length of the valid multi-byte UTF-8 sequence at the position, or 0. The
+// range of the second byte leaves out overlong forms, surrogates and code
+// points beyond U+10FFFF.
+qsizetype Utf8SequenceAt(QByteArrayView bytes, qsizetype at)
+{
+    const uchar lead = uchar(bytes[at]);
+    const qsizetype length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > bytes.size())
+        return 0;
+    const uchar second = uchar(bytes[at + 1]);
+    const uchar lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const uchar highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < lowest || second > highest)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if ((uchar(bytes[at + i]) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Latin-1 but for 0x80-0x9F, where Windows puts marks and a few letters; its five
+// unused bytes keep their Latin-1 control characters.
+QString FromWindows1252(const QByteArray& bytes)
+{
+    static constexpr char16_t Marks[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = QChar(Marks[c.unicode() - 0x80]);
+    }
+    return text;
+}
+
+// The whole content of a PC8 file, its vouchers and (without a visitor) its records kept.
+TSIEFileContent ReadWhole(QIODevice& device, const TSIERecordVisitor& visit)
+{
+    std::vector<TSIEVoucher> vouchers;
+    std::vector<TSIERecord> records;
+    TSIEReadVisitors visitors;
+    visitors.Record = visit ? visit : [&records](const TSIERecord& record) { records.push_back(record); };
+    visitors.Voucher = [&vouchers](const TSIEVoucher& voucher) { vouchers.push_back(voucher); };
+    TSIEFileContent content = ReadSIE(device, TSIECodePage::PC8, visitors);
+    content.Vouchers = std::move(vouchers);
+    content.Records = std::move(records);
+    return content;
+}
+
 } // namespace
+
+QString SIECodePageName(TSIECodePage codePage)
+{
+    switch (codePage) {
+    case TSIECodePage::Utf8:
+        return QStringLiteral("UTF-8");
+    case TSIECodePage::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case TSIECodePage::PC8:
+        break;
+    }
+    return QStringLiteral("PC8");
+}
+
+QString DecodeSIEText(const QByteArray& bytes, TSIECodePage codePage)
+{
+    switch (codePage) {
+    case TSIECodePage::Utf8:
+        return QString::fromUtf8(bytes);
+    case TSIECodePage::Windows1252:
+        return FromWindows1252(bytes);
+    case TSIECodePage::PC8:
+        break;
+    }
+    return FromPC8(bytes);
+}
+
+void TSIECodePageDetector::Add(QByteArrayView line, int lineNumber)
+{
+    for (qsizetype i = 0; i < line.size();) {
+        const uchar byte = uchar(line[i]);
+        if (byte < 0x80) {
+            ++i;
+        } else if (const qsizetype length = Utf8SequenceAt(line, i); length > 0) {
+            m_utf8Bytes += length;
+            if (m_firstUtf8Line == 0)
+                m_firstUtf8Line = lineNumber;
+            i += length;
+        } else {
+            ++m_otherBytes;
+            AddSingleByte(byte, lineNumber);
+            ++i;
+        }
+    }
+}
+
+void TSIECodePageDetector::AddSingleByte(uchar byte, int lineNumber)
+{
+    const char c = static_cast<char>(byte);
+    if (PC8Letters.find(c) != std::string_view::npos) {
+        ++m_pc8Letters;
+    } else if (WindowsLetters.find(c) != std::string_view::npos || WindowsMarks.find(c) != std::string_view::npos) {
+        ++m_windowsMarks;
+        if (m_firstWindowsLine == 0)
+            m_firstWindowsLine = lineNumber;
+    }
+}
+
+TSIECodePageFinding TSIECodePageDetector::Finding() const
+{
+    if (m_utf8Bytes > m_otherBytes)
+        return {TSIECodePage::Utf8, m_firstUtf8Line};
+    if (m_windowsMarks > m_pc8Letters)
+        return {TSIECodePage::Windows1252, m_firstWindowsLine};
+    return {};
+}
+
+int TSIECodePageDetector::FirstLine(TSIECodePage codePage) const
+{
+    switch (codePage) {
+    case TSIECodePage::Utf8:
+        return m_firstUtf8Line;
+    case TSIECodePage::Windows1252:
+        return m_firstWindowsLine;
+    case TSIECodePage::PC8:
+        break;
+    }
+    return 0;
+}
+
+TSIECodePageFinding DetectSIECodePage(QIODevice& device)
+{
+    const qint64 start = device.pos();
+    TSIECodePageDetector detector;
+    for (int line = 1; !device.atEnd(); ++line)
+        detector.Add(device.readLine(), line);
+    device.seek(start);
+    return detector.Finding();
+}
 
 ESIEError::ESIEError(int line, const QString& reason)
     : EError(line > 0 ? LinePrefix.arg(line).arg(reason) : reason), m_line(line), m_reason(reason)
@@ -325,42 +483,60 @@ const TSIEFiscalYear* TSIEFileContent::FiscalYear(int index) const
     return nullptr;
 }
 
-TSIEFileContent ReadSIE(const QByteArray& bytes, const TSIERecordVisitor& visit)
+TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIEReadVisitors& visitors)
 {
     const QString notSIE = QStringLiteral("Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.");
-    if (bytes.contains('\0'))
-        throw ESIEError(0, notSIE);
-    const QString text = FromPC8(bytes);
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
     TSIEFileContent content;
-    TContentReader reader(content);
+    content.CodePage = codePage;
+    TContentReader reader(content, visitors.Voucher);
     bool anyRecord = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringView line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        TSIERecord record = ParseSIELine(line, int(i + 1));
+    for (int number = 1; !device.atEnd(); ++number) {
+        QByteArray bytes = device.readLine();
+        if (visitors.Line)
+            visitors.Line(number, bytes);
+        if (bytes.contains('\0'))
+            throw ESIEError(0, notSIE);
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        const TSIERecord record = ParseSIELine(DecodeSIEText(bytes, codePage), number);
         if (record.Label.isEmpty())
             continue;
         if (!anyRecord && record.Label != QStringLiteral("#FLAGGA"))
             throw ESIEError(0, notSIE);
         anyRecord = true;
         reader.Read(record);
-        if (visit)
-            visit(record);
-        else
-            content.Records.push_back(std::move(record));
+        if (visitors.Record)
+            visitors.Record(record);
     }
+    // A read error ends the lines like the end of the file does.
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device); file && file->error() != QFileDevice::NoError)
+        throw ESIEError(0, QStringLiteral("Filen %1 kan inte läsas: %2").arg(file->fileName(), file->errorString()));
     if (!anyRecord)
         throw ESIEError(0, notSIE);
     reader.Finish();
     return content;
 }
 
+TSIEFileContent ReadSIE(const QByteArray& bytes, const TSIERecordVisitor& visit)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadWhole(buffer, visit);
+}
+
 TSIEFileContent ReadSIEFile(const QString& fileName)
 {
     QFile file(fileName);
+    OpenSIEFile(file);
+    return ReadWhole(file, {});
+}
+
+void OpenSIEFile(QFile& file)
+{
     if (!file.open(QIODevice::ReadOnly))
-        throw ESIEError(0, QStringLiteral("Filen %1 kan inte läsas: %2").arg(fileName, file.errorString()));
-    return ReadSIE(file.readAll());
+        throw ESIEError(0, QStringLiteral("Filen %1 kan inte läsas: %2. Kontrollera att den finns och att du har rätt att läsa den.")
+                               .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }

@@ -92,6 +92,9 @@ void TestSIECheck::faults_data()
     QTest::newRow("UTF-8 instead of PC8")
         << Replaced(example, "Kostnadsst\x84lle", "Kostnadsst\xc3\xa4lle")
         << QStringList{"fel: rad 10 #DIM: texten är skriven i UTF-8, inte i PC8 (IBM 437)."};
+    QTest::newRow("Windows-1252 instead of PC8")
+        << Replaced(example, "\x84", "\xe4")
+        << QStringList{"fel: rad 10 #DIM: texten är skriven i Windows-1252, inte i PC8 (IBM 437)."};
     QTest::newRow("LF line ends")
         << Replaced(example, "\r\n", "\n")
         << QStringList{"fel: rad 1 #FLAGGA: raden slutar med LF utan CR (19 rader i filen); SIE-filer har CR LF."};

@@ -7,6 +7,7 @@
 #include "TestCompany.h"
 #include "TestFiles.h"
 
+#include <QBuffer>
 #include <QTest>
 
 #include <cmath>
@@ -62,6 +63,9 @@ private slots:
     void refusesBrokenFiles_data();
     void refusesBrokenFiles();
     void missingFileIsTold();
+    void deviceKeepsNoVoucherNorRecord();
+    void detectsTheCodePage_data();
+    void detectsTheCodePage();
 };
 
 void TestSIEReader::parseLine_data()
@@ -306,6 +310,69 @@ void TestSIEReader::refusesBrokenFiles()
 void TestSIEReader::missingFileIsTold()
 {
     QVERIFY_THROWS_EXCEPTION(ESIEError, ReadSIEFile(QStringLiteral("/nonexistent/kontoplan.se")));
+}
+
+// Read from a device, a file is held a line and a voucher at a time: the
+// visitors get every line and voucher, and the content keeps none of them.
+void TestSIEReader::deviceKeepsNoVoucherNorRecord()
+{
+    QByteArray bytes = SIEFile(FullFile);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QStringList lines;
+    std::vector<TSIEVoucher> vouchers;
+    int records = 0;
+    TSIEReadVisitors visitors;
+    visitors.Line = [&lines](int number, const QByteArray& line) { lines.append(QString::number(number) + u' ' + FromPC8(line)); };
+    visitors.Record = [&records](const TSIERecord&) { ++records; };
+    visitors.Voucher = [&vouchers](const TSIEVoucher& voucher) { vouchers.push_back(voucher); };
+    const TSIEFileContent file = ReadSIE(buffer, TSIECodePage::PC8, visitors);
+    QCOMPARE(lines.size(), FullFile.size());
+    QCOMPARE(lines.first(), QStringLiteral("1 #FLAGGA 0\r\n"));
+    QCOMPARE(records, int(FullFile.size() - 1));
+    QCOMPARE(vouchers.size(), size_t(1));
+    QCOMPARE(vouchers[0].Number, QStringLiteral("17"));
+    QCOMPARE(vouchers[0].Transactions.size(), size_t(3));
+    QVERIFY(file.Vouchers.empty());
+    QVERIFY(file.Records.empty());
+    QCOMPARE(file.Accounts.size(), size_t(2));
+}
+
+void TestSIEReader::detectsTheCodePage_data()
+{
+    QTest::addColumn<QByteArray>("name");   // of the account, in the file's code page
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<int>("line");          // that shows it
+    const QString swedish = QStringLiteral("Förbrukningsinventarier åäö ÅÄÖ");
+    QTest::newRow("PC8 with Swedish letters") << ToPC8(swedish) << swedish << int(TSIECodePage::PC8) << 0;
+    QTest::newRow("UTF-8") << swedish.toUtf8() << swedish << int(TSIECodePage::Utf8) << 4;
+    QTest::newRow("Windows-1252") << swedish.toLatin1() << swedish << int(TSIECodePage::Windows1252) << 4;
+    QTest::newRow("Windows-1252 marks only") << QByteArray("Kontorsmateriel \x96 25 \x80") << QStringLiteral("Kontorsmateriel – 25 €")
+                                             << int(TSIECodePage::Windows1252) << 4;
+    QTest::newRow("pure ASCII") << QByteArray("Bank") << QStringLiteral("Bank") << int(TSIECodePage::PC8) << 0;
+    // An export of a foreign name must pass its own check.
+    QTest::newRow("PC8 with letters of another language")
+        << ToPC8(QStringLiteral("Façade Crème")) << QStringLiteral("Façade Crème") << int(TSIECodePage::PC8) << 0;
+}
+
+void TestSIEReader::detectsTheCodePage()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, read);
+    QFETCH(int, codePage);
+    QFETCH(int, line);
+    // A file says PC8 whatever its texts are in.
+    QByteArray bytes = "#FLAGGA 0\r\n#FORMAT PC8\r\n#SIETYP 1\r\n#KONTO 5410 \"" + name + "\"\r\n#KONTO 1930 Bank\r\n";
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const TSIECodePageFinding finding = DetectSIECodePage(buffer);
+    QCOMPARE(int(finding.CodePage), codePage);
+    QCOMPARE(finding.Line, line);
+    QCOMPARE(buffer.pos(), qint64(0));
+    const TSIEFileContent file = ReadSIE(buffer, finding.CodePage, {});
+    QCOMPARE(file.CodePage, finding.CodePage);
+    QCOMPARE(file.Accounts.at(0).Name, read);
 }
 
 QTEST_MAIN(TestSIEReader)
