@@ -14,11 +14,19 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -41,6 +49,43 @@ QStringList VoucherNumbers(const QString& path)
     }
     return numbers;
 }
+
+// The accounts of the connected company, "number name" in number order.
+QStringList ChartLines()
+{
+    return Scalar(QStringLiteral("SELECT group_concat(Line, ';') FROM (SELECT AccountNumber || ' ' || AccountName AS Line "
+                                 "FROM expense_ChartOfAccounts ORDER BY AccountNumber)"))
+        .toString()
+        .split(u';');
+}
+
+// A second connection on a company's file that holds its write lock, as another
+// program in the middle of writing does, until it goes out of scope.
+class TWriteLockHolder {
+public:
+    explicit TWriteLockHolder(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+        db.setDatabaseName(path);
+        m_holds = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~TWriteLockHolder()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(ConnectionName);
+    }
+    TWriteLockHolder(const TWriteLockHolder&) = delete;
+    TWriteLockHolder& operator=(const TWriteLockHolder&) = delete;
+    bool Holds() const { return m_holds; }
+
+private:
+    static inline const QString ConnectionName = QStringLiteral("another program");
+    bool m_holds = false;
+};
 
 } // namespace
 
@@ -70,6 +115,10 @@ private slots:
     void twoExportsAtOnceBookEachInvoiceOnce_data();
     void twoExportsAtOnceBookEachInvoiceOnce();
     void importsAccounts();
+    void importFailureChangesNothing_data();
+    void importFailureChangesNothing();
+    void importReadsNamesInTheFilesCodePage_data();
+    void importReadsNamesInTheFilesCodePage();
     void checkSie_data();
     void checkSie();
 
@@ -104,6 +153,15 @@ void TestQvbCli::cleanup()
 TRun TestQvbCli::Run(const QStringList& arguments) const
 {
     QProcess process;
+#ifdef Q_OS_LINUX
+    // Run by root, qvb-cli would read and write a file whatever its permissions
+    // say; without root's override of them it meets a read-only or unreadable
+    // file as a bookkeeper does. Run by anyone else, the calls change nothing.
+    process.setChildProcessModifier([] {
+        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    });
+#endif
     process.start(m_company->Company().Folder() + QStringLiteral("qvb-cli"), arguments);
     if (!process.waitForFinished(60000))
         qFatal("qvb-cli did not finish");
@@ -492,6 +550,81 @@ void TestQvbCli::importsAccounts()
     QCOMPARE(broken.Errors,
              QStringLiteral("Kontoplanen kan inte importeras.\nRad 2: en text saknar sitt avslutande citattecken.\n"));
     QCOMPARE(Run({"import-accounts", "--database", "company"}).ExitCode, 2);
+}
+
+void TestQvbCli::importFailureChangesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("told");   // besides the name of the file
+    const QString notImported = QStringLiteral("kunde inte importeras till företaget company; inget ändrades.");
+    QTest::newRow("read-only company file") << "read-only" << notImported;
+    QTest::newRow("write lock held by another program") << "locked" << notImported;
+    QTest::newRow("missing input file") << "missing" << QStringLiteral("Kontrollera att den finns");
+    QTest::newRow("unreadable input file") << "unreadable" << QStringLiteral("Kontrollera att den finns");
+}
+
+void TestQvbCli::importFailureChangesNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, told);
+    const TTestCompany& company = m_company->Company();
+    QString input = company.Folder() + QStringLiteral("kontoplan.se");
+    WriteFile(input, ToPC8(QStringLiteral("#FLAGGA 0\r\n#SIETYP 1\r\n#FNAMN \"Nytt AB\"\r\n"
+                                          "#KONTO 6212 \"Mobiltelefon\"\r\n#KONTO 7690 \"Övriga personalkostnader\"\r\n")));
+    const QStringList accounts = ChartLines();
+    const QString companyName = GetSetting(QStringLiteral("COMPANYNAME"), QString());
+    std::optional<TWriteLockHolder> lock;
+    if (fault == QLatin1String("read-only")) {
+        QVERIFY(QFile::setPermissions(company.DatabasePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (fault == QLatin1String("locked")) {
+        lock.emplace(company.DatabasePath());
+        QVERIFY(lock->Holds());
+    } else if (fault == QLatin1String("missing")) {
+        input = company.Folder() + QStringLiteral("saknas.se");
+    } else {
+        QVERIFY(QFile::setPermissions(input, QFileDevice::Permissions()));
+    }
+
+    const TRun run = Run({"import-accounts", "--database", "company", "--input", input});
+    lock.reset();
+    QFile::setPermissions(company.DatabasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Errors.contains(told), qPrintable(run.Errors));
+    QVERIFY2(run.Errors.contains(QDir::toNativeSeparators(input)), qPrintable(run.Errors));
+    QCOMPARE(ChartLines(), accounts);
+    QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), companyName);
+}
+
+void TestQvbCli::importReadsNamesInTheFilesCodePage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");   // before the count of accounts
+    // As a program writes it from its own texts: the header says PC8 whatever the names are in.
+    const QString chart = QStringLiteral(
+        "#FLAGGA 0\r\n#FORMAT PC8\r\n#SIETYP 4\r\n#KONTO 5410 \"Förbrukningsinventarier\"\r\n"
+        "#KONTO 6212 \"Mobiltelefon, växel\"\r\n#VER A 1 20260105 \"Inköp på Åhléns\"\r\n{\r\n"
+        "#TRANS 5410 {} 100.00\r\n#TRANS 1930 {} -100.00\r\n}\r\n");
+    QTest::newRow("PC8") << ToPC8(chart) << QString();
+    QTest::newRow("UTF-8") << chart.toUtf8()
+                           << QStringLiteral("Filen är skriven i UTF-8, inte i PC8; namnen lästes som UTF-8.\n");
+    QTest::newRow("Windows-1252") << chart.toLatin1()
+                                  << QStringLiteral("Filen är skriven i Windows-1252, inte i PC8; namnen lästes som "
+                                                    "Windows-1252.\n");
+}
+
+void TestQvbCli::importReadsNamesInTheFilesCodePage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    const QString input = m_company->Company().Folder() + QStringLiteral("kontoplan.se");
+    WriteFile(input, bytes);
+    const TRun run = Run({"import-accounts", "--database", "company", "--input", input});
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY2(run.Errors.startsWith(told + QStringLiteral("2 konton har lagts till i kontoplanen.\n")), qPrintable(run.Errors));
+    QCOMPARE(Scalar(QStringLiteral("SELECT AccountName FROM expense_ChartOfAccounts WHERE AccountNumber = 5410")).toString(),
+             QStringLiteral("Förbrukningsinventarier"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT AccountName FROM expense_ChartOfAccounts WHERE AccountNumber = 6212")).toString(),
+             QStringLiteral("Mobiltelefon, växel"));
 }
 
 void TestQvbCli::checkSie_data()
