@@ -302,11 +302,27 @@ private:
 // åäöÅÄÖéÉüÜ, the letters of Swedish texts beyond ASCII, in each code page.
 constexpr std::string_view PC8Letters = "\x86\x84\x94\x8f\x8e\x99\x82\x90\x81\x9a";
 constexpr std::string_view WindowsLetters = "\xe5\xe4\xf6\xc5\xc4\xd6\xe9\xc9\xfc\xdc";
-// € … ‘ ’ “ – —: marks that Windows texts are full of, where PC8 has Ç à æ Æ ô û ù,
-// letters a Swedish file seldom holds. The other bytes below 0xA0 count for
-// neither: in PC8 they are letters of names such as "Façade" (ç), and an
-// export of such names must not be taken for Windows-1252.
+// € … ‘ ’ “ – —: marks that Windows texts are full of, where PC8 has Ç à æ Æ ô û ù.
+// The other bytes below 0xA0 count for neither: in PC8 they are letters of
+// names such as "Façade" (ç), and an export of such names must not be taken
+// for Windows-1252.
 constexpr std::string_view WindowsMarks = "\x80\x85\x91\x92\x93\x96\x97";
+
+bool IsAsciiLetterAt(QByteArrayView bytes, qsizetype at)
+{
+    if (at < 0 || at >= bytes.size())
+        return false;
+    const char c = bytes[at];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A mark stands apart ("25 €", "a – b"); the same byte as a PC8 letter stands
+// in a word ("Færgen", "brûlée").
+bool IsWindowsMarkAt(QByteArrayView bytes, qsizetype at)
+{
+    return WindowsMarks.find(bytes[at]) != std::string_view::npos && !IsAsciiLetterAt(bytes, at - 1)
+        && !IsAsciiLetterAt(bytes, at + 1);
+}
 
 // The length of the valid multi-byte UTF-8 sequence at the position, or 0. The
 // range of the second byte leaves out overlong forms, surrogates and code
@@ -400,18 +416,17 @@ void TSIECodePageDetector::Add(QByteArrayView line, int lineNumber)
             i += length;
         } else {
             ++m_otherBytes;
-            AddSingleByte(byte, lineNumber);
+            AddSingleByte(line, i, lineNumber);
             ++i;
         }
     }
 }
 
-void TSIECodePageDetector::AddSingleByte(uchar byte, int lineNumber)
+void TSIECodePageDetector::AddSingleByte(QByteArrayView line, qsizetype at, int lineNumber)
 {
-    const char c = static_cast<char>(byte);
-    if (PC8Letters.find(c) != std::string_view::npos) {
+    if (PC8Letters.find(line[at]) != std::string_view::npos) {
         ++m_pc8Letters;
-    } else if (WindowsLetters.find(c) != std::string_view::npos || WindowsMarks.find(c) != std::string_view::npos) {
+    } else if (WindowsLetters.find(line[at]) != std::string_view::npos || IsWindowsMarkAt(line, at)) {
         ++m_windowsMarks;
         if (m_firstWindowsLine == 0)
             m_firstWindowsLine = lineNumber;

@@ -73,7 +73,7 @@ struct TSIECodePageFinding {
 // bytes outside ASCII count, and a file is PC8 unless they point elsewhere: most
 // of them forming valid UTF-8 sequences (which PC8 text next to never does), or
 // more of them being Windows-1252's Swedish letters and typographic marks
-// (– ’ € ...) than PC8's Swedish letters. A "#FORMAT PC8" line weighs nothing:
+// (– € ... standing apart from letters) than PC8's Swedish letters. A "#FORMAT PC8" line weighs nothing:
 // the programs that slip write it from a template all the same.
 class TSIECodePageDetector {
 public:
@@ -83,7 +83,7 @@ public:
     int FirstLine(TSIECodePage codePage) const;
 
 private:
-    void AddSingleByte(uchar byte, int lineNumber);
+    void AddSingleByte(QByteArrayView line, qsizetype at, int lineNumber);
 
     qint64 m_utf8Bytes = 0;         // non-ASCII bytes in valid UTF-8 sequences
     qint64 m_otherBytes = 0;        // non-ASCII bytes outside them

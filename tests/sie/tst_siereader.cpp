@@ -351,9 +351,10 @@ void TestSIEReader::detectsTheCodePage_data()
     QTest::newRow("Windows-1252 marks only") << QByteArray("Kontorsmateriel \x96 25 \x80") << QStringLiteral("Kontorsmateriel – 25 €")
                                              << int(TSIECodePage::Windows1252) << 4;
     QTest::newRow("pure ASCII") << QByteArray("Bank") << QStringLiteral("Bank") << int(TSIECodePage::PC8) << 0;
-    // An export of a foreign name must pass its own check.
-    QTest::newRow("PC8 with letters of another language")
-        << ToPC8(QStringLiteral("Façade Crème")) << QStringLiteral("Façade Crème") << int(TSIECodePage::PC8) << 0;
+    // An export of foreign names must pass its own check: these letters stand
+    // where Windows-1252 has marks (æ ‘, Æ ’, û –).
+    const QString foreign = QStringLiteral("Færgen Æbeltoft, Façade, Crème brûlée");
+    QTest::newRow("PC8 with letters of other languages") << ToPC8(foreign) << foreign << int(TSIECodePage::PC8) << 0;
 }
 
 void TestSIEReader::detectsTheCodePage()
