@@ -3,6 +3,7 @@
 #include "CheckSieCommand.h"
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
+#include "ListExportsCommand.h"
 #include "PrintCommand.h"
 #include "ImportAccountsCommand.h"
 #include "ValdronaConstantUnit.h"
@@ -20,7 +21,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 
 QList<TCliCommand> Commands()
 {
-    return {ExportSieCommand(), PrintCommand(), ImportAccountsCommand(), CheckSieCommand()};
+    return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), ImportAccountsCommand(), CheckSieCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)

@@ -62,10 +62,49 @@ void AddDimensions()
     }
 }
 
+bool HasColumn(const QString& table, const QString& column)
+{
+    return GetConnection().record(table).contains(column);
+}
+
+// Runs the statements of a template script, one per ";" at a line end.
+void RunScript(const QString& templateName)
+{
+    TValdrona_ADOQuery script;
+    script.LoadTemplate(templateName);
+    for (const QString& statement : script.SQL().split(u';')) {
+        if (!statement.trimmed().isEmpty())
+            TValdrona_ADOQuery().ExecText(statement);
+    }
+}
+
+void RenameColumn(const QString& table, const QString& oldName, const QString& newName)
+{
+    TValdrona_ADOQuery rename;
+    rename.LoadTemplate(QStringLiteral("upgradeRenameColumn.sql"));
+    rename.SetPlaceholder(QStringLiteral("{TableName}"), table);
+    rename.SetPlaceholder(QStringLiteral("{OldName}"), oldName);
+    rename.SetPlaceholder(QStringLiteral("{NewName}"), newName);
+    rename.ApplyPlaceholders(true);
+    rename.ExecText(rename.SQL());
+}
+
+// 19 → 20: every export is recorded as a batch, and the purchase's display
+// text has its column's first name again (an earlier build renamed it, so such
+// companies did not load their purchases in catalogues laid out with the name).
+void AddExportBatches()
+{
+    const QString purchases = QStringLiteral("expense_PurchaseRegistrations");
+    if (HasColumn(purchases, QStringLiteral("Description")) && !HasColumn(purchases, QStringLiteral("Specification")))
+        RenameColumn(purchases, QStringLiteral("Description"), QStringLiteral("Specification"));
+    if (!HasColumn(QStringLiteral("expense_Invoices"), QStringLiteral("fkExportBatchID")))
+        RunScript(QStringLiteral("upgradeAddExportBatches.sql"));
+}
+
 const std::map<int, std::function<void()>>& Steps()
 {
     // The step that brings a company from the key's version to the next.
-    static const std::map<int, std::function<void()>> steps = {{18, AddDimensions}};
+    static const std::map<int, std::function<void()>> steps = {{18, AddDimensions}, {19, AddExportBatches}};
     return steps;
 }
 

@@ -65,7 +65,7 @@ void TPurchaseRegistration::LoadFromQuery(TValdrona_ADOQuery& query)
     ExchangeRate = query.FieldAsRoundedFloat(QStringLiteral("ExchangeRate"), ExchangeRateDecimals);
     fkCreatedBy = query.FieldAsInteger(QStringLiteral("fkCreatedBy"));
     Comment = query.FieldAsText(QStringLiteral("Comment"));
-    Description = query.FieldAsText(QStringLiteral("Description"));
+    Specification = query.FieldAsText(QStringLiteral("Specification"));
     Location = query.FieldAsText(QStringLiteral("Location"));
     PurchaseDate = query.FieldAsDate(QStringLiteral("PurchaseDate"));
     Currency = query.FieldAsText(QStringLiteral("Currency"));
@@ -111,7 +111,7 @@ void TPurchaseRegistration::AddFieldValues()
     if (inserting)
         query.AddValue(table, QStringLiteral("fkCreatedBy"), fkCreatedBy);
     query.AddValue(table, QStringLiteral("Comment"), Comment);
-    query.AddValue(table, QStringLiteral("Description"), Description);
+    query.AddValue(table, QStringLiteral("Specification"), Specification);
     query.AddValue(table, QStringLiteral("Location"), Location);
     if (!IsNoDate(PurchaseDate))
         query.AddValue(table, QStringLiteral("PurchaseDate"), DateParam(PurchaseDate));
@@ -129,7 +129,7 @@ void TPurchaseRegistration::AddFieldValues()
 
 QString TPurchaseRegistration::GetDisplayText()
 {
-    return Description;
+    return Specification;
 }
 
 int TPurchaseRegistration::NextPurchaseNumber()

@@ -21,7 +21,7 @@ public:
     double ExchangeRate = 0;        // SEK per foreign unit; read back rounded to 10 decimals
     int fkCreatedBy = 0;            // written only on insert
     QString Comment;
-    QString Description;            // never set here; the purchase's display text
+    QString Specification;            // never set here; the purchase's display text
     QString Location;
     TDateTime PurchaseDate = 0;     // written only when it is a real date
     QString Currency;               // upper-cased when written; empty = LOCALCURRENCY

@@ -3,10 +3,13 @@
 #include "ClockUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
+#include "ExportBatchUnit.h"
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
 #include "SIECheckUnit.h"
 #include "SIEClass.h"
+#include "SIETargetUnit.h"
+#include "SIEValueCheckUnit.h"
 #include "SIESelectionUnit.h"
 #include "VoucherLinesUnit.h"
 #include "ValueConversionUnit.h"
@@ -18,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <functional>
@@ -68,14 +70,31 @@ QString ValueLeftOut(const QString& invoiceNumber, const QString& value)
            + CRLF + QStringLiteral("Kontrollera dimensionerna under Arkiv, Inställningar, och gör om exporten.");
 }
 
-QString ExportedNote(const QString& fileName, int withoutVoucher)
+// The texts the file holds otherwise than typed; a long list is cut short so
+// that the message's buttons stay on the screen.
+QString TextChangesNote(const QStringList& changes)
 {
-    QString note = QStringLiteral("Exporterat till:") + CRLF + fileName;
+    constexpr qsizetype ShownAtMost = 15;
+    QString note = QStringLiteral("Tecken som SIE-filen (PC8) inte kan hålla skrevs om:");
+    for (const QString& change : changes.first(qMin(changes.size(), ShownAtMost)))
+        note += CRLF + change;
+    if (changes.size() > ShownAtMost)
+        note += CRLF + QStringLiteral("… och %1 till").arg(changes.size() - ShownAtMost);
+    return note;
+}
+
+QString ExportedNote(const QString& fileName, int batchNumber, int withoutVoucher, QStringList textChanges)
+{
+    QString note = QStringLiteral("Exporterat till:") + CRLF + fileName + CRLF
+                   + QStringLiteral("Exportnummer: %1").arg(batchNumber);
     if (withoutVoucher == 1)
         note += CRLF + QStringLiteral("1 faktura hade inget att bokföra och markerades som exporterad utan verifikation.");
     else if (withoutVoucher > 1)
         note += CRLF + QStringLiteral("%1 fakturor hade inget att bokföra och markerades som exporterade utan "
                                       "verifikationer.").arg(withoutVoucher);
+    textChanges.removeDuplicates();
+    if (!textChanges.isEmpty())
+        note += CRLF + TextChangesNote(textChanges);
     return note;
 }
 
@@ -104,6 +123,19 @@ struct TSelection {
     QHash<int, TInvoiceRows> Rows;
 };
 
+// The invoice on the query's row. A date the database holds that is no day
+// (typed into it by another program) is named with its invoice.
+void LoadInvoice(TInvoice& invoice, TValdrona_ADOQuery& invoices)
+{
+    try {
+        invoice.LoadFromQuery(invoices);
+    } catch (const EConvertError& error) {
+        throw EError(QStringLiteral("Faktura %1: %2").arg(invoices.FieldAsText(QStringLiteral("InvoiceNumber")),
+                                                          error.Message())
+                     + CRLF + QStringLiteral("Rätta datumet på fakturan och gör om exporten."));
+    }
+}
+
 // The checks of the settings and of the invoices in the selection; the empty
 // text when the export may go on.
 QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
@@ -116,7 +148,7 @@ QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
     TInvoice invoice;
     QStringList withDifferences;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
-        invoice.LoadFromQuery(invoices);
+        LoadInvoice(invoice, invoices);
         if (InvoiceHasDifferences(invoice.TotalAmount, source.IsPrivateCard(invoice),
                                   PurchaseAmounts(selection.RowsOf(invoice.Id))))
             withDifferences.append(invoice.InvoiceNumber);
@@ -197,10 +229,10 @@ QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& sou
     int done = 0;
     TInvoice invoice;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
-        invoice.LoadFromQuery(invoices);
+        LoadInvoice(invoice, invoices);
         TVer& voucher = document.AddVoucher();
-        voucher.Number = invoices.FieldAsText(QStringLiteral("InvoiceNumber"));
-        voucher.Date = invoices.FieldAsDate(QStringLiteral("InvoiceDate"));
+        voucher.Number = invoice.InvoiceNumber;
+        voucher.Date = invoice.InvoiceDate;
         voucher.Text = QStringLiteral("Valdrona faktura ") + invoice.InvoiceNumber + u' ' + source.OwnerName(invoice);
         const TInvoiceRows& rows = selection.RowsOf(invoice.Id);
         if (const std::optional<QString> lost = ValueWithoutDimension(rows, document.Dimensions()))
@@ -214,86 +246,20 @@ QString BuildVouchers(TSIE& document, TSelection& selection, TVoucherSource& sou
     return {};
 }
 
-// Sets the selection's invoices to Exported. The lock keeps the selection as it
-// was read, so the statement changes exactly its invoices; a different count
-// means it changed after all, and nothing may be marked then.
-bool MarkExported(const TSIEExportRequest& request, int invoiceCount)
+// Sets the selection's invoices to Exported with their batch. The lock keeps
+// the selection as it was read, so the statement changes exactly its invoices;
+// a different count means it changed after all, and nothing may be marked then.
+bool MarkExported(const TSIEExportRequest& request, int invoiceCount, int batchNumber)
 {
-    return MarkSIESelectionExported(request.FromDate, request.ToDate) == invoiceCount;
+    return MarkSIESelectionExported(request.FromDate, request.ToDate, batchNumber) == invoiceCount;
 }
-
-// The new file is written beside the target and renamed over it, so the target
-// is never half written; its earlier content is kept in memory until the
-// export is committed, so that it can be put back.
-class TReplacedFile {
-public:
-    explicit TReplacedFile(const QString& fileName) : m_file(fileName) {}
-
-    void Write(const TSIE& document, const TSIEExportRequest& request)
-    {
-        QFile earlier(m_file.fileName());
-        if (earlier.exists()) {
-            if (!earlier.open(QIODevice::ReadOnly))
-                throw Failure(earlier.errorString());
-            m_earlier = earlier.readAll();
-        }
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw Failure(m_file.errorString());
-        try {
-            if (request.WriteDocument)
-                request.WriteDocument(m_file, document);
-            else
-                document.WriteDocument(m_file);
-        } catch (const EError&) {
-            // A full disk: the user learns which file, and what to do.
-            throw Failure(m_file.errorString());
-        }
-    }
-
-    // After Rename: the file as it now is on disk.
-    QByteArray Written() const
-    {
-        QFile written(m_file.fileName());
-        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    }
-
-    void Rename()
-    {
-        if (!m_file.commit())
-            throw Failure(m_file.errorString());
-    }
-
-    // After Rename: the target as it was before the export.
-    void Restore()
-    {
-        if (!m_earlier) {
-            QFile::remove(m_file.fileName());
-            return;
-        }
-        QSaveFile restored(m_file.fileName());
-        if (restored.open(QIODevice::WriteOnly))
-            restored.write(*m_earlier);
-        restored.commit();
-    }
-
-private:
-    EError Failure(const QString& reason) const
-    {
-        return EError(QStringLiteral("SIE-filen %1 kunde inte skrivas: %2")
-                          .arg(QDir::toNativeSeparators(m_file.fileName()), reason)
-                      + CRLF + QStringLiteral("Inga fakturor har markerats som exporterade.") + CRLF
-                      + QStringLiteral("Kontrollera att mappen finns och att du får skriva i den, eller välj en "
-                                       "annan mapp, och gör om exporten."));
-    }
-
-    QSaveFile m_file;
-    std::optional<QByteArray> m_earlier;
-};
 
 struct TLockedExport {
     QString Refusal;            // empty when the file is written and the invoices marked
     int WithoutVoucher = 0;     // invoices marked that had nothing to book
     QString Failure = QString();  // why the written file was not sound; empty when it was
+    int BatchNumber = 0;
+    QStringList TextChanges = {};
 };
 
 // The file on disk must hold the vouchers just built; invoices marked for a
@@ -317,12 +283,23 @@ struct TWrittenExport {
     int Invoices = 0;           // in the selection, each with its voucher or nothing to book
     int WithoutVoucher = 0;
     TSIEExpectation Expected = {};   // what the file must hold
+    QStringList TextChanges = {};    // texts the file holds transliterated
 };
 
+void WriteDocument(QIODevice& file, const TSIE& document, const TSIEExportRequest& request)
+{
+    if (request.WriteDocument)
+        request.WriteDocument(file, document);
+    else
+        document.WriteDocument(file);
+}
+
 // Reads the selection again (settings, accounts and invoices may have changed
-// while the dialog was open), checks it, builds the vouchers and writes them.
-// The rows and the document are let go before the file is read back.
-TWrittenExport WriteExport(const TSIEExportRequest& request, TReplacedFile& file, const std::function<void()>& passed)
+// while the dialog was open), checks it, builds the vouchers and writes them
+// into the new file, flushed to the disk. The rows and the document are let go
+// before the file is read back.
+TWrittenExport WriteExport(const TSIEExportRequest& request, std::optional<TFileBesideTarget>& file,
+                           const QString& fileName, const std::function<void()>& passed)
 {
     TVoucherSource source;
     TSelection selection(request, TSIERowsDepth::Codes);
@@ -338,9 +315,33 @@ TWrittenExport WriteExport(const TSIEExportRequest& request, TReplacedFile& file
     if (source.RoundAmounts())
         document.RoundVouchers(source.Account(source.RoundingKey()).AccountNumber);
     const int withoutVoucher = document.RemoveEmptyVouchers();
+    if (QString refusal = UnwritableValueRefusal(document); !refusal.isEmpty())
+        return {refusal};
     Reach(request, TSIEExportStep::Write);
-    file.Write(document, request);
-    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document)};
+    RemoveAbandonedFiles(fileName);
+    file.emplace(fileName);
+    try {
+        WriteDocument(file->Device(), document, request);
+    } catch (const EError&) {
+        // A full disk: the user learns which file, and what to do.
+        throw file->Failure();
+    }
+    Reach(request, TSIEExportStep::Flush);
+    file->Flush();
+    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document), document.TextChanges()};
+}
+
+TExportBatch BatchOf(const TSIEExportRequest& request, const QString& fileName, const TSIEExpectation& written)
+{
+    TExportBatch batch;
+    batch.Number = NextExportBatchNumber();
+    batch.FromDate = request.FromDate;
+    batch.ToDate = request.ToDate;
+    batch.Time = CurrentDateTime();
+    batch.FileName = fileName;
+    batch.VoucherCount = written.VoucherCount;
+    batch.DebitSum = static_cast<double>(written.DebitOre) / 100;
+    return batch;
 }
 
 // The export proper, under the write lock, which is given back before any
@@ -352,28 +353,38 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
     const std::unique_ptr<TTransaction> lock = TakeWriteLock(request.LockWait);
     if (!lock)
         return {ExportInProgress};
-    TReplacedFile file(fileName);
-    const TWrittenExport written = WriteExport(request, file, passed);
+    std::optional<TFileBesideTarget> file;
+    const TWrittenExport written = WriteExport(request, file, fileName, passed);
     if (!written.Refusal.isEmpty())
         return {written.Refusal};
+    Reach(request, TSIEExportStep::ReadBack);
+    const QByteArray bytes = file->ReadBack();
+    if (QString failure = ReadBackFailure(written.Expected, bytes); !failure.isEmpty())
+        return {{}, 0, failure};
+
     Reach(request, TSIEExportStep::Mark);
-    if (!MarkExported(request, written.Invoices))
+    TExportBatch batch = BatchOf(request, fileName, written.Expected);
+    if (!MarkExported(request, written.Invoices, batch.Number))
         return {ChangedDuringExport};
+    StoreExportBatch(batch, bytes, file->FileName());
+    Reach(request, TSIEExportStep::Commit);
+    lock->Commit();
+    // From here the batch names the new file: should the program stop before
+    // it is in place, the next export or start puts it there.
+    file->Keep();
     Reach(request, TSIEExportStep::Rename);
-    file.Rename();
-    try {
-        if (QString failure = ReadBackFailure(written.Expected, file.Written()); !failure.isEmpty()) {
-            // The marking is rolled back with the lock.
-            file.Restore();
-            return {{}, 0, failure};
-        }
-        Reach(request, TSIEExportStep::Commit);
-        lock->Commit();
-    } catch (...) {
-        file.Restore();
-        throw;
-    }
-    return {{}, written.WithoutVoucher};
+    file->Place();
+    Reach(request, TSIEExportStep::Finish);
+    ClearPendingExport(batch.Number);
+    return {{}, written.WithoutVoucher, {}, batch.Number, written.TextChanges};
+}
+
+// Exports the program stopped in the middle of are finished first, so that
+// their files are in place before another is written.
+void FinishEarlierExports(IPrompt& prompt)
+{
+    if (const QStringList notes = FinishPendingExports(); !notes.isEmpty())
+        prompt.Message(TMessageKind::Information, notes.join(CRLF), TButtons::OK);
 }
 
 } // namespace
@@ -387,6 +398,7 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
     // With the file named beforehand no dialog comes between the checks and the
     // export, so the checks under the lock are all it needs, and the dates are
     // stored with the export's own transaction.
+    FinishEarlierExports(prompt);
     const bool askForFile = request.FileName.isEmpty();
     QString fileName = request.FileName;
     if (askForFile) {
@@ -395,9 +407,11 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
         fileName = AskFileName(prompt);
         if (fileName.isEmpty())
             return TSIEExportResult::Cancelled;
-        if (request.StoreDates)
-            request.StoreDates();
     }
+    if (const QString refusal = SIETargetRefusal(fileName); !refusal.isEmpty())
+        return refuse(refusal);
+    if (askForFile && request.StoreDates)
+        request.StoreDates();
 
     const TLockedExport result = ExportUnderLock(request, fileName, askForFile ? nullptr : request.StoreDates);
     if (!result.Refusal.isEmpty())
@@ -406,8 +420,22 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
         prompt.Message(TMessageKind::Error, result.Failure, TButtons::OK);
         return TSIEExportResult::Failed;
     }
-    prompt.Message(TMessageKind::Information, ExportedNote(fileName, result.WithoutVoucher), TButtons::OK);
+    prompt.Message(TMessageKind::Information,
+                   ExportedNote(fileName, result.BatchNumber, result.WithoutVoucher, result.TextChanges), TButtons::OK);
     return TSIEExportResult::Exported;
+}
+
+bool RewriteSIEExport(int batchNumber, const QString& fileName, IPrompt& prompt)
+{
+    FinishEarlierExports(prompt);
+    if (const QString refusal = SIETargetRefusal(fileName); !refusal.isEmpty()) {
+        prompt.Message(TMessageKind::Information, refusal, TButtons::OK);
+        return false;
+    }
+    ReplaceFile(fileName, WithGenerationDate(ExportBatchFile(batchNumber), DateFromQDate(CurrentDate())));
+    prompt.Message(TMessageKind::Information,
+                   QStringLiteral("Export %1 skriven igen till:").arg(batchNumber) + CRLF + fileName, TButtons::OK);
+    return true;
 }
 
 QString ProposedSIEFileName()

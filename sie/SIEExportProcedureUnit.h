@@ -14,13 +14,18 @@ class TSIE;
 // The SIE export of one period, without its window: the pre-checks with their
 // messages, the vouchers, the file, and the marking of the exported invoices.
 
-// The steps after which a failure must leave neither a half-written file nor a
-// marked invoice without its voucher.
+// The steps of the export proper, in their order. Up to Commit a failure (or
+// the program stopping) leaves the target as it was and nothing marked; from
+// Commit on the batch is recorded, and a file not yet in place is put there by
+// the next export or start of the program.
 enum class TSIEExportStep {
-    Write,    // the new file beside the target
-    Mark,     // the invoices set to Exported, inside the transaction
-    Rename,   // the new file over the target
-    Commit,   // the marking made lasting
+    Write,      // the new file beside the target
+    Flush,      // the new file forced to the disk
+    ReadBack,   // the new file read back and checked against the vouchers built
+    Mark,       // the invoices set to Exported with their batch, inside the transaction
+    Commit,     // the batch with its marking made lasting
+    Rename,     // the new file over the target
+    Finish,     // the batch's file recorded as in place
 };
 
 struct TSIEExportRequest {
@@ -52,12 +57,16 @@ enum class TSIEExportResult {
 // file in vain, and (always) on the final selection while the database's write
 // lock is held, so the vouchers written are the ones checked and a second
 // export at the same time waits or is refused. The file is written beside the
-// target, the invoices are marked (each must still be below Exported), the file
-// is renamed over the target, read back and checked against the vouchers built,
-// and the marking committed; a failure at any step
-// leaves the target as it was and every invoice unmarked. Write and database
-// errors are raised after that clean-up.
+// target and read back and checked against the vouchers built; then the
+// invoices are marked (each must still be below Exported) with a new batch,
+// which is committed, and only then is the file renamed over the target.
+// Write and database errors are raised after the clean-up of their step.
 TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt = Prompt());
+
+// Writes the file of an earlier export again, as it was written then but for
+// the date of #GEN; tells the user and returns false when the batch or the
+// target will not do.
+bool RewriteSIEExport(int batchNumber, const QString& fileName, IPrompt& prompt = Prompt());
 
 // "export" + yymmdd + ".si" for today.
 QString ProposedSIEFileName();

@@ -61,10 +61,11 @@ QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDa
     return invoices;
 }
 
-int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate)
+int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate, int batchNumber)
 {
     TValdrona_ADOQuery update;
     LoadSelectionTemplate(update, QStringLiteral("markSIESelectionExported.sql"), fromDate, toDate);
+    update.SetPlaceholder(QStringLiteral("{ExportBatch}"), batchNumber);
     update.ApplyPlaceholders(false);
     return update.ExecText(update.SQL());
 }

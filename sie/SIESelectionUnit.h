@@ -25,6 +25,6 @@ enum class TSIERowsDepth {
 // non-private purchases has no entry.
 QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth);
 
-// Sets every invoice of the selection to Exported in one statement; the number
-// of invoices it changed.
-int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate);
+// Sets every invoice of the selection to Exported, in the batch, in one
+// statement; the number of invoices it changed.
+int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate, int batchNumber);

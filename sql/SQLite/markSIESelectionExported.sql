@@ -1,4 +1,4 @@
-UPDATE expense_Invoices SET State = {State}
+UPDATE expense_Invoices SET State = {State}, fkExportBatchID = {ExportBatch}
 WHERE State < {State}
   AND ({FromDateOfPosting} IS NULL OR DateOfPosting >= {FromDateOfPosting})
   AND ({ToDateOfPosting} IS NULL OR DateOfPosting <= {ToDateOfPosting})

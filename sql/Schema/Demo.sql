@@ -84,7 +84,7 @@ INSERT INTO expense_InvoiceInternalAccountRelation (fkInvoiceID, fkInternalAccou
   (3, 1, '200');
 
 INSERT INTO expense_PurchaseRegistrations (PurchaseRegistration_ID, fkInvoiceID, Amount, DateCreated,
-  fkPersonID, ExchangeRate, fkCreatedBy, Comment, Description, Location, Currency, ForeignAmount,
+  fkPersonID, ExchangeRate, fkCreatedBy, Comment, Specification, Location, Currency, ForeignAmount,
   VATAmount, PurchaseNumber, IsPrivate) VALUES
   (1, 1, 1250, '2026-04-05', 1, 1, 1, 'Hotell Göteborg', '', '', 'SEK', 1250, 0, 1, 0),
   (2, 1, 372, '2026-04-05', 1, 1, 1, 'Taxi Landvetter', '', '', 'SEK', 372, 0, 2, 0),

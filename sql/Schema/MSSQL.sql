@@ -1,4 +1,4 @@
--- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 19.
+-- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 20.
 -- Run it in an empty catalogue; a catalogue created with a Swedish collation
 -- (for example Finnish_Swedish_CI_AS) sorts names the way users expect.
 -- Keys are plain int primary keys: the program hands them out itself (highest
@@ -110,13 +110,33 @@ CREATE TABLE expense_Invoices (
   DateCreated date NULL,
   fkAttestPerson int NULL,
   fkImportedFileID int NULL,
-  fkCreditAccount int NULL
+  fkCreditAccount int NULL,
+  fkExportBatchID int NULL
 );
 CREATE INDEX IX_Invoices_fkPersonID ON expense_Invoices (fkPersonID, InvoiceNumber);
 CREATE INDEX IX_Invoices_State ON expense_Invoices (State, DateOfPosting);
 CREATE INDEX IX_Invoices_fkCardID ON expense_Invoices (fkCardID);
 CREATE INDEX IX_Invoices_fkCreatedBy ON expense_Invoices (fkCreatedBy);
 CREATE INDEX IX_Invoices_fkAttestPerson ON expense_Invoices (fkAttestPerson);
+CREATE INDEX IX_Invoices_fkExportBatchID ON expense_Invoices (fkExportBatchID);
+
+-- One row per SIE export, stored in the transaction that marks its invoices.
+-- FileText is the file as written (each byte of code page 437 as its
+-- character), so that a lost file can be written again. PendingFileName names
+-- the written file until it has been renamed over FileName.
+CREATE TABLE expense_ExportBatches (
+  ExportBatch_ID int NOT NULL PRIMARY KEY,
+  FromDate date NULL,
+  ToDate date NULL,
+  fkPersonID int NULL,
+  ExportTime datetime2(0) NULL,
+  FileName nvarchar(max) NULL,
+  VoucherCount int NULL,
+  DebitSum float NULL,
+  FileSHA256 nvarchar(64) NULL,
+  FileText nvarchar(max) NULL,
+  PendingFileName nvarchar(max) NULL
+);
 
 CREATE TABLE expense_PurchaseRegistrations (
   PurchaseRegistration_ID int NOT NULL PRIMARY KEY,
@@ -127,7 +147,7 @@ CREATE TABLE expense_PurchaseRegistrations (
   ExchangeRate float NULL,
   fkCreatedBy int NULL,
   Comment nvarchar(max) NULL,
-  Description nvarchar(max) NULL,
+  Specification nvarchar(max) NULL,
   Location nvarchar(255) NULL,
   PurchaseDate date NULL,
   [Currency] nvarchar(10) NULL,

@@ -1,4 +1,4 @@
--- Structure of a company database (SQLite). DB_VERSION 19.
+-- Structure of a company database (SQLite). DB_VERSION 20.
 -- Keys are plain INTEGER PRIMARY KEY columns: the program hands them out itself
 -- (highest key + 1, recorded in the table's _seq table), so no AUTOINCREMENT.
 -- Dates are stored as the text 'yyyy-mm-dd' that the program writes.
@@ -105,13 +105,33 @@ CREATE TABLE expense_Invoices (
   DateCreated TEXT,
   fkAttestPerson INTEGER,
   fkImportedFileID INTEGER,
-  fkCreditAccount INTEGER
+  fkCreditAccount INTEGER,
+  fkExportBatchID INTEGER
 );
 CREATE INDEX IX_Invoices_fkPersonID ON expense_Invoices (fkPersonID, InvoiceNumber);
 CREATE INDEX IX_Invoices_State ON expense_Invoices (State, DateOfPosting);
 CREATE INDEX IX_Invoices_fkCardID ON expense_Invoices (fkCardID);
 CREATE INDEX IX_Invoices_fkCreatedBy ON expense_Invoices (fkCreatedBy);
 CREATE INDEX IX_Invoices_fkAttestPerson ON expense_Invoices (fkAttestPerson);
+CREATE INDEX IX_Invoices_fkExportBatchID ON expense_Invoices (fkExportBatchID);
+
+-- One row per SIE export, stored in the transaction that marks its invoices.
+-- FileText is the file as written (each byte of code page 437 as its
+-- character), so that a lost file can be written again. PendingFileName names
+-- the written file until it has been renamed over FileName.
+CREATE TABLE expense_ExportBatches (
+  ExportBatch_ID INTEGER PRIMARY KEY,
+  FromDate TEXT,
+  ToDate TEXT,
+  fkPersonID INTEGER,
+  ExportTime TEXT,
+  FileName TEXT,
+  VoucherCount INTEGER,
+  DebitSum REAL,
+  FileSHA256 TEXT,
+  FileText TEXT,
+  PendingFileName TEXT
+);
 
 CREATE TABLE expense_PurchaseRegistrations (
   PurchaseRegistration_ID INTEGER PRIMARY KEY,
@@ -122,7 +142,7 @@ CREATE TABLE expense_PurchaseRegistrations (
   ExchangeRate REAL,
   fkCreatedBy INTEGER,
   Comment TEXT,
-  Description TEXT,
+  Specification TEXT,
   Location TEXT,
   PurchaseDate TEXT,
   Currency TEXT,

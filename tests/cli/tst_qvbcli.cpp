@@ -11,6 +11,7 @@
 #include "TestFiles.h"
 #include "ValdronaConstantUnit.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -107,6 +108,8 @@ private slots:
     void logsInWhenThereAreSeveralPersons_data();
     void logsInWhenThereAreSeveralPersons();
     void failsWhenNothingIsExported();
+    void refusesToWriteOverWhatIsNoSIEFile_data();
+    void refusesToWriteOverWhatIsNoSIEFile();
     void printsVoucherReportsToPdf_data();
     void printsVoucherReportsToPdf();
     void printsTheControlPrintToPdf();
@@ -178,11 +181,24 @@ void TestQvbCli::exportsAndMarks()
 {
     const TRun run = Run(ExportArguments());
     QCOMPARE(run.ExitCode, 0);
-    QCOMPARE(run.Errors, QStringLiteral("Exporterat till:\n") + OutputFile() + u'\n');
-    QFile file(OutputFile());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains("#TRANS\t2890\t{}\t-125.00\t\r\n"));
+    QCOMPARE(run.Errors, QStringLiteral("Exporterat till:\n") + OutputFile() + QStringLiteral("\nExportnummer: 1\n"));
+    const QByteArray written = ReadFile(OutputFile());
+    QVERIFY(written.contains("#TRANS\t2890\t{}\t-125.00\t\r\n"));
     QCOMPARE(m_company->InvoiceState(m_invoice), 50);
+
+    // The batch is listed with its file's checksum, and written again on the
+    // same day it is the same file.
+    const TRun list = Run({"list-exports", "--database", "company"});
+    QCOMPARE(list.ExitCode, 0);
+    const QStringList lines = list.Output.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QStringList columns = lines[1].split(u'\t');
+    QCOMPARE(columns.value(0), QStringLiteral("1"));
+    QCOMPARE(columns.mid(5), (QStringList{"1", "125,00", OutputFile(),
+                                          QString::fromLatin1(QCryptographicHash::hash(written, QCryptographicHash::Sha256).toHex())}));
+    const TRun again = Run({"export-sie", "--database", "company", "--batch", "1", "--output", OutputFile("igen.si")});
+    QCOMPARE(again.ExitCode, 0);
+    QCOMPARE(ReadFile(OutputFile("igen.si")), written);
     QCOMPARE(GetSetting("SIEEXPORTFROM", {}), QStringLiteral("2024-01-01"));
     QCOMPARE(GetSetting("SIEEXPORTTO", {}), QStringLiteral("2024-12-31"));
 }
@@ -246,6 +262,14 @@ void TestQvbCli::badCommandLines_data()
     QTest::newRow("impossible date") << QStringList{"export-sie", "--database", "company", "--from", "240230",
                                                     "--to", "241231", "--output", "x.si"}
                                      << QStringLiteral("Ogiltigt datum för --from: 240230");
+    QTest::newRow("no period") << QStringList{"export-sie", "--database", "company", "--to", "241231", "--output", "x.si"}
+                               << QStringLiteral("Flaggan --from saknas");
+    QTest::newRow("batch with a period") << QStringList{"export-sie", "--database", "company", "--batch", "1", "--from",
+                                                        "240101", "--output", "x.si"}
+                                         << QStringLiteral("--batch anges utan --from och --to");
+    QTest::newRow("batch that is no number") << QStringList{"export-sie", "--database", "company", "--batch", "ett",
+                                                            "--output", "x.si"}
+                                             << QStringLiteral("--batch tar ett exportnummer");
     QTest::newRow("check without a file") << QStringList{"check-sie"} << QStringLiteral("FIL saknas");
     QTest::newRow("check of two files") << QStringList{"check-sie", "a.si", "b.si"}
                                         << QStringLiteral("Okänt argument: b.si");
@@ -258,7 +282,7 @@ void TestQvbCli::badCommandLines()
     const TRun run = Run(arguments);
     QCOMPARE(run.ExitCode, 2);
     QVERIFY2(run.Errors.startsWith(reason), qPrintable(run.Errors));
-    const QMap<QString, QString> usages = {{"export-sie", "Användning: qvb-cli export-sie --database NAMN --from DATUM"},
+    const QMap<QString, QString> usages = {{"export-sie", "Användning: qvb-cli export-sie --database NAMN --output FIL ["},
                                            {"check-sie", "Användning: qvb-cli check-sie FIL\n"}};
     const QString usage = usages.value(arguments.value(0), QStringLiteral("Användning: qvb-cli KOMMANDO"));
     QVERIFY2(run.Errors.contains(usage), qPrintable(run.Errors));
@@ -331,7 +355,8 @@ void TestQvbCli::unsetDatabaseFolderIsBesideTheProgram()
     QVERIFY(QFile::copy(m_company->Company().DatabasePath(), besideProgram + QStringLiteral("Bolag.db")));
     WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("DATABASEPATH"), QString());
     const TRun run = Run(ExportArguments(QStringLiteral("Bolag")));
-    QVERIFY2(run.Errors.startsWith(QStringLiteral("Exporterat till:\n") + OutputFile() + u'\n'), qPrintable(run.Errors));
+    QVERIFY2(run.Errors.startsWith(QStringLiteral("Exporterat till:\n") + OutputFile() + QStringLiteral("\nExportnummer: 1\n")),
+             qPrintable(run.Errors));
     QCOMPARE(run.ExitCode, 0);
     QVERIFY(QFile::exists(OutputFile()));
 }
@@ -356,6 +381,36 @@ void TestQvbCli::logsInWhenThereAreSeveralPersons()
     QCOMPARE(run.ExitCode, exitCode);
     QCOMPARE(QFile::exists(OutputFile()), exitCode == 0);
     QCOMPARE(m_company->InvoiceState(m_invoice), exitCode == 0 ? 50 : 10);
+}
+
+void TestQvbCli::refusesToWriteOverWhatIsNoSIEFile_data()
+{
+    QTest::addColumn<QString>("target");   // below the company's folder
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the company's database") << "company.db" << "är det öppna företagets databas";
+    QTest::newRow("the company's database by another path") << "arkiv/../company.db" << "är det öppna företagets databas";
+    QTest::newRow("the configuration") << "qvb.ini" << "är programmets inställningsfil";
+    QTest::newRow("a file that is no SIE file") << "brev.txt" << "är ingen SIE-fil";
+}
+
+// Refused before anything is written or marked: the file and the company stay as they were.
+void TestQvbCli::refusesToWriteOverWhatIsNoSIEFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, said);
+    const QString folder = m_company->Company().Folder();
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("arkiv")));
+    WriteFile(folder + QStringLiteral("brev.txt"), "Hej!\n");
+    const QString path = QDir::cleanPath(folder + target);
+    const QByteArray before = ReadFile(path);
+
+    QStringList arguments = ExportArguments();
+    arguments.last() = folder + target;
+    const TRun run = Run(arguments);
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Errors.contains(said), qPrintable(run.Errors));
+    QCOMPARE(ReadFile(path), before);
+    QCOMPARE(m_company->InvoiceState(m_invoice), 10);
 }
 
 void TestQvbCli::failsWhenNothingIsExported()

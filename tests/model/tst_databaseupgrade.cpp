@@ -5,6 +5,7 @@
 #include "DatabaseUpgradeUnit.h"
 #include "ErrorUnit.h"
 #include "InternalAccountValueUnit.h"
+#include "PurchaseRegistration_Class.h"
 #include "ScriptedPrompt.h"
 #include "SettingsUnit.h"
 #include "TestCompany.h"
@@ -38,6 +39,8 @@ private slots:
     void cleanup() { m_company.reset(); }
     void version18GetsItsDimensions_data();
     void version18GetsItsDimensions();
+    void version19RecordsExportBatches_data();
+    void version19RecordsExportBatches();
     void aFailedUpgradeOpensNothing();
     void noDimensionIsReadOrWrittenUnderKeyZero();
 
@@ -79,6 +82,40 @@ void TestDatabaseUpgrade::version18GetsItsDimensions()
     QVERIFY(prompt.Asked().isEmpty());
     QCOMPARE(Dimensions(), after);
     QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
+}
+
+void TestDatabaseUpgrade::version19RecordsExportBatches_data()
+{
+    QTest::addColumn<bool>("earlierBuild");   // the purchase text in the column an earlier build named
+    QTest::newRow("made by an earlier build") << true;
+    QTest::newRow("laid out with the column's first name") << false;
+}
+
+// The upgrade adds the batch table and the invoices' batch, and the purchase's
+// text comes back under its column's first name, with its value.
+void TestDatabaseUpgrade::version19RecordsExportBatches()
+{
+    QFETCH(bool, earlierBuild);
+    Exec(QStringLiteral("drop table expense_ExportBatches"));
+    Exec(QStringLiteral("drop index IX_Invoices_fkExportBatchID"));
+    Exec(QStringLiteral("alter table expense_Invoices drop column fkExportBatchID"));
+    if (earlierBuild)
+        Exec(QStringLiteral("alter table expense_PurchaseRegistrations rename column Specification to Description"));
+    Exec(QStringLiteral("insert into expense_Invoices (Invoice_ID, InvoiceNumber, State) values (1, '1', 50)"));
+    Exec(QStringLiteral("insert into expense_PurchaseRegistrations (PurchaseRegistration_ID, fkInvoiceID, %1) "
+                        "values (1, 1, 'Taxi')")
+             .arg(earlierBuild ? QStringLiteral("Description") : QStringLiteral("Specification")));
+    SetSettingInt(QStringLiteral("DB_VERSION"), 19);
+
+    const TScriptedPrompt prompt;
+    QVERIFY(CheckDatabaseVersion());
+    QVERIFY(prompt.Asked().isEmpty());
+    QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
+    TPurchaseRegistration purchase;
+    QCOMPARE(purchase.LoadById(1), 1);
+    QCOMPARE(purchase.Specification, QStringLiteral("Taxi"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_Invoices where fkExportBatchID is null")), 1);
+    Exec(QStringLiteral("insert into expense_ExportBatches (ExportBatch_ID, FileText) values (1, 'x')"));
 }
 
 void TestDatabaseUpgrade::aFailedUpgradeOpensNothing()

@@ -135,7 +135,7 @@ void TestNewCompanyRoad::fromTemplateToExportedCostCentre()
     request.ToDate = EncodeDate(2026, 5, 31);
     request.FileName = files.filePath(QStringLiteral("export260504.si"));
     QCOMPARE(RunSIEExport(request), TSIEExportResult::Exported);
-    QCOMPARE(desk.Prompt.Texts(), QStringList{QStringLiteral("Exporterat till:\r\n") + request.FileName});
+    QCOMPARE(desk.Prompt.Texts(), QStringList{QStringLiteral("Exporterat till:\r\n") + request.FileName + "\r\nExportnummer: 1"});
     const QStringList exported = QString::fromLatin1(ReadFile(request.FileName)).split(QStringLiteral("\r\n"));
     QCOMPARE(exported.filter(QStringLiteral("#TRANS")),
              (QStringList{QStringLiteral("\t#TRANS\t5410\t{\"1\" \"100\"}\t160.00\t"),

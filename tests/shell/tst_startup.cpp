@@ -92,9 +92,10 @@ void TestStartup::databaseVersion_data()
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("storedAfter");
-    QTest::newRow("missing is stamped") << QString() << QList<TAnswer>{} << true << QStringList{} << "19";
-    QTest::newRow("19") << "19" << QList<TAnswer>{} << true << QStringList{} << "19";
-    QTest::newRow("18 is brought up to date") << "18" << QList<TAnswer>{} << true << QStringList{} << "19";
+    const QString current = QString::number(ExpectedDatabaseVersion);
+    QTest::newRow("missing is stamped") << QString() << QList<TAnswer>{} << true << QStringList{} << current;
+    QTest::newRow("current") << current << QList<TAnswer>{} << true << QStringList{} << current;
+    QTest::newRow("18 is brought up to date") << "18" << QList<TAnswer>{} << true << QStringList{} << current;
     // A No is followed by what became of the company and what to do.
     const QString notOpened = QStringLiteral("Databasen {db} öppnades inte, eftersom den har strukturversion 17 och "
                                              "programmet använder version %1.\r\nDen är för gammal för att den här "

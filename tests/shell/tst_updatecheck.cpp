@@ -143,7 +143,7 @@ void TestUpdateCheck::replies_data()
     QTest::newRow("empty") << "/reply/empty" << error << TButtons::OK
                            << ErrorText(UnreadableReply, "The reply has 0 line(s), expected two");
     QTest::newRow("no date") << "/reply/nodate" << error << TButtons::OK
-                             << ErrorText(UnreadableReply, "'snart' is not a valid date");
+                             << ErrorText(UnreadableReply, "'snart' är inget giltigt datum.");
     QTest::newRow("404") << "/missing" << error << TButtons::OK
                          << ErrorText("Servern svarade med felkod 404.", "Not Found");
     QTest::newRow("5 redirects") << "/hop/5" << info << TButtons::YesNo << offer.arg("4.0.7");

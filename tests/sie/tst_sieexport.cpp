@@ -150,7 +150,7 @@ void TestSIEExport::writesTheWorkedExample()
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
 
     QVB_COMPARE_GOLDEN(ReadFile(OutputFile()), QStringLiteral("tests/sie/golden/worked_example.si"));
-    QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Exporterat till:\r\n") + OutputFile()});
+    QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Exporterat till:\r\n") + OutputFile() + "\r\nExportnummer: 1"});
     QCOMPARE(company.InvoiceState(invoice), 50);
 }
 
@@ -435,10 +435,7 @@ void TestSIEExport::replacesAnExistingFile()
     TSIECompany company;
     TScriptedPrompt prompt;
     company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
-    QFile old(OutputFile());
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(100000, 'x'));
-    old.close();
+    WriteFile(OutputFile(), EarlierExport + QByteArray(100000, 'x'));
 
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
     QVERIFY(ReadFile(OutputFile()).startsWith("#FLAGGA\t0\r\n"));
@@ -477,10 +474,12 @@ void TestSIEExport::failureAtEachStepChangesNothing_data()
     QTest::addColumn<TSIEExportStep>("step");
     QTest::addColumn<bool>("databaseRefuses");   // the marking statement itself fails, not the step
     QTest::addColumn<bool>("earlierFile");
+    // Every step before the commit; after it the batch is lasting (see tst_exportbatch).
     const std::tuple<const char*, TSIEExportStep, bool> steps[] = {{"write", TSIEExportStep::Write, false},
+                                                                   {"flush", TSIEExportStep::Flush, false},
+                                                                   {"read back", TSIEExportStep::ReadBack, false},
                                                                    {"marking", TSIEExportStep::Mark, false},
                                                                    {"marking refused", TSIEExportStep::Mark, true},
-                                                                   {"rename", TSIEExportStep::Rename, false},
                                                                    {"commit", TSIEExportStep::Commit, false}};
     for (const auto& [name, step, databaseRefuses] : steps) {
         QTest::addRow("%s, new file", name) << step << databaseRefuses << false;
@@ -703,7 +702,7 @@ void TestSIEExport::invoiceWithNothingToBookIsMarkedWithoutVoucher()
              QStringList{R"(#VER	""	"1"	20240201	"Valdrona faktura 1 Ekonomi Admin")"});
     QVERIFY(!ReadFile(OutputFile()).contains("{\r\n}"));
     QCOMPARE(company.InvoiceStates(), (QList<int>{50, 50}));
-    QCOMPARE(prompt.Texts(), QStringList{"Exporterat till:\r\n" + OutputFile() + "\r\n1 faktura hade inget att "
+    QCOMPARE(prompt.Texts(), QStringList{"Exporterat till:\r\n" + OutputFile() + "\r\nExportnummer: 1\r\n1 faktura hade inget att "
                                          "bokföra och markerades som exporterad utan verifikation."});
 }
 

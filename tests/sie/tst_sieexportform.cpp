@@ -173,7 +173,7 @@ void TestSIEExportForm::exportsThreeInvoicesOnce()
     QTest::keyClick(form.SIEEXPORTTO, Qt::Key_Return);   // the default button
 
     QCOMPARE(prompt.LastProposedName, QStringLiteral("export240405.si"));
-    QCOMPARE(prompt.Texts(), QStringList{"Exporterat till:\r\n" + target});
+    QCOMPARE(prompt.Texts(), QStringList{"Exporterat till:\r\n" + target + "\r\nExportnummer: 1"});
     QCOMPARE(QString::fromLatin1(ReadFile(target)).count("#VER"), 3);
     QCOMPARE(m_company->InvoiceStates(), (QList<int>{50, 50, 50, 10}));
     // The export stored the period, as "&Spara" does.

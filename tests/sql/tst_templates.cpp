@@ -6,6 +6,7 @@
 #include "CompanyQueries.h"
 #include "QueryUnit.h"
 #include "TestCompany.h"
+#include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
 
 #include <QDir>
@@ -42,7 +43,8 @@ const QStringList TemplateNames{
     "getPurchaseRegistrationsNoPrivate.sql", "getRegisteredAmount.sql",
     "getRepresentationTypes.sql", "getSIEExportAccountCodes.sql", "getSIEExportPREL.sql",
     "getSIEExportPurchases.sql", "getSetting.sql", "getTablePK.sql", "getTotInkAmount.sql",
-    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql"};
+    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddExportBatches.sql",
+    "upgradeRenameColumn.sql"};
 
 // The columns of the entities, which the callers load from whole rows.
 const QStringList PersonColumns{"Person_ID", "FirstName", "LastName", "fkLanguageID", "EmailAddress",
@@ -55,9 +57,10 @@ const QStringList RepresentationTypeColumns{"RepresentationType_ID", "Representa
                                             "fkDeductionAccountNumber", "fkNonDeductionAccountNumber"};
 const QStringList InvoiceColumns{"Invoice_ID", "InvoiceNumber", "InvoiceDate", "DateOfPosting", "fkCardID",
                                  "Comment", "TotalAmount", "fkPersonID", "State", "fkCreatedBy",
-                                 "DateCreated", "fkAttestPerson", "fkImportedFileID", "fkCreditAccount"};
+                                 "DateCreated", "fkAttestPerson", "fkImportedFileID", "fkCreditAccount",
+                                 "fkExportBatchID"};
 const QStringList PurchaseColumns{"PurchaseRegistration_ID", "fkInvoiceID", "Amount", "DateCreated",
-                                  "fkPersonID", "ExchangeRate", "fkCreatedBy", "Comment", "Description",
+                                  "fkPersonID", "ExchangeRate", "fkCreatedBy", "Comment", "Specification",
                                   "Location", "PurchaseDate", "Currency", "ForeignAmount", "VATAmount",
                                   "PurchaseNumber", "fkRepresentationTypeID", "NumberOfPersons",
                                   "ExtraAmount", "fkImportedFileID", "IsPrivate"};
@@ -91,6 +94,7 @@ struct TCase {
     QStringList Setup{};                // statements run on the company first
     TSource Source = TSource::Demo;
     bool Raw = false;                   // placeholders written without quotes (key generation)
+    bool Script = false;                // statements ending in ";", run one by one as an upgrade runs them
 };
 
 const QString GrantSysAdmin = QStringLiteral("INSERT INTO expense_Access (PersonID, AccessName) VALUES (1, 'IS_SYSADMIN')");
@@ -196,8 +200,17 @@ const std::vector<TCase>& Cases()
          .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")}},
          .Columns = InvoiceColumns, .Rows = 1, .ValueColumn = "Invoice_ID", .Value = "3"},
         {.Row = "marks the selection of one day", .Template = "markSIESelectionExported.sql",
-         .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")}},
+         .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")},
+                          {"{ExportBatch}", 1}},
          .Rows = 0},
+        {.Row = "upgrade adds the export batches", .Template = "upgradeAddExportBatches.sql",
+         .Setup = {"DROP INDEX IX_Invoices_fkExportBatchID", "ALTER TABLE expense_Invoices DROP COLUMN fkExportBatchID",
+                   "DROP TABLE expense_ExportBatches"},
+         .Script = true},
+        {.Row = "upgrade renames a column", .Template = "upgradeRenameColumn.sql",
+         .Placeholders = {{"{TableName}", "expense_PurchaseRegistrations"}, {"{OldName}", "Specification"},
+                          {"{NewName}", "Description"}},
+         .Rows = 0, .Raw = true},
         {.Row = "selection leaves exported invoices out", .Template = "getInvoicesByDateOfPostingLessThanState.sql",
          .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-03-01")}, {"{ToDateOfPosting}", Date("2026-03-31")}},
          .Columns = InvoiceColumns, .Rows = 0},
@@ -303,7 +316,8 @@ const std::vector<TCase>& Cases()
         {.Row = "setting of the template", .Template = "getSetting.sql",
          .Placeholders = {{"{SettingName}", "LOCALCURRENCY"}}, .Rows = 1, .Value = "SEK", .Source = TSource::Template},
         {.Row = "structure version of the template", .Template = "getSetting.sql",
-         .Placeholders = {{"{SettingName}", "DB_VERSION"}}, .Rows = 1, .Value = "19", .Source = TSource::Template},
+         .Placeholders = {{"{SettingName}", "DB_VERSION"}}, .Rows = 1,
+         .Value = QString::number(ExpectedDatabaseVersion), .Source = TSource::Template},
 
         {.Row = "highest key", .Template = "getTablePK.sql", .Placeholders = {{"{TableName}", "ChartOfAccounts"}},
          .Rows = 1, .Value = "18", .Raw = true},
@@ -394,6 +408,13 @@ void TestTemplates::templates()
     query.LoadTemplate(c.Template);
     for (const auto& [name, value] : c.Placeholders)
         query.SetPlaceholder(name, value);
+    if (c.Script) {
+        for (const QString& statement : query.SQL().split(u';', Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                TValdrona_ADOQuery().ExecText(statement);
+        }
+        return;
+    }
     if (c.Raw) {
         query.ApplyPlaceholders(true);
         query.OpenSQL(query.SQL());

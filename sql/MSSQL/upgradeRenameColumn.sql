@@ -1,0 +1,1 @@
+EXEC sp_rename @objname = '{TableName}.{OldName}', @newname = '{NewName}', @objtype = 'COLUMN'

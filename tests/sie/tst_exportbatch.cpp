@@ -1,0 +1,261 @@
+// Every export is a recorded batch: what it records, writing its file again,
+// and an export stopped at any of its steps, by a fault or by the process
+// being killed, followed by the next export.
+#include "ClockUnit.h"
+#include "CompanyQueries.h"
+#include "ErrorUnit.h"
+#include "ExportBatchUnit.h"
+#include "Person_Class.h"
+#include "SIECheckUnit.h"
+#include "SIECompanyFixture.h"
+#include "SIEExportProcedureUnit.h"
+#include "ScriptedPrompt.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A company with two fully coded invoices, "1" and "2", in February 2024.
+struct TTwoInvoices {
+    TSIECompany Company;
+    int Travel = Company.AddAccount(5800, "Resekostnader");
+    int First = Company.AddCodedInvoice(Travel, "1", "2024-02-01", 100);
+    int Second = Company.AddCodedInvoice(Travel, "2", "2024-02-02", 100);
+};
+
+const QByteArray EarlierExport("#FLAGGA\t0\r\nearlier export\r\n");
+
+TSIEExportRequest Request(const QString& fileName)
+{
+    TSIEExportRequest request;
+    request.FromDate = EncodeDate(2024, 1, 1);
+    request.ToDate = EncodeDate(2024, 12, 31);
+    request.FileName = fileName;
+    return request;
+}
+
+int VoucherCount(const QByteArray& file)
+{
+    return static_cast<int>(file.count("\r\n#VER"));
+}
+
+// Each invoice's state and batch, "state/batch", in key order.
+QStringList Marks()
+{
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("select State, fkExportBatchID from expense_Invoices order by Invoice_ID"));
+    QStringList marks;
+    for (; !query.Eof(); query.Next())
+        marks << query.Field(0).toString() + u'/' + query.Field(1).toString();
+    return marks;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSIEExportStep)
+
+class TestExportBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_output = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_output.reset(); }
+    void theBatchIsRecordedWithItsMarking();
+    void aBatchIsWrittenAgainAsItWasWritten();
+    void writingAnUnknownOrDamagedBatchIsRefused();
+    void aFailureAfterTheCommitIsFinishedByTheNextExport_data();
+    void aFailureAfterTheCommitIsFinishedByTheNextExport();
+    void aKilledExportLeavesEachInvoiceInOneFileOnce_data();
+    void aKilledExportLeavesEachInvoiceInOneFileOnce();
+
+private:
+    QString OutputFile() const { return m_output->filePath(QStringLiteral("export.si")); }
+    QStringList OutputFolder() const { return QDir(m_output->path()).entryList(QDir::Files); }
+
+    std::unique_ptr<QTemporaryDir> m_output;
+};
+
+void TestExportBatch::theBatchIsRecordedWithItsMarking()
+{
+    const TFixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
+    TTwoInvoices fixture;
+    TScriptedPrompt prompt;
+    Exec(QStringLiteral("update expense_Persons set FirstName = 'Eva', LastName = 'Ek'"));
+    QVERIFY(Login(QStringLiteral("admin"), QStringLiteral("admin")) > 0);
+    const auto logout = qScopeGuard(Logout);
+    QCOMPARE(RunSIEExport(Request(OutputFile())), TSIEExportResult::Exported);
+    fixture.Company.AddCodedInvoice(fixture.Travel, "3", "2024-03-01", 49.93);
+    QCOMPARE(RunSIEExport(Request(OutputFile())), TSIEExportResult::Exported);
+
+    const std::vector<TExportBatch> batches = ReadExportBatches();
+    QCOMPARE(batches.size(), size_t(2));
+    const TExportBatch& second = batches[1];
+    QCOMPARE(second.Number, 2);
+    QCOMPARE(second.FromDate, EncodeDate(2024, 1, 1));
+    QCOMPARE(second.ToDate, EncodeDate(2024, 12, 31));
+    QCOMPARE(second.PersonName, QStringLiteral("Eva Ek"));
+    QCOMPARE(second.Time, QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
+    QCOMPARE(second.FileName, OutputFile());
+    QCOMPARE(second.VoucherCount, 1);
+    QCOMPARE(second.DebitSum, 49.93);
+    QCOMPARE(second.FileSHA256, SHA256Hex(ReadFile(OutputFile())));
+    QCOMPARE(Marks(), (QStringList{"50/1", "50/1", "50/2"}));
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
+    QCOMPARE(OutputFolder(), QStringList{"export.si"});
+}
+
+void TestExportBatch::aBatchIsWrittenAgainAsItWasWritten()
+{
+    TTwoInvoices fixture;
+    TScriptedPrompt prompt;
+    {
+        const TFixedClock clock(QDate(2024, 3, 5));
+        QCOMPARE(RunSIEExport(Request(OutputFile())), TSIEExportResult::Exported);
+    }
+    const QByteArray first = ReadFile(OutputFile());
+    QVERIFY(QFile::remove(OutputFile()));
+    // The settings and accounts may change after the export; the file may not.
+    Exec(QStringLiteral("update expense_Settings set SettingValue = 'Nytt namn AB' where SettingName = 'COMPANYNAME'"));
+    Exec(QStringLiteral("update expense_ChartOfAccounts set AccountName = 'Resor' where AccountNumber = 5800"));
+    const QString again = m_output->filePath(QStringLiteral("igen.si"));
+
+    const TFixedClock clock(QDate(2025, 1, 7));
+    QVERIFY(RewriteSIEExport(1, again, prompt));
+    QByteArray expected = first;
+    expected.replace("#GEN\t20240305", "#GEN\t20250107");
+    QVERIFY(expected != first);
+    QCOMPARE(ReadFile(again), expected);
+    QCOMPARE(prompt.Texts().last(), "Export 1 skriven igen till:\r\n" + again);
+    QCOMPARE(Marks(), (QStringList{"50/1", "50/1"}));
+}
+
+void TestExportBatch::writingAnUnknownOrDamagedBatchIsRefused()
+{
+    TTwoInvoices fixture;
+    TScriptedPrompt prompt;
+    QCOMPARE(RunSIEExport(Request(OutputFile())), TSIEExportResult::Exported);
+    const QString again = m_output->filePath(QStringLiteral("igen.si"));
+
+    QVERIFY_THROWS_EXCEPTION(EError, RewriteSIEExport(2, again, prompt));
+    Exec(QStringLiteral("update expense_ExportBatches set FileText = replace(FileText, '100.00', '900.00')"));
+    try {
+        RewriteSIEExport(1, again, prompt);
+        QFAIL("a damaged batch was written");
+    } catch (const EError& error) {
+        QVERIFY2(error.Message().startsWith("Den sparade filen för export 1 stämmer inte med sin kontrollsumma"),
+                 qPrintable(error.Message()));
+    }
+    QVERIFY(!QFile::exists(again));
+}
+
+void TestExportBatch::aFailureAfterTheCommitIsFinishedByTheNextExport_data()
+{
+    QTest::addColumn<TSIEExportStep>("step");
+    QTest::addColumn<bool>("earlierFile");
+    for (const auto& [name, step] : {std::pair{"rename", TSIEExportStep::Rename}, {"finish", TSIEExportStep::Finish}}) {
+        QTest::addRow("%s, new file", name) << step << false;
+        QTest::addRow("%s, earlier file", name) << step << true;
+    }
+}
+
+// The batch is committed: its invoices stay marked, and the next export (even
+// with nothing of its own to export) puts the batch's file in place.
+void TestExportBatch::aFailureAfterTheCommitIsFinishedByTheNextExport()
+{
+    QFETCH(TSIEExportStep, step);
+    QFETCH(bool, earlierFile);
+    TTwoInvoices fixture;
+    TScriptedPrompt prompt;
+    if (earlierFile)
+        WriteFile(OutputFile(), EarlierExport);
+    TSIEExportRequest request = Request(OutputFile());
+    request.BeforeStep = [step](TSIEExportStep current) {
+        if (current == step)
+            throw EError(QStringLiteral("fault injected"));
+    };
+
+    QVERIFY_THROWS_EXCEPTION(EError, RunSIEExport(request, prompt));
+    QCOMPARE(Marks(), (QStringList{"50/1", "50/1"}));
+    if (step == TSIEExportStep::Rename)
+        QCOMPARE(ReadFile(OutputFile()), earlierFile ? EarlierExport : QByteArray());
+
+    QCOMPARE(RunSIEExport(Request(OutputFile()), prompt), TSIEExportResult::Refused);
+    QCOMPARE(prompt.Texts(), (QStringList{"Export 1 avbröts innan filen var på plats; nu är " + OutputFile() + " skriven.",
+                                          "Finns inget att exportera på vald period!"}));
+    QCOMPARE(VoucherCount(ReadFile(OutputFile())), 2);
+    QCOMPARE(SHA256Hex(ReadFile(OutputFile())), ReadExportBatches().front().FileSHA256);
+    QCOMPARE(OutputFolder(), QStringList{"export.si"});
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
+}
+
+void TestExportBatch::aKilledExportLeavesEachInvoiceInOneFileOnce_data()
+{
+    QTest::addColumn<TSIEExportStep>("step");
+    QTest::addColumn<bool>("earlierFile");
+    const std::pair<const char*, TSIEExportStep> steps[] = {
+        {"write", TSIEExportStep::Write},   {"flush", TSIEExportStep::Flush},     {"read back", TSIEExportStep::ReadBack},
+        {"mark", TSIEExportStep::Mark},     {"commit", TSIEExportStep::Commit},   {"rename", TSIEExportStep::Rename},
+        {"finish", TSIEExportStep::Finish}};
+    for (const auto& [name, step] : steps) {
+        QTest::addRow("before %s, new file", name) << step << false;
+        QTest::addRow("before %s, earlier file", name) << step << true;
+    }
+}
+
+// The export runs in a child process that dies at the step, as a program
+// killed there would: no destructor, no rollback but the database's own.
+// Whatever the step, the next export leaves both invoices in one complete
+// file and marked once.
+void TestExportBatch::aKilledExportLeavesEachInvoiceInOneFileOnce()
+{
+    QFETCH(TSIEExportStep, step);
+    QFETCH(bool, earlierFile);
+    TTwoInvoices fixture;
+    TScriptedPrompt prompt;
+    if (earlierFile)
+        WriteFile(OutputFile(), EarlierExport);
+    TTestCompany& company = fixture.Company.Company();
+    company.Disconnect();
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        company.Connect();
+        TSIEExportRequest request = Request(OutputFile());
+        request.BeforeStep = [step](TSIEExportStep current) {
+            if (current == step)
+                _exit(0);
+        };
+        try {
+            RunSIEExport(request, prompt);
+        } catch (...) {
+        }
+        _exit(1);   // the step was never reached
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    company.Connect();
+    if (step <= TSIEExportStep::Commit) {
+        QCOMPARE(Marks(), (QStringList{"10/", "10/"}));
+        QCOMPARE(ReadFile(OutputFile()), earlierFile ? EarlierExport : QByteArray());
+    }
+
+    RunSIEExport(Request(OutputFile()), prompt);
+    const QByteArray written = ReadFile(OutputFile());
+    QVERIFY(!HasErrors(CheckSIE(written)));
+    QCOMPARE(VoucherCount(written), 2);
+    QCOMPARE(Marks(), (QStringList{"50/1", "50/1"}));
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches")), 1);
+    QCOMPARE(OutputFolder(), QStringList{"export.si"});
+}
+
+QTEST_GUILESS_MAIN(TestExportBatch)
+#include "tst_exportbatch.moc"
