@@ -9,6 +9,7 @@
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
+#include "SIEExportProcedureUnit.h"
 #include "SQLCacheUnit.h"
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
@@ -93,7 +94,10 @@ bool OpenDatabase(QWidget* parent)
     while (SelectDatabase(parent)) {
         try {
             RefuseReadOnlyDatabase();
-            return CheckDatabaseVersion() && LoginPerson(parent);
+            if (!CheckDatabaseVersion() || !LoginPerson(parent))
+                return false;
+            FinishEarlierExports();
+            return true;
         } catch (const std::exception& error) {
             CloseDatabase();
             ShowError(OpenFailureText(error));

@@ -379,14 +379,6 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
     return {{}, written.WithoutVoucher, {}, batch.Number, written.TextChanges};
 }
 
-// Exports the program stopped in the middle of are finished first, so that
-// their files are in place before another is written.
-void FinishEarlierExports(IPrompt& prompt)
-{
-    if (const QStringList notes = FinishPendingExports(); !notes.isEmpty())
-        prompt.Message(TMessageKind::Information, notes.join(CRLF), TButtons::OK);
-}
-
 } // namespace
 
 TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
@@ -436,6 +428,12 @@ bool RewriteSIEExport(int batchNumber, const QString& fileName, IPrompt& prompt)
     prompt.Message(TMessageKind::Information,
                    QStringLiteral("Export %1 skriven igen till:").arg(batchNumber) + CRLF + fileName, TButtons::OK);
     return true;
+}
+
+void FinishEarlierExports(IPrompt& prompt)
+{
+    if (const QStringList notes = FinishPendingExports(); !notes.isEmpty())
+        prompt.Message(TMessageKind::Information, notes.join(CRLF), TButtons::OK);
 }
 
 QString ProposedSIEFileName()

@@ -68,5 +68,10 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt 
 // target will not do.
 bool RewriteSIEExport(int batchNumber, const QString& fileName, IPrompt& prompt = Prompt());
 
+// Puts in place the files of exports that were committed but stopped before
+// their file was renamed over its target, and tells the user. Every export
+// runs it first, and the program once a company is opened.
+void FinishEarlierExports(IPrompt& prompt = Prompt());
+
 // "export" + yymmdd + ".si" for today.
 QString ProposedSIEFileName();
