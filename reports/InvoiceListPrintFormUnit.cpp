@@ -18,6 +18,7 @@ TSIEInvoiceRecord InvoiceRow(const TValdrona_ADOQuery& query)
     row.InvoiceDate = query.FieldAsDate(QStringLiteral("InvoiceDate"));
     row.DateOfPosting = query.FieldAsDate(QStringLiteral("DateOfPosting"));
     row.TotalAmount = query.FieldAsAmount(QStringLiteral("TotalAmount"));
+    row.ExportBatch = query.FieldAsInteger(QStringLiteral("fkExportBatchID"));
     return row;
 }
 
@@ -30,8 +31,8 @@ void OpenExportedInvoices(TValdrona_ADOQuery& query)
     query.OpenTemplate();
 }
 
-TInvoiceListPrintForm::TInvoiceListPrintForm(QString jobTitle, QString title)
-    : TValdronaReport(std::move(jobTitle)), m_title(std::move(title))
+TInvoiceListPrintForm::TInvoiceListPrintForm(QString jobTitle, QString title, bool showsBatch)
+    : TValdronaReport(std::move(jobTitle)), m_title(std::move(title)), m_showsBatch(showsBatch)
 {
 }
 
@@ -48,12 +49,14 @@ TReportDefinition TInvoiceListPrintForm::Define()
     TDetailSection rows;
     rows.RecordCount = [this] { return static_cast<int>(m_rows.size()); };
     rows.SelectRecord = [this](int record) { m_row = record; };
-    rows.GroupHeader = {6.3, [](TBandCanvas& canvas) {
+    rows.GroupHeader = {6.3, [this](TBandCanvas& canvas) {
                             const TReportFont& font = ReportFonts::Bold;
                             canvas.TextAt(1.9, 1.0, QStringLiteral("Ver.nr."), font);
                             canvas.TextAt(55.6, 1.0, QStringLiteral("Fakt.datum"), font);
                             canvas.TextAt(92.9, 1.0, QStringLiteral("Bokf.datum"), font);
                             canvas.TextEndingAt(167.0, 1.0, QStringLiteral("Totalbelopp"), font);
+                            if (m_showsBatch)
+                                canvas.TextEndingAt(canvas.Width() - 1.0, 1.0, QStringLiteral("Export"), font);
                             canvas.HorizontalRule(0, canvas.Width(), canvas.Height(), ThinPen);
                         }};
     rows.Detail = {5.6,
@@ -67,6 +70,9 @@ TReportDefinition TInvoiceListPrintForm::Define()
                                    Qt::AlignRight, TTextFit::Shrink);
                        if (row.HasDifferences)
                            canvas.TextAt(168.0, 0.7, QStringLiteral("Diff"), font);
+                       // Invoices exported before exports were numbered have none.
+                       if (m_showsBatch && row.ExportBatch > 0)
+                           canvas.TextEndingAt(canvas.Width() - 1.0, 0.7, QString::number(row.ExportBatch), font);
                    },
                    true};
     definition.Sections.push_back(std::move(rows));
@@ -111,7 +117,7 @@ bool WriteExportSelectionPdf(const QString& fileName, TDateTime fromDateOfPostin
 }
 
 TExportedVerPrintForm::TExportedVerPrintForm()
-    : TInvoiceListPrintForm(QStringLiteral("EXPVER"), QStringLiteral("Exporterade verifikationer"))
+    : TInvoiceListPrintForm(QStringLiteral("EXPVER"), QStringLiteral("Exporterade verifikationer"), true)
 {
 }
 

@@ -14,6 +14,7 @@ struct TInvoiceRecord {
     TDateTime InvoiceDate = 0;
     TDateTime DateOfPosting = 0;
     double TotalAmount = 0;    // rounded to 2 decimals
+    int ExportBatch = 0;       // the export that took it; 0 while it is not exported
 };
 // An invoice of the export selection, with the mark of differences that would block the export.
 struct TSIEInvoiceRecord : TInvoiceRecord {
@@ -31,7 +32,8 @@ public:
     bool HasRows() const { return !m_rows.empty(); }
 
 protected:
-    TInvoiceListPrintForm(QString jobTitle, QString title);
+    // With `showsBatch` each row names the export that took its invoice.
+    TInvoiceListPrintForm(QString jobTitle, QString title, bool showsBatch = false);
 
     TReportDefinition Define() override;
     // The rows, in the template's order.
@@ -39,6 +41,7 @@ protected:
 
 private:
     QString m_title;
+    bool m_showsBatch;
     int m_row = 0;
 };
 
@@ -63,7 +66,7 @@ QString ExportSelectionPdfTitle(TDateTime fromDateOfPosting, TDateTime toDateOfP
 // invoice to export.
 bool WriteExportSelectionPdf(const QString& fileName, TDateTime fromDateOfPosting, TDateTime toDateOfPosting);
 
-// "Exporterade verifikationer": every invoice already exported.
+// "Exporterade verifikationer": every invoice already exported, with its export's number.
 class TExportedVerPrintForm : public TInvoiceListPrintForm {
 public:
     TExportedVerPrintForm();

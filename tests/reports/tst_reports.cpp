@@ -4,6 +4,7 @@
 #include "ReportFixture.h"
 
 #include "AvsVerPrintFormUnit.h"
+#include "CompanyQueries.h"
 #include "ConfigFileUnit.h"
 #include "DetVerFormUnit.h"
 #include "ErrorUnit.h"
@@ -209,15 +210,18 @@ void TestReports::exportSelectionList()
 void TestReports::exportedList()
 {
     TReportCompany company;
-    company.AddInvoice(QStringLiteral("5001"), QStringLiteral("2026-04-01"), QStringLiteral("2026-04-05"), 10,
-                       company.Credit, 0, 50);
+    const int exported = company.AddInvoice(QStringLiteral("5001"), QStringLiteral("2026-04-01"),
+                                            QStringLiteral("2026-04-05"), 10, company.Credit, 0, 50);
     company.AddInvoice(QStringLiteral("5002"), QStringLiteral("2026-04-02"), QStringLiteral("2026-04-06"), 20,
                        company.Credit);
+    Exec(QStringLiteral("update expense_Invoices set fkExportBatchID = 37 where Invoice_ID = %1").arg(exported));
     TExportedVerPrintForm report;
     QCOMPARE(report.JobTitle(), QStringLiteral("EXPVER"));
     const QStringList texts = AllTexts(report.Run());
     QVERIFY(texts.contains(QStringLiteral("Exporterade verifikationer")));
     QVERIFY(texts.contains(QStringLiteral("5001")));
+    QVERIFY(texts.contains(QStringLiteral("Export")));
+    QVERIFY(texts.contains(QStringLiteral("37")));
     QVERIFY(!texts.contains(QStringLiteral("5002")));
     QVERIFY(!texts.contains(QStringLiteral("Diff")));
 }
