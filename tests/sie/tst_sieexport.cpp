@@ -112,6 +112,9 @@ private slots:
     void refusesAMissingAccount();
     void invoiceWithNothingToBookIsMarkedWithoutVoucher();
     void refusesToLeaveOutADimensionValue();
+    void refusesWhatTheFileCannotHold_data();
+    void refusesWhatTheFileCannotHold();
+    void tellsTheTextsWrittenOtherwise();
     void readBackCatchesAFaultyWriter_data();
     void readBackCatchesAFaultyWriter();
     void progressCountsTheInvoices();
@@ -686,6 +689,65 @@ void TestSIEExport::refusesToLeaveOutADimensionValue()
                                          "Inställningar, och gör om exporten."});
     QVERIFY(!QFile::exists(OutputFile()));
     QCOMPARE(fixture.Company.InvoiceStates(), (QList<int>{10, 10}));
+}
+
+void TestSIEExport::refusesWhatTheFileCannotHold_data()
+{
+    QTest::addColumn<QString>("invoiceNumber");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("invoiceDate");   // stored as the database holds it
+    QTest::addColumn<QString>("said");          // the start of the message
+    QTest::newRow("project the code page lacks") << "1" << "€1" << "2024-02-01" << "Faktura 1 har projektet \"€1\"";
+    QTest::newRow("project with a quote") << "1" << "1\"00" << "2024-02-01" << "Faktura 1 har projektet \"1\"00\"";
+    QTest::newRow("project with a tab") << "1" << "P\t1" << "2024-02-01" << "Faktura 1 har projektet \"P\\x091\"";
+    QTest::newRow("voucher number the code page lacks") << "1😀" << "P1" << "2024-02-01" << "Faktura \"1😀\" har ett fakturanummer";
+    QTest::newRow("impossible invoice date") << "1" << "P1" << "2024-02-30"
+                                             << "Faktura 1: '2024-02-30' är inget giltigt datum.";
+}
+
+// Each ends in a Swedish message naming the invoice, before anything is written or marked.
+void TestSIEExport::refusesWhatTheFileCannotHold()
+{
+    QFETCH(QString, invoiceNumber);
+    QFETCH(QString, project);
+    QFETCH(QString, invoiceDate);
+    QFETCH(QString, said);
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    const int projects = company.AddInternalAccount("Projekt");
+    const int invoice = company.AddInvoice(invoiceNumber, "2024-02-01", "2024-02-01", 100, company.Credit);
+    company.AddCode(company.AddPurchase(invoice, 100), company.AddAccount(5800, "Resekostnader"), 100, 20, {},
+                    {{projects, project}});
+    Run(QStringLiteral("update expense_Invoices set InvoiceDate = '%1'").arg(invoiceDate));
+
+    QString message;
+    try {
+        QCOMPARE(Export(OutputFile()), TSIEExportResult::Refused);
+        message = prompt.Texts().value(0);
+    } catch (const EError& error) {
+        message = error.Message();
+    }
+    QVERIFY2(message.startsWith(said), qPrintable(message));
+    QVERIFY(!QFile::exists(OutputFile()));
+    QCOMPARE(QDir(m_output->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(company.InvoiceStates(), QList<int>{10});
+}
+
+// A text the code page lacks is written as near as it can be, and the closing
+// message says where.
+void TestSIEExport::tellsTheTextsWrittenOtherwise()
+{
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    Run(QStringLiteral("update expense_Persons set FirstName = 'Łukasz', LastName = 'Nowak'"));
+    company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
+
+    QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
+    QVERIFY(ReadFile(OutputFile()).contains("\"Valdrona faktura 1 Lukasz Nowak\""));
+    const QStringList lines = prompt.Texts().value(0).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(3), (QStringList{"Tecken som SIE-filen (PC8) inte kan hålla skrevs om:",
+                                        "Verifikation 1: \"Valdrona faktura 1 Łukasz Nowak\" skrivs som "
+                                        "\"Valdrona faktura 1 Lukasz Nowak\""}));
 }
 
 void TestSIEExport::invoiceWithNothingToBookIsMarkedWithoutVoucher()
