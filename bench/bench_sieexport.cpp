@@ -2,8 +2,11 @@
 // (5 purchases of 3 codes each, both dimensions on every code, fully coded),
 // against the lower bound of one SQLite query that joins and sums the same rows.
 // The raw query and the exports are each the fastest of five rounds.
-// Usage: bench_sieexport <installation folder> [invoices]
+// Last, the export of one month on a company that holds only that month and on
+// one that also holds ten years of exported invoices (the medians of a few rounds).
+// Usage: bench_sieexport <installation folder> [invoices [large invoices, 0 = none]]
 #include "BenchSupport.h"
+#include "CompanyQueries.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "Invoice_Class.h"
@@ -11,6 +14,7 @@
 #include "SIEExportProcedureUnit.h"
 #include "VoucherLinesUnit.h"
 #include "SettingsUnit.h"
+#include "ValueConversionUnit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,11 +46,13 @@ public:
 
 struct TGenerated {
     std::vector<int> Invoices;
+    std::vector<int> Accounts;
     int CostCentre = 0;
     int Project = 0;
 };
 
-TGenerated Generate(TSIECompany& company, int invoiceCount)
+// The accounts, both dimensions and the settings every generated company shares.
+TGenerated Prepare(TSIECompany& company)
 {
     TGenerated generated;
     generated.CostCentre = company.AddInternalAccount(QStringLiteral("Kostnadsställe"));
@@ -59,9 +65,15 @@ TGenerated Generate(TSIECompany& company, int invoiceCount)
     SetSetting(QStringLiteral("YEARRARBEGIN"), QStringLiteral("2024-01-01"));
     SetSetting(QStringLiteral("YEARRAREND"), QStringLiteral("2024-12-31"));
 
-    std::vector<int> accounts;
     for (const int number : {5410, 5460, 5611, 5800, 5831, 6071, 6110, 6212, 6540, 6570})
-        accounts.push_back(company.AddAccount(number, QStringLiteral("Konto %1").arg(number)));
+        generated.Accounts.push_back(company.AddAccount(number, QStringLiteral("Konto %1").arg(number)));
+    return generated;
+}
+
+TGenerated Generate(TSIECompany& company, int invoiceCount)
+{
+    TGenerated generated = Prepare(company);
+    const std::vector<int>& accounts = generated.Accounts;
 
     TTransaction transaction;
     for (int i = 0; i < invoiceCount; ++i) {
@@ -185,11 +197,10 @@ private:
     std::clock_t m_cpu;
 };
 
-// The export of a whole period, as qvb-cli runs it.
-TTimes TimedExport(TSilentPrompt& prompt, qint64* bytes = nullptr)
+// The export of the request's period (all dates when it names none), as qvb-cli runs it.
+TTimes TimedExport(TSilentPrompt& prompt, TSIEExportRequest request = {}, qint64* bytes = nullptr)
 {
     const QTemporaryDir output;
-    TSIEExportRequest request;
     request.FileName = output.filePath(QStringLiteral("bench.si"));
     const TStopwatch stopwatch;
     const TSIEExportResult result = RunSIEExport(request, prompt);
@@ -229,7 +240,7 @@ TTimes FastestExport(TSilentPrompt& prompt, qint64* bytes = nullptr)
     TTimes fastest{0, std::numeric_limits<double>::max()};
     for (int round = 0; round < Rounds; ++round) {
         QSqlQuery(GetConnection()).exec(QStringLiteral("update expense_Invoices set State = 10"));
-        fastest = Faster(fastest, TimedExport(prompt, bytes));
+        fastest = Faster(fastest, TimedExport(prompt, {}, bytes));
     }
     return fastest;
 }
@@ -256,6 +267,182 @@ TTimes LargeExport(const char* program, const char* installation, int invoiceCou
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
     peakMB = figures.value(2).toDouble();
     return {figures.value(0).toDouble(), figures.value(1).toDouble()};
+}
+
+// Invoices of three purchases of two codes each, both dimensions on every code
+// and the totals agreeing, written by a few set-wise statements, so that a
+// company of 60,000 invoices is built in seconds.
+struct TInvoiceBlock {
+    int Count = 0;
+    int FirstNumber = 0;
+    QDate FirstDay;
+    int Days = 0;       // the invoices are spread evenly over these days from FirstDay
+    int Batches = 0;    // 0: registered; else exported in this many batches, in date order
+};
+
+void AddInvoiceBlock(const TGenerated& setup, int creditAccount, const TInvoiceBlock& block)
+{
+    const int before = Count(QStringLiteral("select coalesce(max(Invoice_ID), 0) from expense_Invoices"));
+    const QString stateAndBatch = block.Batches > 0 ? QStringLiteral("50, 1 + i * %1 / %2").arg(block.Batches).arg(block.Count)
+                                               : QStringLiteral("10, NULL");
+    Exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < %1), "
+                        "  d(i, day) as (select i, date('%2', '+' || (i * %3 / %1) || ' days') from n) "
+                        "insert into expense_Invoices (InvoiceNumber, InvoiceDate, DateOfPosting, Comment, TotalAmount, "
+                        "  fkPersonID, State, fkExportBatchID, fkCreatedBy, DateCreated, fkCreditAccount) "
+                        "select %4 + i, day, day, '', 0, 1, %5, 1, day, %6 from d order by i")
+             .arg(block.Count)
+             .arg(block.FirstDay.toString(Qt::ISODate))
+             .arg(block.Days)
+             .arg(block.FirstNumber)
+             .arg(stateAndBatch)
+             .arg(creditAccount));
+    Exec(QStringLiteral("with k(p) as (values (1), (2), (3)) "
+                        "insert into expense_PurchaseRegistrations (fkInvoiceID, Amount, fkPersonID, ExchangeRate, "
+                        "  fkCreatedBy, Comment, Currency, ForeignAmount, VATAmount, PurchaseNumber, IsPrivate) "
+                        "select Invoice_ID, 0, 1, 1, 1, '', 'SEK', 0, 0, p, 0 from expense_Invoices, k "
+                        "where Invoice_ID > %1 order by Invoice_ID, p")
+             .arg(before));
+    QStringList accounts;
+    for (size_t i = 0; i < setup.Accounts.size(); ++i)
+        accounts << QStringLiteral("(%1, %2)").arg(i).arg(setup.Accounts[i]);
+    Exec(QStringLiteral("with k(c) as (values (0), (1)), a(k, id) as (values %1), "
+                        "  s as (select p.PurchaseRegistration_ID as id, p.fkInvoiceID - %2 + p.PurchaseNumber + k.c as n, "
+                        "          100 + ((p.fkInvoiceID - %2) * 7 + p.PurchaseNumber * 3 + k.c) % 900 + 0.25 * k.c as amount, "
+                        "          k.c from expense_PurchaseRegistrations p, k where p.fkInvoiceID > %2) "
+                        "insert into expense_AccountCodes (Amount, ForeignAmount, fkAccountNumber, "
+                        "  fkPurchaseRegistrationID, Type, VatAmount, ExtraText) "
+                        "select s.amount, s.amount, a.id, s.id, 0, round(s.amount * 0.2, 2), "
+                        "  case s.c when 0 then 'Resa' else '' end "
+                        "from s join a on a.k = s.n % %3 order by s.id, s.c")
+             .arg(accounts.join(QStringLiteral(", ")))
+             .arg(before)
+             .arg(setup.Accounts.size()));
+    Exec(QStringLiteral("insert into expense_PREL (fkAccountCode_ID, fkInternalAccount_ID, Data) "
+                        "select c.AccountCode_ID, d.id, case d.id when %1 then 100 + c.AccountCode_ID % 5 "
+                        "                                    else 'P' || (c.AccountCode_ID % 3) end "
+                        "from expense_AccountCodes c "
+                        "join expense_PurchaseRegistrations p on p.PurchaseRegistration_ID = c.fkPurchaseRegistrationID "
+                        "join (select %1 as id union all select %2) d "
+                        "where p.fkInvoiceID > %3")
+             .arg(setup.CostCentre)
+             .arg(setup.Project)
+             .arg(before));
+    Exec(QStringLiteral("update expense_PurchaseRegistrations set Amount = (select sum(c.Amount) "
+                        "  from expense_AccountCodes c where c.fkPurchaseRegistrationID = PurchaseRegistration_ID) "
+                        "where fkInvoiceID > %1").arg(before));
+    Exec(QStringLiteral("update expense_PurchaseRegistrations set ForeignAmount = Amount where fkInvoiceID > %1")
+             .arg(before));
+    Exec(QStringLiteral("update expense_Invoices set TotalAmount = (select sum(p.Amount) "
+                        "  from expense_PurchaseRegistrations p where p.fkInvoiceID = Invoice_ID) "
+                        "where Invoice_ID > %1").arg(before));
+}
+
+// The batches that exported the history, one row each as an export leaves it
+// (without the file text, which no selection reads).
+void AddExportBatches()
+{
+    Exec(QStringLiteral("insert into expense_ExportBatches (ExportBatch_ID, FromDate, ToDate, fkPersonID, ExportTime, "
+                        "  FileName, VoucherCount, DebitSum, FileSHA256, FileText) "
+                        "select fkExportBatchID, min(DateOfPosting), max(DateOfPosting), 1, max(DateOfPosting), "
+                        "  'export' || fkExportBatchID || '.si', count(*), sum(TotalAmount), '', '' "
+                        "from expense_Invoices where fkExportBatchID is not null group by fkExportBatchID"));
+}
+
+// The month every history company exports, and the ten years before it.
+const QDate MonthStart(2024, 12, 1);
+constexpr int MonthInvoices = 500;
+constexpr int HistoryInvoices = 60000;
+constexpr int HistoryYears = 10;
+
+// A company holding the month's registered invoices, after the history's
+// exported ones when withHistory, written to target.
+void BuildHistoryCompany(const QString& target, bool withHistory)
+{
+    TSIECompany company;
+    const TGenerated setup = Prepare(company);
+    TTransaction transaction;
+    if (withHistory) {
+        const QDate historyStart = MonthStart.addYears(-HistoryYears);
+        AddInvoiceBlock(setup, company.Credit,
+                        {.Count = HistoryInvoices, .FirstNumber = 100000, .FirstDay = historyStart,
+                         .Days = static_cast<int>(historyStart.daysTo(MonthStart)), .Batches = 12 * HistoryYears});
+        AddExportBatches();
+    }
+    AddInvoiceBlock(setup, company.Credit,
+                    {.Count = MonthInvoices, .FirstNumber = 900000, .FirstDay = MonthStart,
+                     .Days = MonthStart.daysInMonth(), .Batches = 0});
+    transaction.Commit();
+    company.Company().Disconnect();
+    if (!QFile::copy(company.Company().DatabasePath(), target))
+        throw EError(QStringLiteral("cannot copy the company to ") + target);
+}
+
+// The month's export on a fresh copy of the company (an export marks its
+// invoices), checked to have exported exactly the month.
+TTimes TimedMonthExport(const TTestCompany& work, const QString& company, TSilentPrompt& prompt)
+{
+    work.Disconnect();
+    QFile::remove(work.DatabasePath());
+    if (!QFile::copy(company, work.DatabasePath()))
+        throw EError(QStringLiteral("cannot copy ") + company);
+    QFile::setPermissions(work.DatabasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    work.Connect();
+    TSIEExportRequest request;
+    request.FromDate = DateFromQDate(MonthStart);
+    request.ToDate = DateFromQDate(MonthStart.addMonths(1).addDays(-1));
+    const TTimes times = TimedExport(prompt, request);
+    const int marked = Count(QStringLiteral("select count(*) from expense_Invoices where fkExportBatchID = "
+                                            "(select max(ExportBatch_ID) from expense_ExportBatches)"));
+    if (marked != MonthInvoices)
+        throw EError(QStringLiteral("the month's export marked %1 invoices, not %2").arg(marked).arg(MonthInvoices));
+    return times;
+}
+
+struct TSampleTimes {
+    std::vector<double> Wall;
+    std::vector<double> Cpu;
+    void Add(const TTimes& times)
+    {
+        Wall.push_back(times.Wall);
+        Cpu.push_back(times.Cpu);
+    }
+    TTimes Median() const { return {::Median(Wall), ::Median(Cpu)}; }
+};
+
+// The month's export on a company holding that month alone and on one that
+// also holds ten years of exported history; the runs alternate, so that a
+// change of load on the machine falls on both.
+void HistoryFigure(TSilentPrompt& prompt)
+{
+    const QTemporaryDir companies;
+    const QString monthOnly = companies.filePath(QStringLiteral("month.db"));
+    const QString withHistory = companies.filePath(QStringLiteral("history.db"));
+    QElapsedTimer timer;
+    timer.start();
+    BuildHistoryCompany(monthOnly, false);
+    BuildHistoryCompany(withHistory, true);
+    std::printf("history companies: %d invoices of the month alone, and after %d exported over %d years; "
+                "built in %.0f ms (%.0f MB with history)\n",
+                MonthInvoices, HistoryInvoices, HistoryYears, Milliseconds(timer),
+                static_cast<double>(QFileInfo(withHistory).size()) / 1e6);
+
+    const TTestCompany work(TTestCompany::TSource::Template, false);
+    TSampleTimes alone;
+    TSampleTimes history;
+    constexpr int HistoryRounds = 7;
+    for (int round = 0; round < HistoryRounds; ++round) {
+        alone.Add(TimedMonthExport(work, monthOnly, prompt));
+        history.Add(TimedMonthExport(work, withHistory, prompt));
+    }
+    const TTimes a = alone.Median();
+    const TTimes b = history.Median();
+    const QString withHistoryLabel = QStringLiteral("export of the month, after %1 exported invoices:").arg(HistoryInvoices);
+    std::printf("%-52s %9.1f ms  (CPU %.1f ms, median of %d)\n", "export of the month, on the month alone:", a.Wall,
+                a.Cpu, HistoryRounds);
+    std::printf("%-52s %9.1f ms  (CPU %.1f ms, median of %d)\n", qPrintable(withHistoryLabel), b.Wall, b.Cpu,
+                HistoryRounds);
+    std::printf("with history / alone: wall x%.3f, CPU x%.3f\n", b.Wall / a.Wall, b.Cpu / a.Cpu);
+    Verdict(QStringLiteral("month's export with history / month alone, CPU"), b.Cpu / a.Cpu, 1.2, "x");
 }
 
 } // namespace
@@ -338,6 +525,7 @@ int main(int argc, char* argv[])
                     large.Cpu / small.Cpu, 5.5 * largeCount / (5.0 * invoiceCount), "x");
             Verdict(QStringLiteral("peak resident memory, export of %1").arg(largeCount), peak, 300, " MB");
         }
+        HistoryFigure(prompt);
     } catch (const EError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.Message()));
         return 1;
