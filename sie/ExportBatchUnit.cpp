@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,8 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString Batches = QStringLiteral("expense_ExportBatches");
 
 QString Native(const QString& fileName)
 {
@@ -93,21 +92,27 @@ int NextExportBatchNumber()
     return (highest ? TValdrona_ADOQuery::VariantAsInteger(*highest) : 0) + 1;
 }
 
+QVariant BoundDate(TDateTime date)
+{
+    return IsNoDate(date) ? QVariant() : QVariant(DateToText(date));
+}
+
 void StoreExportBatch(const TExportBatch& batch, const QByteArray& file, const QString& pendingFileName)
 {
-    TValdrona_ADOQuery insert;
-    insert.AddValue(Batches, QStringLiteral("ExportBatch_ID"), batch.Number);
-    insert.AddValue(Batches, QStringLiteral("FromDate"), DateParam(batch.FromDate));
-    insert.AddValue(Batches, QStringLiteral("ToDate"), DateParam(batch.ToDate));
-    insert.AddValue(Batches, QStringLiteral("fkPersonID"), IsLoggedIn() ? GetLoginPerson().GetId() : 0);
-    insert.AddValue(Batches, QStringLiteral("ExportTime"), batch.Time.toString(Qt::ISODate));
-    insert.AddValue(Batches, QStringLiteral("FileName"), batch.FileName);
-    insert.AddValue(Batches, QStringLiteral("VoucherCount"), batch.VoucherCount);
-    insert.AddValue(Batches, QStringLiteral("DebitSum"), batch.DebitSum);
-    insert.AddValue(Batches, QStringLiteral("FileSHA256"), SHA256Hex(file));
-    insert.AddValue(Batches, QStringLiteral("FileText"), FromPC8(file));
-    insert.AddValue(Batches, QStringLiteral("PendingFileName"), pendingFileName);
-    insert.Execute(Batches, skInsert);
+    // The file is bound rather than written into the statement: as a literal
+    // it would be quoted, copied and parsed again, a tenth of the export's time.
+    QSqlQuery insert(GetConnection());
+    insert.prepare(QStringLiteral("insert into expense_ExportBatches (ExportBatch_ID, FromDate, ToDate, fkPersonID, "
+                                  "ExportTime, FileName, VoucherCount, DebitSum, FileSHA256, FileText, "
+                                  "PendingFileName) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariantList values = {batch.Number, BoundDate(batch.FromDate), BoundDate(batch.ToDate),
+                                 IsLoggedIn() ? GetLoginPerson().GetId() : 0, batch.Time.toString(Qt::ISODate),
+                                 batch.FileName, batch.VoucherCount, batch.DebitSum, SHA256Hex(file),
+                                 FromPC8(file), pendingFileName};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        insert.bindValue(static_cast<int>(i), values.at(i));
+    if (!GetDatabaseEngine().ExecPrepared(insert))
+        RaiseDatabaseError(insert.lastError());
 }
 
 void ClearPendingExport(int batchNumber)

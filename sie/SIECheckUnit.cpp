@@ -59,8 +59,11 @@ public:
             // The reader stops at the fault; the bytes of the rest are checked all the same.
             m_readError = Problem(TSIEProblem::TKind::Error, error.Line(), error.Line() > 0 ? LabelOf(m_line) : QString(),
                                   error.Reason());
-            while (!device.atEnd())
-                VisitLine(m_lineCount + 1, device.readLine());
+            QByteArray bytes;
+            while (!device.atEnd()) {
+                ReadSIELine(device, bytes);
+                VisitLine(m_lineCount + 1, bytes);
+            }
         }
         AddCodePageError();
         TSIEProblems problems = std::move(m_byteProblems);

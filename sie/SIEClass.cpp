@@ -427,9 +427,9 @@ QStringList TSIE::TextChanges() const
     return changes;
 }
 
-void TSIE::WriteDocument(QIODevice& stream) const
+void TSIE::WriteDocument(QIODevice& stream, QStringList* textChanges) const
 {
-    const QByteArray bytes = DocumentBytes();
+    const QByteArray bytes = Write(*this, TTextWriter(textChanges));
     if (stream.write(bytes) != bytes.size())
         throw EError(QStringLiteral("SIE-filen kunde inte skrivas: ") + stream.errorString());
 }

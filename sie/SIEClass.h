@@ -125,7 +125,8 @@ public:
     // characters show as \xNN. Empty when every text goes in as it is.
     QStringList TextChanges() const;
     // Writes DocumentBytes(); raises EError when the device takes fewer bytes.
-    void WriteDocument(QIODevice& stream) const;
+    // With `textChanges` also gives TextChanges() of the same pass.
+    void WriteDocument(QIODevice& stream, QStringList* textChanges = nullptr) const;
 
 private:
     TDimensionList m_dimensions;

@@ -286,12 +286,17 @@ struct TWrittenExport {
     QStringList TextChanges = {};    // texts the file holds transliterated
 };
 
-void WriteDocument(QIODevice& file, const TSIE& document, const TSIEExportRequest& request)
+// Writes the document; the texts it holds otherwise than typed.
+QStringList WriteDocument(QIODevice& file, const TSIE& document, const TSIEExportRequest& request)
 {
-    if (request.WriteDocument)
+    QStringList textChanges;
+    if (request.WriteDocument) {
         request.WriteDocument(file, document);
-    else
-        document.WriteDocument(file);
+        textChanges = document.TextChanges();
+    } else {
+        document.WriteDocument(file, &textChanges);
+    }
+    return textChanges;
 }
 
 // Reads the selection again (settings, accounts and invoices may have changed
@@ -320,15 +325,16 @@ TWrittenExport WriteExport(const TSIEExportRequest& request, std::optional<TFile
     Reach(request, TSIEExportStep::Write);
     RemoveAbandonedFiles(fileName);
     file.emplace(fileName);
+    QStringList textChanges;
     try {
-        WriteDocument(file->Device(), document, request);
+        textChanges = WriteDocument(file->Device(), document, request);
     } catch (const EError&) {
         // A full disk: the user learns which file, and what to do.
         throw file->Failure();
     }
     Reach(request, TSIEExportStep::Flush);
     file->Flush();
-    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document), document.TextChanges()};
+    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document), textChanges};
 }
 
 TExportBatch BatchOf(const TSIEExportRequest& request, const QString& fileName, const TSIEExpectation& written)

@@ -459,8 +459,11 @@ TSIECodePageFinding DetectSIECodePage(QIODevice& device)
 {
     const qint64 start = device.pos();
     TSIECodePageDetector detector;
-    for (int line = 1; !device.atEnd(); ++line)
-        detector.Add(device.readLine(), line);
+    QByteArray bytes;
+    for (int line = 1; !device.atEnd(); ++line) {
+        ReadSIELine(device, bytes);
+        detector.Add(bytes, line);
+    }
     device.seek(start);
     return detector.Finding();
 }
@@ -498,6 +501,23 @@ const TSIEFiscalYear* TSIEFileContent::FiscalYear(int index) const
     return nullptr;
 }
 
+void ReadSIELine(QIODevice& device, QByteArray& line)
+{
+    // A buffer's lines are cut out of its bytes: QBuffer reads a line one byte
+    // at a time, which made the check of an export's file cost more than all
+    // the rest of its reading.
+    if (auto* buffer = qobject_cast<QBuffer*>(&device)) {
+        const QByteArray& bytes = buffer->data();
+        const qsizetype start = buffer->pos();
+        const qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        line = bytes.sliced(start, next - start);
+        buffer->seek(next);
+        return;
+    }
+    line = device.readLine();
+}
+
 TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIEReadVisitors& visitors)
 {
     const QString notSIE = QStringLiteral("Filen är ingen SIE-fil: den ska börja med posten #FLAGGA.");
@@ -505,8 +525,9 @@ TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIERead
     content.CodePage = codePage;
     TContentReader reader(content, visitors.Voucher);
     bool anyRecord = false;
+    QByteArray bytes;
     for (int number = 1; !device.atEnd(); ++number) {
-        QByteArray bytes = device.readLine();
+        ReadSIELine(device, bytes);
         if (visitors.Line)
             visitors.Line(number, bytes);
         if (bytes.contains('\0'))

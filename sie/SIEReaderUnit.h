@@ -93,6 +93,10 @@ private:
     int m_firstWindowsLine = 0;
 };
 
+// The device's next line, its end included, into `line`; the empty line at the
+// end of the device.
+void ReadSIELine(QIODevice& device, QByteArray& line);
+
 // The code page of the file on the device (a file or a buffer), which it reads
 // to its end and then sets back to where it was.
 TSIECodePageFinding DetectSIECodePage(QIODevice& device);
