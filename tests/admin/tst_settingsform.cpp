@@ -68,9 +68,22 @@ struct TScreen {
         Form.reset();
         Open();
     }
-    void ShowPage(QWidget* page)
+    // A widget of the window by its object name; a missing one ends the test run.
+    template <class T>
+    T* Get(const char* name) const
     {
-        Form->PageControl1->setCurrentWidget(page);
+        T* widget = Form->findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("The settings window has no %s named %s", T::staticMetaObject.className(), name);
+        return widget;
+    }
+    TEntryField* Vat(int field) const
+    {
+        return Get<TEntryField>(QStringLiteral("VatEdit%1").arg(field + 1).toLatin1().constData());
+    }
+    void ShowPage(const char* page)
+    {
+        Get<QTabWidget>("PageControl1")->setCurrentWidget(Get<QWidget>(page));
     }
     void Choose(QTreeWidget* list, const QString& firstColumn)
     {
@@ -146,9 +159,9 @@ void TestSettingsForm::openingCreatesVatCode5()
     TScreen screen(TTestCompany::TSource::Template);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat WHERE Vat_ID = 5")).toInt(), 1);
     QCOMPARE(VatRate(5), 15.556);
-    QCOMPARE(screen.Form->VatEdits[4]->text(), QStringLiteral("15,556"));
-    QCOMPARE(screen.Form->VatEdits[0]->text(), QStringLiteral("25"));
-    QCOMPARE(screen.Form->PageControl1->currentWidget(), screen.Form->TabSheet1);
+    QCOMPARE(screen.Vat(4)->text(), QStringLiteral("15,556"));
+    QCOMPARE(screen.Vat(0)->text(), QStringLiteral("25"));
+    QCOMPARE(screen.Get<QTabWidget>("PageControl1")->currentWidget(), screen.Get<QWidget>("TabSheet1"));
     screen.Reopen();
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_Vat")).toInt(), 5);
 }
@@ -156,23 +169,22 @@ void TestSettingsForm::openingCreatesVatCode5()
 void TestSettingsForm::openingShowsTheSettings()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    QVERIFY(form.cbKostnadsstalle->isChecked());
-    QVERIFY(!form.cbKostnadsbarare->isChecked());
-    QVERIFY(form.cbProjekt->isChecked());
-    QVERIFY(form.cbSkuggaderader->isChecked());
-    QVERIFY(!form.cbAvrundabel->isChecked());
-    QCOMPARE(form.AccountEdit3->text(), QStringLiteral("3740"));
-    QCOMPARE(form.AccountLabel3->text(), QStringLiteral("Öres- och kronutjämning"));
-    QCOMPARE(form.AccountEdit4->text(), QStringLiteral("2890"));
-    QCOMPARE(form.AccountEdit5->text(), QStringLiteral("2640"));
-    QCOMPARE(form.CompanyNameEdit->text(), QStringLiteral("Fjällbäcken Konsult AB"));
-    QCOMPARE(form.OrganizationNumberEdit->text(), QStringLiteral("556677-8899"));
-    QVERIFY(form.UserNameEdit_Firstname->isVisibleTo(form.TabSheet4));
-    QCOMPARE(form.UserNameEdit_Firstname->text(), QStringLiteral("Anna"));
-    QCOMPARE(form.UserNameEdit_Lastname->text(), QStringLiteral("Svensson"));
-    QCOMPARE(form.VatEdits[3]->maxLength(), 12);
-    QCOMPARE(form.AccountEdit3->maxLength(), 6);
+    QVERIFY(screen.Get<QCheckBox>("cbKostnadsstalle")->isChecked());
+    QVERIFY(!screen.Get<QCheckBox>("cbKostnadsbarare")->isChecked());
+    QVERIFY(screen.Get<QCheckBox>("cbProjekt")->isChecked());
+    QVERIFY(screen.Get<QCheckBox>("cbSkuggaderader")->isChecked());
+    QVERIFY(!screen.Get<QCheckBox>("cbAvrundabel")->isChecked());
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit3")->text(), QStringLiteral("3740"));
+    QCOMPARE(screen.Get<QLabel>("AccountLabel3")->text(), QStringLiteral("Öres- och kronutjämning"));
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit4")->text(), QStringLiteral("2890"));
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit5")->text(), QStringLiteral("2640"));
+    QCOMPARE(screen.Get<TEntryField>("CompanyNameEdit")->text(), QStringLiteral("Fjällbäcken Konsult AB"));
+    QCOMPARE(screen.Get<TEntryField>("OrganizationNumberEdit")->text(), QStringLiteral("556677-8899"));
+    QVERIFY(screen.Get<TEntryField>("UserNameEdit_Firstname")->isVisibleTo(screen.Get<QWidget>("TabSheet4")));
+    QCOMPARE(screen.Get<TEntryField>("UserNameEdit_Firstname")->text(), QStringLiteral("Anna"));
+    QCOMPARE(screen.Get<TEntryField>("UserNameEdit_Lastname")->text(), QStringLiteral("Svensson"));
+    QCOMPARE(screen.Vat(3)->maxLength(), 12);
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit3")->maxLength(), 6);
 }
 
 void TestSettingsForm::storesTheFields()
@@ -180,17 +192,17 @@ void TestSettingsForm::storesTheFields()
     TScreen screen;
     TSettingsForm& form = *screen.Form;
     QSignalSpy renamed(&form, &TSettingsForm::UserRenamed);
-    QTest::mouseClick(form.cbKostnadsbarare, Qt::LeftButton);
-    QTest::mouseClick(form.cbProjekt, Qt::LeftButton);
-    form.VatEdits[1]->setFocus();
-    form.VatEdits[1]->clear();
-    QTest::keyClicks(form.VatEdits[1], QStringLiteral("-1"));
-    QTest::keyClick(form.VatEdits[1], Qt::Key_Return);   // Enter moves on
-    QCOMPARE(QApplication::focusWidget(), form.VatEdits[2]);
-    form.VatEdits[2]->setText(QStringLiteral(" 12,5 "));
-    form.AccountEdit4->setText(QStringLiteral("1930"));
-    form.UserNameEdit_Firstname->setText(QStringLiteral(" Anna-Karin "));
-    QTest::mouseClick(form.ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QCheckBox>("cbKostnadsbarare"), Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QCheckBox>("cbProjekt"), Qt::LeftButton);
+    screen.Vat(1)->setFocus();
+    screen.Vat(1)->clear();
+    QTest::keyClicks(screen.Vat(1), QStringLiteral("-1"));
+    QTest::keyClick(screen.Vat(1), Qt::Key_Return);   // Enter moves on
+    QCOMPARE(QApplication::focusWidget(), screen.Vat(2));
+    screen.Vat(2)->setText(QStringLiteral(" 12,5 "));
+    screen.Get<TEntryField>("AccountEdit4")->setText(QStringLiteral("1930"));
+    screen.Get<TEntryField>("UserNameEdit_Firstname")->setText(QStringLiteral(" Anna-Karin "));
+    QTest::mouseClick(screen.Get<QPushButton>("ApplyButton"), Qt::LeftButton);
     QVERIFY(form.isVisible());
     QVERIFY(screen.Prompt.Texts().isEmpty());
 
@@ -207,24 +219,24 @@ void TestSettingsForm::storesTheFields()
     QCOMPARE(renamed.count(), 1);
 
     screen.Reopen();
-    QCOMPARE(screen.Form->VatEdits[1]->text(), QStringLiteral("-1"));
-    QCOMPARE(screen.Form->VatEdits[2]->text(), QStringLiteral("12,5"));
-    QVERIFY(screen.Form->cbKostnadsbarare->isChecked());
-    QCOMPARE(screen.Form->AccountLabel4->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
+    QCOMPARE(screen.Vat(1)->text(), QStringLiteral("-1"));
+    QCOMPARE(screen.Vat(2)->text(), QStringLiteral("12,5"));
+    QVERIFY(screen.Get<QCheckBox>("cbKostnadsbarare")->isChecked());
+    QCOMPARE(screen.Get<QLabel>("AccountLabel4")->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
 }
 
 void TestSettingsForm::emptiedAccountStoredAsEmptyText()
 {
     TScreen screen;
-    screen.Form->AccountEdit3->clear();
-    QTest::mouseClick(screen.Form->ApplyButton, Qt::LeftButton);
+    screen.Get<TEntryField>("AccountEdit3")->clear();
+    QTest::mouseClick(screen.Get<QPushButton>("ApplyButton"), Qt::LeftButton);
     QCOMPARE(Scalar(QStringLiteral("SELECT SettingValue FROM expense_Settings WHERE SettingName = 'ACCOUNTCODEDIFFACCOUNT'"))
                  .toString(),
              QString());
     QCOMPARE(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), -1), 0);
     screen.Reopen();
-    QCOMPARE(screen.Form->AccountEdit3->text(), QString());
-    QCOMPARE(screen.Form->AccountLabel3->text(), QString());
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit3")->text(), QString());
+    QCOMPARE(screen.Get<QLabel>("AccountLabel3")->text(), QString());
 }
 
 void TestSettingsForm::textsComeBackUnchanged()
@@ -232,16 +244,16 @@ void TestSettingsForm::textsComeBackUnchanged()
     TScreen screen;
     const QString name = QStringLiteral("Kund's \"Åkeri\" & Söner; AB");
     const QString number = QStringLiteral("55'66\"77");
-    screen.Form->CompanyNameEdit->setText(name);
-    screen.Form->OrganizationNumberEdit->setText(number);
-    screen.Form->UserNameEdit_Lastname->setText(QStringLiteral("Öberg-D'Åström"));
-    QTest::mouseClick(screen.Form->ApplyButton, Qt::LeftButton);
+    screen.Get<TEntryField>("CompanyNameEdit")->setText(name);
+    screen.Get<TEntryField>("OrganizationNumberEdit")->setText(number);
+    screen.Get<TEntryField>("UserNameEdit_Lastname")->setText(QStringLiteral("Öberg-D'Åström"));
+    QTest::mouseClick(screen.Get<QPushButton>("ApplyButton"), Qt::LeftButton);
     Logout();
     Login(QStringLiteral("admin"), QStringLiteral("admin"));
     screen.Reopen();
-    QCOMPARE(screen.Form->CompanyNameEdit->text(), name);
-    QCOMPARE(screen.Form->OrganizationNumberEdit->text(), number);
-    QCOMPARE(screen.Form->UserNameEdit_Lastname->text(), QStringLiteral("Öberg-D'Åström"));
+    QCOMPARE(screen.Get<TEntryField>("CompanyNameEdit")->text(), name);
+    QCOMPARE(screen.Get<TEntryField>("OrganizationNumberEdit")->text(), number);
+    QCOMPARE(screen.Get<TEntryField>("UserNameEdit_Lastname")->text(), QStringLiteral("Öberg-D'Åström"));
 }
 
 void TestSettingsForm::vatKeysAreFiltered_data()
@@ -259,7 +271,7 @@ void TestSettingsForm::vatKeysAreFiltered()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     TScreen screen;
-    TEntryField* field = screen.Form->VatEdits[0];
+    TEntryField* field = screen.Vat(0);
     field->setFocus();
     field->clear();
     QTest::keyClicks(field, typed);
@@ -284,21 +296,21 @@ void TestSettingsForm::badVatRateStoresNothing()
     QFETCH(QString, shown);
     TScreen screen;
     TSettingsForm& form = *screen.Form;
-    form.cbKostnadsbarare->setChecked(true);
+    screen.Get<QCheckBox>("cbKostnadsbarare")->setChecked(true);
     for (int i = 0; i < 5; ++i)
-        form.VatEdits[i]->setText(QStringLiteral("7"));
-    form.VatEdits[field]->setText(text);
-    form.CompanyNameEdit->setText(QStringLiteral("Nytt namn AB"));
-    form.PageControl1->setCurrentWidget(form.TabSheet4);
-    QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        screen.Vat(i)->setText(QStringLiteral("7"));
+    screen.Vat(field)->setText(text);
+    screen.Get<TEntryField>("CompanyNameEdit")->setText(QStringLiteral("Nytt namn AB"));
+    screen.Get<QTabWidget>("PageControl1")->setCurrentWidget(screen.Get<QWidget>("TabSheet4"));
+    QTest::mouseClick(screen.Get<QPushButton>("OkButton"), Qt::LeftButton);
 
     QCOMPARE(screen.Prompt.Asked().size(), 1);
     QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Error);
     QVERIFY2(screen.Prompt.Texts()[0].startsWith(QStringLiteral("Momssats %1 är inte ett tal (%2).").arg(field + 1).arg(shown)),
              qPrintable(screen.Prompt.Texts()[0]));
     QVERIFY(form.isVisible());
-    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
-    QCOMPARE(QApplication::focusWidget(), form.VatEdits[field]);
+    QCOMPARE(screen.Get<QTabWidget>("PageControl1")->currentWidget(), screen.Get<QWidget>("TabSheet1"));
+    QCOMPARE(QApplication::focusWidget(), screen.Vat(field));
     QVERIFY(!GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false));
     QCOMPARE(VatRate(1), 25.0);
     QCOMPARE(VatRate(5), 15.556);
@@ -308,31 +320,30 @@ void TestSettingsForm::badVatRateStoresNothing()
 void TestSettingsForm::accountFieldNamesOrPicks()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    form.AccountEdit5->setFocus();
-    form.AccountEdit5->clear();
-    QTest::keyClicks(form.AccountEdit5, QStringLiteral("19x30"));
-    QCOMPARE(form.AccountEdit5->text(), QStringLiteral("1930"));
-    QTest::keyClick(form.AccountEdit5, Qt::Key_Tab);
-    QCOMPARE(form.AccountLabel5->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
+    screen.Get<TEntryField>("AccountEdit5")->setFocus();
+    screen.Get<TEntryField>("AccountEdit5")->clear();
+    QTest::keyClicks(screen.Get<TEntryField>("AccountEdit5"), QStringLiteral("19x30"));
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit5")->text(), QStringLiteral("1930"));
+    QTest::keyClick(screen.Get<TEntryField>("AccountEdit5"), Qt::Key_Tab);
+    QCOMPARE(screen.Get<QLabel>("AccountLabel5")->text(), QStringLiteral("Företagskonto/checkkonto/affärskonto"));
     QCOMPARE(screen.Prompt.AccountPicks(), 0);
 
     // A number that is not in the chart opens the picker; the picked number replaces it.
     screen.Prompt.AnswerAccount(9);
-    form.AccountEdit5->setFocus();
-    form.AccountEdit5->setText(QStringLiteral("4711"));
-    QTest::keyClick(form.AccountEdit5, Qt::Key_Tab);
+    screen.Get<TEntryField>("AccountEdit5")->setFocus();
+    screen.Get<TEntryField>("AccountEdit5")->setText(QStringLiteral("4711"));
+    QTest::keyClick(screen.Get<TEntryField>("AccountEdit5"), Qt::Key_Tab);
     QCOMPARE(screen.Prompt.AccountPicks(), 1);
-    QCOMPARE(form.AccountEdit5->text(), QStringLiteral("5800"));
-    QCOMPARE(form.AccountLabel5->text(), QStringLiteral("Resekostnader"));
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit5")->text(), QStringLiteral("5800"));
+    QCOMPARE(screen.Get<QLabel>("AccountLabel5")->text(), QStringLiteral("Resekostnader"));
 
     // A cancelled picker empties the field.
-    form.AccountEdit5->setFocus();
-    form.AccountEdit5->setText(QStringLiteral("4711"));
-    QTest::keyClick(form.AccountEdit5, Qt::Key_Tab);
+    screen.Get<TEntryField>("AccountEdit5")->setFocus();
+    screen.Get<TEntryField>("AccountEdit5")->setText(QStringLiteral("4711"));
+    QTest::keyClick(screen.Get<TEntryField>("AccountEdit5"), Qt::Key_Tab);
     QCOMPARE(screen.Prompt.AccountPicks(), 2);
-    QCOMPARE(form.AccountEdit5->text(), QString());
-    QCOMPARE(form.AccountLabel5->text(), QString());
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit5")->text(), QString());
+    QCOMPARE(screen.Get<QLabel>("AccountLabel5")->text(), QString());
     QVERIFY(screen.Prompt.Texts().isEmpty());
 }
 
@@ -344,11 +355,11 @@ void TestSettingsForm::twoPersonsHideTheNameFields()
     screen.Reopen();
     TSettingsForm& form = *screen.Form;
     QSignalSpy renamed(&form, &TSettingsForm::UserRenamed);
-    QVERIFY(!form.UserNameLabel->isVisibleTo(form.TabSheet4));
-    QVERIFY(!form.UserNameEdit_Firstname->isVisibleTo(form.TabSheet4));
-    QVERIFY(!form.UserNameEdit_Lastname->isVisibleTo(form.TabSheet4));
-    form.UserNameEdit_Firstname->setText(QStringLiteral("Någon"));
-    QTest::mouseClick(form.ApplyButton, Qt::LeftButton);
+    QVERIFY(!screen.Get<QLabel>("UserNameLabel")->isVisibleTo(screen.Get<QWidget>("TabSheet4")));
+    QVERIFY(!screen.Get<TEntryField>("UserNameEdit_Firstname")->isVisibleTo(screen.Get<QWidget>("TabSheet4")));
+    QVERIFY(!screen.Get<TEntryField>("UserNameEdit_Lastname")->isVisibleTo(screen.Get<QWidget>("TabSheet4")));
+    screen.Get<TEntryField>("UserNameEdit_Firstname")->setText(QStringLiteral("Någon"));
+    QTest::mouseClick(screen.Get<QPushButton>("ApplyButton"), Qt::LeftButton);
     QCOMPARE(renamed.count(), 0);
     QCOMPARE(Scalar(QStringLiteral("SELECT FirstName FROM expense_Persons WHERE Person_ID = 1")).toString(),
              QStringLiteral("Anna"));
@@ -357,13 +368,13 @@ void TestSettingsForm::twoPersonsHideTheNameFields()
 void TestSettingsForm::buttonsCloseOrStay()
 {
     TScreen screen;
-    screen.Form->CompanyNameEdit->setText(QStringLiteral("Avbrutet AB"));
-    QTest::mouseClick(screen.Form->CancelButton, Qt::LeftButton);
+    screen.Get<TEntryField>("CompanyNameEdit")->setText(QStringLiteral("Avbrutet AB"));
+    QTest::mouseClick(screen.Get<QPushButton>("CancelButton"), Qt::LeftButton);
     QVERIFY(!screen.Form->isVisible());
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Fjällbäcken Konsult AB"));
     screen.Reopen();
-    screen.Form->CompanyNameEdit->setText(QStringLiteral("Sparat AB"));
-    QTest::mouseClick(screen.Form->OkButton, Qt::LeftButton);
+    screen.Get<TEntryField>("CompanyNameEdit")->setText(QStringLiteral("Sparat AB"));
+    QTest::mouseClick(screen.Get<QPushButton>("OkButton"), Qt::LeftButton);
     QVERIFY(!screen.Form->isVisible());
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Sparat AB"));
 }
@@ -372,7 +383,7 @@ void TestSettingsForm::helpOpensContext201()
 {
     TScreen screen;
     SetHelpFile(TTestCompany::DistDir() + QStringLiteral("/QVB.HLP"));
-    QTest::mouseClick(screen.Form->HelpButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QPushButton>("HelpButton"), Qt::LeftButton);
     QVERIFY(OpenHelpViewer());
     QCOMPARE(OpenHelpViewer()->CurrentTopic(), QStringLiteral("201"));
     delete OpenHelpViewer();
@@ -381,30 +392,29 @@ void TestSettingsForm::helpOpensContext201()
 void TestSettingsForm::representationList()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet2);
-    QCOMPARE(FirstColumn(form.ReprListView),
+    screen.ShowPage("TabSheet2");
+    QCOMPARE(FirstColumn(screen.Get<QTreeWidget>("ReprListView")),
              (QStringList{"Enklare förtäring", "Extern representation", "Intern representation"}));
-    QCOMPARE(form.ReprListView->topLevelItem(0)->text(1), QStringLiteral("12"));
-    QCOMPARE(form.ReprListView->topLevelItem(0)->text(2), QStringLiteral("60"));
-    QVERIFY(!form.DeleteReprSpeedButton->isEnabled());
-    screen.Choose(form.ReprListView, QStringLiteral("Intern representation"));
-    QVERIFY(form.DeleteReprSpeedButton->isEnabled());
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(0)->text(1), QStringLiteral("12"));
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(0)->text(2), QStringLiteral("60"));
+    QVERIFY(!screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
+    screen.Choose(screen.Get<QTreeWidget>("ReprListView"), QStringLiteral("Intern representation"));
+    QVERIFY(screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
 
     // Deleting asks first; No keeps the type.
     screen.Prompt.Answer(TAnswer::No);
-    QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QToolButton>("DeleteReprSpeedButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(),
              QStringList{"Är du säker på att du vill radera representationstypen 'Intern representation'?"});
     QCOMPARE(screen.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));   // a hurried Enter keeps it
-    QCOMPARE(form.ReprListView->topLevelItemCount(), 3);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 3);
     screen.Prompt.Answer(TAnswer::Yes);
-    QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
-    QCOMPARE(FirstColumn(form.ReprListView), (QStringList{"Enklare förtäring", "Extern representation"}));
-    QVERIFY(!form.DeleteReprSpeedButton->isEnabled());
+    QTest::mouseClick(screen.Get<QToolButton>("DeleteReprSpeedButton"), Qt::LeftButton);
+    QCOMPARE(FirstColumn(screen.Get<QTreeWidget>("ReprListView")), (QStringList{"Enklare förtäring", "Extern representation"}));
+    QVERIFY(!screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
 
     // "Avbryt" keeps the deletion.
-    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QPushButton>("CancelButton"), Qt::LeftButton);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes")).toInt(), 2);
 }
 
@@ -412,25 +422,23 @@ void TestSettingsForm::representationDeleteRefusedWhenUsed()
 {
     TScreen screen;
     Exec(QStringLiteral("UPDATE expense_PurchaseRegistrations SET fkRepresentationTypeID = 1 WHERE PurchaseRegistration_ID = 4"));
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet2);
-    screen.Choose(form.ReprListView, QStringLiteral("Extern representation"));
-    QVERIFY(!form.DeleteReprSpeedButton->isEnabled());
+    screen.ShowPage("TabSheet2");
+    screen.Choose(screen.Get<QTreeWidget>("ReprListView"), QStringLiteral("Extern representation"));
+    QVERIFY(!screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
     // A type that a purchase takes into use after it was chosen is refused as well.
-    screen.Choose(form.ReprListView, QStringLiteral("Intern representation"));
-    QVERIFY(form.DeleteReprSpeedButton->isEnabled());
+    screen.Choose(screen.Get<QTreeWidget>("ReprListView"), QStringLiteral("Intern representation"));
+    QVERIFY(screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
     Exec(QStringLiteral("UPDATE expense_PurchaseRegistrations SET fkRepresentationTypeID = 2 WHERE PurchaseRegistration_ID = 5"));
-    QTest::mouseClick(form.DeleteReprSpeedButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QToolButton>("DeleteReprSpeedButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(), QStringList{"Representationstypen används och kan inte raderas."});
     QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Information);
-    QCOMPARE(form.ReprListView->topLevelItemCount(), 3);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 3);
 }
 
 void TestSettingsForm::representationNewAndEdit()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet2);
+    screen.ShowPage("TabSheet2");
     TEditRepresentationTypeForm& editor = EditRepresentationTypeForm();
     WhenShown(editor, [&] {
         QCOMPARE(editor.Representation_NameEdit->text(), QString());
@@ -438,9 +446,9 @@ void TestSettingsForm::representationNewAndEdit()
         editor.Representation_MaxAmountEdit->setText(QStringLiteral("180"));
         QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.NewReprSpeedButton, Qt::LeftButton);
-    QCOMPARE(form.ReprListView->topLevelItemCount(), 4);
-    QCOMPARE(form.ReprListView->topLevelItem(3)->text(2), QStringLiteral("180"));
+    QTest::mouseClick(screen.Get<QToolButton>("NewReprSpeedButton"), Qt::LeftButton);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 4);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(3)->text(2), QStringLiteral("180"));
 
     // Edit acts on the chosen row; a double click does the same.
     WhenShown(editor, [&] {
@@ -448,50 +456,48 @@ void TestSettingsForm::representationNewAndEdit()
         editor.Representation_NameEdit->setText(QStringLiteral("Julfest"));
         QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
     });
-    const QPoint row = form.ReprListView->visualItemRect(form.ReprListView->topLevelItem(3)).center();
-    QTest::mouseClick(form.ReprListView->viewport(), Qt::LeftButton, {}, row);
-    QTest::mouseDClick(form.ReprListView->viewport(), Qt::LeftButton, {}, row);
-    QCOMPARE(form.ReprListView->topLevelItem(3)->text(0), QStringLiteral("Julfest"));
+    const QPoint row = screen.Get<QTreeWidget>("ReprListView")->visualItemRect(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(3)).center();
+    QTest::mouseClick(screen.Get<QTreeWidget>("ReprListView")->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(screen.Get<QTreeWidget>("ReprListView")->viewport(), Qt::LeftButton, {}, row);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(3)->text(0), QStringLiteral("Julfest"));
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes WHERE RepresentationTypeName = 'Julfest'"))
                  .toInt(),
              1);
 
     // Nothing chosen: edit does nothing.
-    form.ReprListView->clearSelection();
-    QTest::mouseClick(form.EditReprSpeedButton, Qt::LeftButton);
+    screen.Get<QTreeWidget>("ReprListView")->clearSelection();
+    QTest::mouseClick(screen.Get<QToolButton>("EditReprSpeedButton"), Qt::LeftButton);
     QVERIFY(!editor.isVisible());
 }
 
 void TestSettingsForm::accountListsOwnCodingAndChart()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet3);
-    QCOMPARE(form.AccountTypeComboBox->currentText(), QStringLiteral("Egen kontering"));
-    QStringList ownCoding = FirstColumn(form.COAListView);
+    screen.ShowPage("TabSheet3");
+    QCOMPARE(screen.Get<QComboBox>("AccountTypeComboBox")->currentText(), QStringLiteral("Egen kontering"));
+    QStringList ownCoding = FirstColumn(screen.Get<QTreeWidget>("COAListView"));
     ownCoding.sort();
     QCOMPARE(ownCoding, (QStringList{"5611", "5800", "5831", "5842", "6110", "6212", "6540"}));
-    QCOMPARE(form.COAListView->findItems(QStringLiteral("5611"), Qt::MatchExactly).value(0)->text(2),
+    QCOMPARE(screen.Get<QTreeWidget>("COAListView")->findItems(QStringLiteral("5611"), Qt::MatchExactly).value(0)->text(2),
              QStringLiteral("25"));
-    QVERIFY(!form.DeleteCOASpeedButton->isEnabled());
+    QVERIFY(!screen.Get<QToolButton>("DeleteCOASpeedButton")->isEnabled());
 
-    form.AccountTypeComboBox->setFocus();
-    QTest::keyClick(form.AccountTypeComboBox, Qt::Key_Down);
-    QCOMPARE(form.AccountTypeComboBox->currentText(), QStringLiteral("Kontoplan"));
-    QCOMPARE(form.COAListView->topLevelItemCount(), 18);
-    QCOMPARE(QApplication::focusWidget(), form.COAListView);
+    screen.Get<QComboBox>("AccountTypeComboBox")->setFocus();
+    QTest::keyClick(screen.Get<QComboBox>("AccountTypeComboBox"), Qt::Key_Down);
+    QCOMPARE(screen.Get<QComboBox>("AccountTypeComboBox")->currentText(), QStringLiteral("Kontoplan"));
+    QCOMPARE(screen.Get<QTreeWidget>("COAListView")->topLevelItemCount(), 18);
+    QCOMPARE(QApplication::focusWidget(), screen.Get<QTreeWidget>("COAListView"));
 
     // Each showing of the page starts with "Egen kontering" again.
-    screen.ShowPage(form.TabSheet1);
-    screen.ShowPage(form.TabSheet3);
-    QCOMPARE(form.COAListView->topLevelItemCount(), 7);
+    screen.ShowPage("TabSheet1");
+    screen.ShowPage("TabSheet3");
+    QCOMPARE(screen.Get<QTreeWidget>("COAListView")->topLevelItemCount(), 7);
 }
 
 void TestSettingsForm::accountNewPresetAndDuplicate()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet3);
+    screen.ShowPage("TabSheet3");
     TEditChartOfAccountForm& editor = EditChartOfAccountForm();
     WhenShown(editor, [&] {
         QVERIFY(editor.CustomAccountCodeCheckBox->isChecked());
@@ -504,19 +510,19 @@ void TestSettingsForm::accountNewPresetAndDuplicate()
         editor.AccountNameEdit->setText(QStringLiteral("Övriga resekostnader"));
         QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.NewCOASpeedButton, Qt::LeftButton);
-    QVERIFY(FirstColumn(form.COAListView).contains(QStringLiteral("5890")));
+    QTest::mouseClick(screen.Get<QToolButton>("NewCOASpeedButton"), Qt::LeftButton);
+    QVERIFY(FirstColumn(screen.Get<QTreeWidget>("COAListView")).contains(QStringLiteral("5890")));
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 5800")).toInt(), 1);
 
     // From "Kontoplan" the new account belongs to the ordinary chart.
-    form.AccountTypeComboBox->setCurrentIndex(1);
+    screen.Get<QComboBox>("AccountTypeComboBox")->setCurrentIndex(1);
     WhenShown(editor, [&] {
         QVERIFY(!editor.CustomAccountCodeCheckBox->isChecked());
         editor.AccountNumberEdit->setText(QStringLiteral("1510"));
         QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.NewCOASpeedButton, Qt::LeftButton);
-    QCOMPARE(form.COAListView->topLevelItemCount(), 20);
+    QTest::mouseClick(screen.Get<QToolButton>("NewCOASpeedButton"), Qt::LeftButton);
+    QCOMPARE(screen.Get<QTreeWidget>("COAListView")->topLevelItemCount(), 20);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_AccountGroupChartOfAccountRelation r "
                                    "JOIN expense_ChartOfAccounts a ON a.ChartOfAccount_ID = r.fkAccountNumber "
                                    "WHERE a.AccountNumber = 1510")).toInt(),
@@ -526,42 +532,40 @@ void TestSettingsForm::accountNewPresetAndDuplicate()
 void TestSettingsForm::accountDeleteAndCancelKeepsIt()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet3);
-    form.AccountTypeComboBox->setCurrentIndex(1);
-    emit form.AccountTypeComboBox->activated(1);
+    screen.ShowPage("TabSheet3");
+    screen.Get<QComboBox>("AccountTypeComboBox")->setCurrentIndex(1);
+    emit screen.Get<QComboBox>("AccountTypeComboBox")->activated(1);
     // 6071 is the deduction account of a representation type.
-    screen.Choose(form.COAListView, QStringLiteral("6071"));
-    QVERIFY(!form.DeleteCOASpeedButton->isEnabled());
+    screen.Choose(screen.Get<QTreeWidget>("COAListView"), QStringLiteral("6071"));
+    QVERIFY(!screen.Get<QToolButton>("DeleteCOASpeedButton")->isEnabled());
     // An account that is taken into use after it was chosen is refused as well.
-    screen.Choose(form.COAListView, QStringLiteral("6540"));
-    QVERIFY(form.DeleteCOASpeedButton->isEnabled());
+    screen.Choose(screen.Get<QTreeWidget>("COAListView"), QStringLiteral("6540"));
+    QVERIFY(screen.Get<QToolButton>("DeleteCOASpeedButton")->isEnabled());
     Exec(QStringLiteral("UPDATE expense_AccountCodes SET fkAccountNumber = 16 WHERE AccountCode_ID = 5"));
-    QTest::mouseClick(form.DeleteCOASpeedButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QToolButton>("DeleteCOASpeedButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(), QStringList{"Kontot används och kan inte raderas."});
     Exec(QStringLiteral("UPDATE expense_AccountCodes SET fkAccountNumber = 14 WHERE AccountCode_ID = 5"));
 
     screen.Prompt.Reset();
-    screen.Choose(form.COAListView, QStringLiteral("6540"));
-    QVERIFY(form.DeleteCOASpeedButton->isEnabled());
+    screen.Choose(screen.Get<QTreeWidget>("COAListView"), QStringLiteral("6540"));
+    QVERIFY(screen.Get<QToolButton>("DeleteCOASpeedButton")->isEnabled());
     screen.Prompt.Answer(TAnswer::Yes);
-    QTest::mouseClick(form.DeleteCOASpeedButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QToolButton>("DeleteCOASpeedButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(), QStringList{"Är du säker på att du vill radera kontot '6540'?"});
     QCOMPARE(screen.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));
-    QVERIFY(!FirstColumn(form.COAListView).contains(QStringLiteral("6540")));
-    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    QVERIFY(!FirstColumn(screen.Get<QTreeWidget>("COAListView")).contains(QStringLiteral("6540")));
+    QTest::mouseClick(screen.Get<QPushButton>("CancelButton"), Qt::LeftButton);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_ChartOfAccounts WHERE AccountNumber = 6540")).toInt(), 0);
 }
 
 void TestSettingsForm::chosenAccountsChangeInOneStep()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    QTreeWidget* list = form.COAListView;
-    screen.ShowPage(form.TabSheet3);
-    QVERIFY(!form.SetVatButton->isEnabled());
-    form.AccountTypeComboBox->setFocus();
-    QTest::keyClick(form.AccountTypeComboBox, Qt::Key_Down);   // "Kontoplan"
+    QTreeWidget* list = screen.Get<QTreeWidget>("COAListView");
+    screen.ShowPage("TabSheet3");
+    QVERIFY(!screen.Get<QPushButton>("SetVatButton")->isEnabled());
+    screen.Get<QComboBox>("AccountTypeComboBox")->setFocus();
+    QTest::keyClick(screen.Get<QComboBox>("AccountTypeComboBox"), Qt::Key_Down);   // "Kontoplan"
     QCOMPARE(QApplication::focusWidget(), list);
 
     // Three rows by the keyboard, then the second rate for all of them.
@@ -571,10 +575,10 @@ void TestSettingsForm::chosenAccountsChangeInOneStep()
     const QStringList chosen = ChosenRows(list);
     QCOMPARE(chosen, FirstColumn(list).mid(0, 3));
     QTest::keyClick(list, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.SelectedVatCombo);
-    QTest::keyClick(form.SelectedVatCombo, Qt::Key_Down);
-    QCOMPARE(form.SelectedVatCombo->currentText(), QStringLiteral("12"));
-    QTest::keyClick(form.SelectedVatCombo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen.Get<QComboBox>("SelectedVatCombo"));
+    QTest::keyClick(screen.Get<QComboBox>("SelectedVatCombo"), Qt::Key_Down);
+    QCOMPARE(screen.Get<QComboBox>("SelectedVatCombo")->currentText(), QStringLiteral("12"));
+    QTest::keyClick(screen.Get<QComboBox>("SelectedVatCombo"), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     for (const QString& number : chosen)
         QCOMPARE(VatOfAccount(number.toInt()), 2);
@@ -590,8 +594,8 @@ void TestSettingsForm::chosenAccountsChangeInOneStep()
     QTRY_COMPARE(GroupRows(), 0);   // a mnemonic clicks the button as a key press does, on its release
 
     // Back in the "Egen kontering" list, two of them go back to the chart with Alt+N.
-    form.AccountTypeComboBox->setFocus();
-    QTest::keyClick(form.AccountTypeComboBox, Qt::Key_Up);
+    screen.Get<QComboBox>("AccountTypeComboBox")->setFocus();
+    QTest::keyClick(screen.Get<QComboBox>("AccountTypeComboBox"), Qt::Key_Up);
     QCOMPARE(list->topLevelItemCount(), 18);
     QTest::keyClick(list, Qt::Key_End);
     QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
@@ -601,26 +605,25 @@ void TestSettingsForm::chosenAccountsChangeInOneStep()
     QTRY_COMPARE(GroupRows(), 2);
     QCOMPARE(list->topLevelItemCount(), 16);
     QVERIFY(!FirstColumn(list).contains(moved[0]) && !FirstColumn(list).contains(moved[1]));
-    QVERIFY(!form.SetOwnCodingButton->isEnabled());
+    QVERIFY(!screen.Get<QPushButton>("SetOwnCodingButton")->isEnabled());
     QVERIFY(screen.Prompt.Texts().isEmpty());
 }
 
 void TestSettingsForm::chosenAccountsChangeAllOrNothing()
 {
     TScreen screen;
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet3);
+    screen.ShowPage("TabSheet3");
     const int fuelVat = VatOfAccount(5611);
     // The second account of the change cannot be written.
     Exec(QStringLiteral("CREATE TRIGGER refuse_5800 BEFORE UPDATE ON expense_ChartOfAccounts "
                         "WHEN NEW.AccountNumber = 5800 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    screen.Choose(form.COAListView, QStringLiteral("5611"));
-    QTreeWidgetItem* travel = form.COAListView->findItems(QStringLiteral("5800"), Qt::MatchExactly).value(0);
-    QTest::mouseClick(form.COAListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      form.COAListView->visualItemRect(travel).center());
-    QCOMPARE(ChosenRows(form.COAListView).size(), 2);
-    form.SelectedVatCombo->setCurrentIndex(3);
-    QTest::mouseClick(form.SetVatButton, Qt::LeftButton);
+    screen.Choose(screen.Get<QTreeWidget>("COAListView"), QStringLiteral("5611"));
+    QTreeWidgetItem* travel = screen.Get<QTreeWidget>("COAListView")->findItems(QStringLiteral("5800"), Qt::MatchExactly).value(0);
+    QTest::mouseClick(screen.Get<QTreeWidget>("COAListView")->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      screen.Get<QTreeWidget>("COAListView")->visualItemRect(travel).center());
+    QCOMPARE(ChosenRows(screen.Get<QTreeWidget>("COAListView")).size(), 2);
+    screen.Get<QComboBox>("SelectedVatCombo")->setCurrentIndex(3);
+    QTest::mouseClick(screen.Get<QPushButton>("SetVatButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Asked().size(), 1);
     QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Error);
     QCOMPARE(VatOfAccount(5611), fuelVat);
@@ -629,29 +632,28 @@ void TestSettingsForm::chosenAccountsChangeAllOrNothing()
 void TestSettingsForm::importChartFromSIE()
 {
     TScreen screen(TTestCompany::TSource::Template);
-    TSettingsForm& form = *screen.Form;
-    screen.ShowPage(form.TabSheet3);
-    QCOMPARE(form.ImportCOAButton->text(), QStringLiteral("Importera kontoplan..."));
+    screen.ShowPage("TabSheet3");
+    QCOMPARE(screen.Get<QPushButton>("ImportCOAButton")->text(), QStringLiteral("Importera kontoplan..."));
     const QString path = screen.Company.Folder() + QStringLiteral("export.se");
     WriteFile(path, ToPC8(QStringLiteral("#FLAGGA 0\r\n#SIETYP 1\r\n#FNAMN \"Åkeri AB\"\r\n"
                                          "#KONTO 1930 \"Bank\"\r\n#KONTO 2640 \"Ingående moms\"\r\n")));
     screen.Prompt.AnswerFileName(path);
     screen.Prompt.Answer(TAnswer::Yes);
     screen.Prompt.Answer(TAnswer::Yes);
-    QTest::mouseClick(form.ImportCOAButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QPushButton>("ImportCOAButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts().last(), QStringLiteral("2 konton har lagts till i kontoplanen."));
-    QCOMPARE(form.CompanyNameEdit->text(), QStringLiteral("Åkeri AB"));
+    QCOMPARE(screen.Get<TEntryField>("CompanyNameEdit")->text(), QStringLiteral("Åkeri AB"));
     // Imported accounts belong to the ordinary chart, which the list now shows.
-    QCOMPARE(form.AccountTypeComboBox->currentText(), QStringLiteral("Kontoplan"));
-    QCOMPARE(FirstColumn(form.COAListView), (QStringList{"1930", "2640"}));
-    QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    QCOMPARE(screen.Get<QComboBox>("AccountTypeComboBox")->currentText(), QStringLiteral("Kontoplan"));
+    QCOMPARE(FirstColumn(screen.Get<QTreeWidget>("COAListView")), (QStringList{"1930", "2640"}));
+    QTest::mouseClick(screen.Get<QPushButton>("OkButton"), Qt::LeftButton);
     QCOMPARE(GetSetting(QStringLiteral("COMPANYNAME"), QString()), QStringLiteral("Åkeri AB"));
 
     // A cancelled file dialog does nothing.
     screen.Reopen();
     screen.Prompt.Reset();
-    screen.ShowPage(screen.Form->TabSheet3);
-    QTest::mouseClick(screen.Form->ImportCOAButton, Qt::LeftButton);
+    screen.ShowPage("TabSheet3");
+    QTest::mouseClick(screen.Get<QPushButton>("ImportCOAButton"), Qt::LeftButton);
     QVERIFY(screen.Prompt.Texts().isEmpty());
 }
 
@@ -661,10 +663,9 @@ void TestSettingsForm::importShowsAndProposes()
     // A company without an incoming-VAT account, although its chart has 2640.
     SetSetting(QStringLiteral("INCOMINGVAT"), QString());
     screen.Reopen();
-    TSettingsForm& opened = *screen.Form;
-    QTreeWidget* list = opened.COAListView;
-    screen.ShowPage(opened.TabSheet3);
-    QCOMPARE(opened.AccountEdit5->text(), QString());
+    QTreeWidget* list = screen.Get<QTreeWidget>("COAListView");
+    screen.ShowPage("TabSheet3");
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit5")->text(), QString());
     const QString longName = QStringLiteral("Förutbetalda kostnader och upplupna intäkter för leasing av "
                                             "personbilar och andra transportmedel");
     const QString path = screen.Company.Folder() + QStringLiteral("kontoplan.se");
@@ -674,22 +675,22 @@ void TestSettingsForm::importShowsAndProposes()
     screen.Prompt.AnswerFileName(path);
     screen.Prompt.Answer(TAnswer::Yes);
     screen.Prompt.Answer(TAnswer::Yes);
-    QTest::mouseClick(opened.ImportCOAButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QPushButton>("ImportCOAButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts().mid(1), (QStringList{"Inställningarna saknar konton som kontoplanen har:\r\n"
                                                         "Ingående moms: 2640  Ingående moms\r\nVill du använda dem?",
                                                         "2 konton har lagts till i kontoplanen."}));
     // The field shows what the import set, so that "Spara" keeps it.
-    QCOMPARE(opened.AccountEdit5->text(), QStringLiteral("2640"));
-    QCOMPARE(opened.AccountLabel5->text(), QStringLiteral("Ingående moms"));
+    QCOMPARE(screen.Get<TEntryField>("AccountEdit5")->text(), QStringLiteral("2640"));
+    QCOMPARE(screen.Get<QLabel>("AccountLabel5")->text(), QStringLiteral("Ingående moms"));
 
     // The whole chart, the new accounts chosen and the first of them focused.
-    QCOMPARE(opened.AccountTypeComboBox->currentText(), QStringLiteral("Kontoplan"));
+    QCOMPARE(screen.Get<QComboBox>("AccountTypeComboBox")->currentText(), QStringLiteral("Kontoplan"));
     QCOMPARE(list->topLevelItemCount(), 20);
     QStringList added = ChosenRows(list);
     added.sort();
     QCOMPARE(added, (QStringList{"1790", "2641"}));
     QCOMPARE(QApplication::focusWidget(), list);
-    QVERIFY(opened.SetVatButton->isEnabled());
+    QVERIFY(screen.Get<QPushButton>("SetVatButton")->isEnabled());
 
     // The long name is all there to read: it wraps within its column.
     QTreeWidgetItem* longRow = list->findItems(QStringLiteral("1790"), Qt::MatchExactly).value(0);
@@ -708,7 +709,7 @@ void TestSettingsForm::importShowsAndProposes()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(edited, list->currentItem()->text(0));
     QVERIFY(added.contains(edited));
-    QTest::mouseClick(opened.OkButton, Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QPushButton>("OkButton"), Qt::LeftButton);
     QCOMPARE(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0), 3);
 }
 
