@@ -72,6 +72,8 @@ TGeneralPage::TGeneralPage()
     internalLayout->addWidget(m_project, 0, 2);
     internalLayout->addWidget(m_shaded, 1, 0, 1, 3);
     internalLayout->addWidget(m_round, 2, 0, 1, 3);
+    // The boxes keep their captions' width however wide the pages are.
+    internalLayout->setColumnStretch(3, 1);
 
     auto* rates = Named(new QGroupBox(QStringLiteral(" Momssatser "), this), "GroupBox2");
     auto* ratesLayout = new QGridLayout(rates);
