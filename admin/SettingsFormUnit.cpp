@@ -2,12 +2,14 @@
 
 #include "AccountsPageUnit.h"
 #include "ApplicationUnit.h"
+#include "CardsPageUnit.h"
 #include "ChildWindowsUnit.h"
 #include "EntryFieldsUnit.h"
 #include "GeneralPageUnit.h"
 #include "HelpUnit.h"
 #include "NamedWidgetUnit.h"
 #include "OtherPageUnit.h"
+#include "PersonsPageUnit.h"
 #include "RepresentationTypesPageUnit.h"
 #include "ValdronaGuiUtils.h"
 
@@ -31,12 +33,16 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent)
     setFont(ProgramFont());
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    // Every page's tab stays in sight: the window is as wide as their captions.
+    PageControl1->setUsesScrollButtons(false);
     m_general = new TGeneralPage;
     auto* accounts = new TAccountsPage;
     m_other = new TOtherPage;
     PageControl1->addTab(m_general, QStringLiteral("Allmänna"));
     PageControl1->addTab(new TRepresentationTypesPage, QStringLiteral("Representation"));
     PageControl1->addTab(accounts, QStringLiteral("Egen kontering"));
+    PageControl1->addTab(new TPersonsPage, QStringLiteral("Personer"));
+    PageControl1->addTab(new TCardsPage, QStringLiteral("Kort"));
     PageControl1->addTab(m_other, QStringLiteral("Övrigt"));
     UserNameEdit_Firstname = m_other->findChild<TEntryField*>(QStringLiteral("UserNameEdit_Firstname"));
     UserNameEdit_Lastname = m_other->findChild<TEntryField*>(QStringLiteral("UserNameEdit_Lastname"));

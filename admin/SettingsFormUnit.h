@@ -9,9 +9,10 @@ class TGeneralPage;
 class TOtherPage;
 
 // "Inställningar": the company settings of the open database, one page each:
-// "Allmänna", the lists of representation types and accounts, and "Övrigt". The
-// fields of "Allmänna" and "Övrigt" are stored by "&Spara" and "Verkställ"; the
-// lists store each change at once, whatever button later closes the window.
+// "Allmänna", the lists of representation types, accounts, persons and cards,
+// and "Övrigt". The fields of "Allmänna" and "Övrigt" are stored by "&Spara" and
+// "Verkställ"; the lists store each change at once, whatever button later closes
+// the window.
 class TSettingsForm : public QWidget {
     Q_OBJECT
 public:

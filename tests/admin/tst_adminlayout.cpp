@@ -74,7 +74,7 @@ void TestAdminLayout::settingsPages()
     const TLoggedIn user;
     TSettingsForm form;
     Show(form);
-    const QStringList names = {"allmanna", "representation", "egen_kontering", "ovrigt"};
+    const QStringList names = {"allmanna", "representation", "egen_kontering", "personer", "kort", "ovrigt"};
     for (int page = 0; page < form.PageControl1->count(); ++page) {
         form.PageControl1->setCurrentIndex(page);
         QApplication::processEvents();

@@ -715,7 +715,8 @@ void TestMainForm::ctrlTabTurnsTheSettingsPages()
     QCOMPARE(settings->PageControl1->currentIndex(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(settings->PageControl1->currentIndex(), 3);
+    // Back past the first page to the last.
+    QCOMPARE(settings->PageControl1->currentIndex(), settings->PageControl1->count() - 1);
     QCOMPARE(m_form->ChildWindows().activeSubWindow()->widget(), settings);
 }
 
