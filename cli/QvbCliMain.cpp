@@ -3,6 +3,7 @@
 #include "CheckSieCommand.h"
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
+#include "HistoryCommand.h"
 #include "ListExportsCommand.h"
 #include "PrintCommand.h"
 #include "ImportAccountsCommand.h"
@@ -21,7 +22,8 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 
 QList<TCliCommand> Commands()
 {
-    return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), ImportAccountsCommand(), CheckSieCommand()};
+    return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), HistoryCommand(), ImportAccountsCommand(),
+            CheckSieCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)

@@ -1,5 +1,6 @@
 #include "SettingsUnit.h"
 
+#include "ChangeLogUnit.h"
 #include "ErrorUnit.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
@@ -56,8 +57,16 @@ void SetSetting(const QString& name, const QString& value)
         query.AddCondition(SettingsTable, QStringLiteral("SettingName"), name);
         query.Execute(SettingsTable, kind);
     };
-    if (ReadSetting(name).has_value()) {
+    const auto logged = [&](const std::optional<QString>& before) {
+        const QString column = QStringLiteral("SettingValue");
+        LogRowChange(QStringLiteral("Settings"), name, before ? TChangeKind::Update : TChangeKind::Insert,
+                     before ? TColumnValues{{column, *before}} : TColumnValues(), {{column, value}});
+    };
+    TTransaction transaction;
+    if (const std::optional<QString> before = ReadSetting(name)) {
         store(skUpdate);
+        logged(before);
+        transaction.Commit();
         return;
     }
     // Another program may store the same new setting between the read and the
@@ -69,6 +78,8 @@ void SetSetting(const QString& name, const QString& value)
             throw;
         store(skUpdate);
     }
+    logged(std::nullopt);
+    transaction.Commit();
 }
 
 void SetSettingInt(const QString& name, int value)

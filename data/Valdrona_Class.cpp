@@ -1,5 +1,6 @@
 #include "Valdrona_Class.h"
 
+#include "ChangeLogUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 
@@ -85,14 +86,15 @@ int TValdrona::Save()
         // read that has to become a write while another program writes.
         TTransaction transaction;
         AddFieldValues();
-        if (key <= 0) {
+        const bool inserting = key <= 0;
+        const TColumnValues before = inserting ? TColumnValues() : StoredValues(key);
+        if (inserting)
             key = NextId();
-            AddKeyCondition(key);
-            Query().Execute(PrefixedTableName(), skInsert);
-        } else {
-            AddKeyCondition(key);
-            Query().Execute(PrefixedTableName(), skUpdate);
-        }
+        AddKeyCondition(key);
+        const TColumnValues after = WrittenValues();
+        Query().Execute(PrefixedTableName(), inserting ? skInsert : skUpdate);
+        LogRowChange(TableName, QString::number(key), inserting ? TChangeKind::Insert : TChangeKind::Update, before,
+                     after);
         transaction.Commit();
     } catch (...) {
         // Leftover values would join the next save's statement.
@@ -109,9 +111,30 @@ int TValdrona::Delete()
         return -1;
     if (Id <= 0)
         return 0;
+    TTransaction transaction;
+    const TColumnValues before = StoredValues(Id);
     Query().CloseAndClear();
     Query().AddValue(PrefixedTableName(), KeyColumn, Id);
-    return Query().Execute(PrefixedTableName(), skDelete);
+    const int deleted = Query().Execute(PrefixedTableName(), skDelete);
+    Query().CloseAndClear();
+    LogRowChange(TableName, QString::number(Id), TChangeKind::Delete, before, {});
+    transaction.Commit();
+    return deleted;
+}
+
+TColumnValues TValdrona::StoredValues(int key) const
+{
+    return StoredColumnValues(PrefixedTableName(), KeyColumn + QStringLiteral(" = ?"), {key});
+}
+
+TColumnValues TValdrona::WrittenValues()
+{
+    TColumnValues written;
+    for (const TSQLParams& param : Query().Params()) {
+        if (param.Table == PrefixedTableName())
+            written[param.Name] = param.Value;
+    }
+    return written;
 }
 
 // The key is the highest key handed out + 1, recorded in the sequence table

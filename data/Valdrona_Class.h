@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeLogUnit.h"
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
 
@@ -48,6 +49,10 @@ public:
     TValdrona_ADOQuery& Query() { return *m_query; }
 
 private:
+    // The stored row's values, for the change log.
+    TColumnValues StoredValues(int key) const;
+    // The values the statement being built writes.
+    TColumnValues WrittenValues();
     int HighestKey(TValdrona_ADOQuery& keyQuery) const;
     int NextCandidate(int highest) const;
 

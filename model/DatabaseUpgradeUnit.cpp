@@ -1,5 +1,6 @@
 #include "DatabaseUpgradeUnit.h"
 
+#include "ChangeLogUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
@@ -101,10 +102,18 @@ void AddExportBatches()
         RunScript(QStringLiteral("upgradeAddExportBatches.sql"));
 }
 
+// 20 → 21: the change log.
+void AddChangeLog()
+{
+    if (!GetConnection().tables().contains(QStringLiteral("expense_ChangeLog"), Qt::CaseInsensitive))
+        RunScript(QStringLiteral("upgradeAddChangeLog.sql"));
+}
+
 const std::map<int, std::function<void()>>& Steps()
 {
     // The step that brings a company from the key's version to the next.
-    static const std::map<int, std::function<void()>> steps = {{18, AddDimensions}, {19, AddExportBatches}};
+    static const std::map<int, std::function<void()>> steps = {
+        {18, AddDimensions}, {19, AddExportBatches}, {20, AddChangeLog}};
     return steps;
 }
 
@@ -115,6 +124,9 @@ void UpgradeDatabase(int fromVersion)
     if (fromVersion < OldestUpgradableVersion || fromVersion >= ExpectedDatabaseVersion)
         throw EError(QStringLiteral("No upgrade from database version %1").arg(fromVersion));
     TTransaction transaction;
+    // Bringing the structure up to date changes no data of the company's own,
+    // and the log is one of the things it may add.
+    const TChangeLogPause notLogged;
     for (int version = fromVersion; version < ExpectedDatabaseVersion; ++version)
         Steps().at(version)();
     SetSettingInt(QStringLiteral("DB_VERSION"), ExpectedDatabaseVersion);

@@ -1,5 +1,7 @@
 #include "InternalAccountValueUnit.h"
 
+#include "ChangeLogUnit.h"
+#include "ConnectionUnit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
@@ -11,6 +13,20 @@ namespace {
 
 // Bracketed, as the value column is written in every statement built here.
 const QString DataColumn = QStringLiteral("[Data]");
+
+// The relation's table and value column as the change log names them.
+QString LoggedTableName(const TInternalAccountRelation& relation)
+{
+    return relation.Table.mid(TablePrefix.size());
+}
+const QString LoggedDataColumn = QStringLiteral("Data");
+
+void LogValueChange(const TInternalAccountRelation& relation, int ownerId, int internalAccountId, TChangeKind kind,
+                    const QString& before, const QString& after)
+{
+    LogRowChange(LoggedTableName(relation), QStringLiteral("%1/%2").arg(ownerId).arg(internalAccountId), kind,
+                 {{LoggedDataColumn, before}}, {{LoggedDataColumn, after}});
+}
 
 void OpenRow(TValdrona_ADOQuery& query, const QString& templateName, const TInternalAccountRelation& relation,
              int ownerId, int internalAccountId)
@@ -79,11 +95,18 @@ void WriteInternalAccountValue(const TInternalAccountRelation& relation, int own
                                     "Välj dimensionerna under Arkiv, Inställningar.")
                          .arg(value));
     }
+    TTransaction transaction;
+    const QString before = ReadInternalAccountValue(relation, ownerId, internalAccountId);
+    const auto logged = [&](TChangeKind kind) {
+        LogValueChange(relation, ownerId, internalAccountId, kind, before, value);
+    };
     TValdrona_ADOQuery query;
     if (value.isEmpty()) {
         query.AddCondition(relation.Table, relation.OwnerColumn, ownerId);
         query.AddCondition(relation.Table, relation.DimensionColumn, internalAccountId);
-        query.Execute(relation.Table, skDelete);
+        if (query.Execute(relation.Table, skDelete) > 0)
+            logged(TChangeKind::Delete);
+        transaction.Commit();
         return;
     }
     OpenRow(query, relation.ExistsTemplate, relation, ownerId, internalAccountId);
@@ -100,11 +123,21 @@ void WriteInternalAccountValue(const TInternalAccountRelation& relation, int own
         query.AddValue(relation.Table, DataColumn, value);
         query.Execute(relation.Table, skInsert);
     }
+    logged(exists ? TChangeKind::Update : TChangeKind::Insert);
+    transaction.Commit();
 }
 
 void DeleteInternalAccountValues(const TInternalAccountRelation& relation, int ownerId)
 {
+    TTransaction transaction;
+    TValdrona_ADOQuery stored;
+    stored.OpenPrepared(QStringLiteral("select %1, %2 from %3 where %4 = ?")
+                            .arg(relation.DimensionColumn, DataColumn, relation.Table, relation.OwnerColumn),
+                        {ownerId});
+    for (; !stored.Eof(); stored.Next())
+        LogValueChange(relation, ownerId, stored.Field(0).toInt(), TChangeKind::Delete, stored.Field(1).toString(), {});
     TValdrona_ADOQuery query;
     query.AddCondition(relation.Table, relation.OwnerColumn, ownerId);
     query.Execute(relation.Table, skDelete);
+    transaction.Commit();
 }

@@ -1,5 +1,6 @@
 #include "SIESelectionUnit.h"
 
+#include "ChangeLogUnit.h"
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
 
@@ -63,9 +64,20 @@ QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDa
 
 int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate, int batchNumber)
 {
+    // Each invoice's change is logged: read the selection as it stands first.
+    TValdrona_ADOQuery before;
+    OpenSIESelection(before, fromDate, toDate);
+    const QString state = QStringLiteral("State");
+    const QString batch = QStringLiteral("fkExportBatchID");
     TValdrona_ADOQuery update;
     LoadSelectionTemplate(update, QStringLiteral("markSIESelectionExported.sql"), fromDate, toDate);
     update.SetPlaceholder(QStringLiteral("{ExportBatch}"), batchNumber);
     update.ApplyPlaceholders(false);
-    return update.ExecText(update.SQL());
+    const int marked = update.ExecText(update.SQL());
+    const TColumnValues after = {{state, static_cast<int>(isExported)}, {batch, batchNumber}};
+    for (; !before.Eof(); before.Next()) {
+        LogRowChange(QStringLiteral("Invoices"), before.FieldAsText(QStringLiteral("Invoice_ID")), TChangeKind::Update,
+                     {{state, before.FieldByName(state)}, {batch, before.FieldByName(batch)}}, after);
+    }
+    return marked;
 }

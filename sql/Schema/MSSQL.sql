@@ -1,4 +1,4 @@
--- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 20.
+-- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 21.
 -- Run it in an empty catalogue; a catalogue created with a Swedish collation
 -- (for example Finnish_Swedish_CI_AS) sorts names the way users expect.
 -- Keys are plain int primary keys: the program hands them out itself (highest
@@ -202,6 +202,24 @@ CREATE TABLE expense_AccountCodeTextAccountCodesRelation (
   fkAccountCodeTextID int NULL
 );
 CREATE INDEX IX_AccountCodeTextAccountCodesRelation_fkAccountCodeID ON expense_AccountCodeTextAccountCodesRelation (fkAccountCodeID);
+
+-- Every change the program makes to the company's data, one row per column,
+-- written in the transaction of the change and never changed or deleted:
+-- when, by whom, which row (its table and key) and the column's old and new
+-- value. A new row keeps its values as new ones, a deleted row its old ones.
+-- The only key the database hands out itself: nothing refers to a log row.
+CREATE TABLE expense_ChangeLog (
+  ChangeLog_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+  ChangeTime datetime2(0) NULL,
+  fkPersonID int NULL,
+  TableName nvarchar(64) NULL,
+  RowKey nvarchar(64) NULL,
+  ChangeKind nchar(1) NULL,
+  ColumnName nvarchar(64) NULL,
+  OldValue nvarchar(max) NULL,
+  NewValue nvarchar(max) NULL
+);
+CREATE INDEX IX_ChangeLog_Row ON expense_ChangeLog (TableName, RowKey);
 
 CREATE TABLE expense_InternalAccounts (
   InternalAccount_ID int NOT NULL PRIMARY KEY,

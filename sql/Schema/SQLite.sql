@@ -1,4 +1,4 @@
--- Structure of a company database (SQLite). DB_VERSION 20.
+-- Structure of a company database (SQLite). DB_VERSION 21.
 -- Keys are plain INTEGER PRIMARY KEY columns: the program hands them out itself
 -- (highest key + 1, recorded in the table's _seq table), so no AUTOINCREMENT.
 -- Dates are stored as the text 'yyyy-mm-dd' that the program writes.
@@ -197,6 +197,23 @@ CREATE TABLE expense_AccountCodeTextAccountCodesRelation (
   fkAccountCodeTextID INTEGER
 );
 CREATE INDEX IX_AccountCodeTextAccountCodesRelation_fkAccountCodeID ON expense_AccountCodeTextAccountCodesRelation (fkAccountCodeID);
+
+-- Every change the program makes to the company's data, one row per column,
+-- written in the transaction of the change and never changed or deleted:
+-- when, by whom, which row (its table and key) and the column's old and new
+-- value. A new row keeps its values as new ones, a deleted row its old ones.
+CREATE TABLE expense_ChangeLog (
+  ChangeLog_ID INTEGER PRIMARY KEY,
+  ChangeTime TEXT,
+  fkPersonID INTEGER,
+  TableName TEXT,
+  RowKey TEXT,
+  ChangeKind TEXT,
+  ColumnName TEXT,
+  OldValue TEXT,
+  NewValue TEXT
+);
+CREATE INDEX IX_ChangeLog_Row ON expense_ChangeLog (TableName, RowKey);
 
 CREATE TABLE expense_InternalAccounts (
   InternalAccount_ID INTEGER PRIMARY KEY,

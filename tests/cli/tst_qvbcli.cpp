@@ -199,6 +199,12 @@ void TestQvbCli::exportsAndMarks()
     const TRun again = Run({"export-sie", "--database", "company", "--batch", "1", "--output", OutputFile("igen.si")});
     QCOMPARE(again.ExitCode, 0);
     QCOMPARE(ReadFile(OutputFile("igen.si")), written);
+
+    // The voucher's history holds its marking.
+    const TRun history = Run({"history", "--database", "company", "--invoice", "1"});
+    QCOMPARE(history.ExitCode, 0);
+    QVERIFY2(history.Output.contains(QStringLiteral("\tInvoices\t%1\tändrad\tState\t10\t50\n").arg(m_invoice)),
+             qPrintable(history.Output));
     QCOMPARE(GetSetting("SIEEXPORTFROM", {}), QStringLiteral("2024-01-01"));
     QCOMPARE(GetSetting("SIEEXPORTTO", {}), QStringLiteral("2024-12-31"));
 }

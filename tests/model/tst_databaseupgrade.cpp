@@ -41,6 +41,7 @@ private slots:
     void version18GetsItsDimensions();
     void version19RecordsExportBatches_data();
     void version19RecordsExportBatches();
+    void version20GetsItsChangeLog();
     void aFailedUpgradeOpensNothing();
     void noDimensionIsReadOrWrittenUnderKeyZero();
 
@@ -116,6 +117,18 @@ void TestDatabaseUpgrade::version19RecordsExportBatches()
     QCOMPARE(purchase.Specification, QStringLiteral("Taxi"));
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_Invoices where fkExportBatchID is null")), 1);
     Exec(QStringLiteral("insert into expense_ExportBatches (ExportBatch_ID, FileText) values (1, 'x')"));
+}
+
+// The log is added empty: bringing the structure up to date is no change of the company's data.
+void TestDatabaseUpgrade::version20GetsItsChangeLog()
+{
+    Exec(QStringLiteral("drop table expense_ChangeLog"));
+    Exec(QStringLiteral("update expense_Settings set SettingValue = '20' where SettingName = 'DB_VERSION'"));
+    QVERIFY(CheckDatabaseVersion());
+    QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), 0);
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Nya AB"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), 1);
 }
 
 void TestDatabaseUpgrade::aFailedUpgradeOpensNothing()

@@ -43,8 +43,8 @@ const QStringList TemplateNames{
     "getPurchaseRegistrationsNoPrivate.sql", "getRegisteredAmount.sql",
     "getRepresentationTypes.sql", "getSIEExportAccountCodes.sql", "getSIEExportPREL.sql",
     "getSIEExportPurchases.sql", "getSetting.sql", "getTablePK.sql", "getTotInkAmount.sql",
-    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddExportBatches.sql",
-    "upgradeRenameColumn.sql"};
+    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddChangeLog.sql",
+    "upgradeAddExportBatches.sql", "upgradeRenameColumn.sql"};
 
 // The columns of the entities, which the callers load from whole rows.
 const QStringList PersonColumns{"Person_ID", "FirstName", "LastName", "fkLanguageID", "EmailAddress",
@@ -203,6 +203,8 @@ const std::vector<TCase>& Cases()
          .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")},
                           {"{ExportBatch}", 1}},
          .Rows = 0},
+        {.Row = "upgrade adds the change log", .Template = "upgradeAddChangeLog.sql",
+         .Setup = {"DROP TABLE expense_ChangeLog"}, .Script = true},
         {.Row = "upgrade adds the export batches", .Template = "upgradeAddExportBatches.sql",
          .Setup = {"DROP INDEX IX_Invoices_fkExportBatchID", "ALTER TABLE expense_Invoices DROP COLUMN fkExportBatchID",
                    "DROP TABLE expense_ExportBatches"},

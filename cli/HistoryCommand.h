@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CliCommandUnit.h"
+
+// qvb-cli history: the change log of one voucher.
+TCliCommand HistoryCommand();

@@ -1,0 +1,113 @@
+#include "ChangeLogUnit.h"
+
+#include "ClockUnit.h"
+#include "ConnectionUnit.h"
+#include "QueryUnit.h"
+#include "ValueConversionUnit.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+int ChangingPerson = 0;
+bool Paused = false;
+
+const QString LogInsert = QStringLiteral(
+    "insert into expense_ChangeLog (ChangeTime, fkPersonID, TableName, RowKey, ChangeKind, ColumnName, OldValue, "
+    "NewValue) values (?, ?, ?, ?, ?, ?, ?, ?)");
+
+// A value as the log keeps it: text, dates as the program writes them; no
+// value and the empty text alike as NULL, since the program stores both for an
+// empty field.
+QVariant LoggedText(const QVariant& value)
+{
+    QString text;
+    const int type = value.userType();
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (type == qMetaTypeId<TDateValue>()) {
+        const TDateTime date = value.value<TDateValue>().Value;
+        text = IsNoDate(date) ? QString() : DateToText(date);
+    } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
+        text = value.toDate().toString(Qt::ISODate);
+    } else if (type == QMetaType::Bool) {
+        text = QString::number(value.toBool() ? 1 : 0);
+    } else if (type == QMetaType::Double || type == QMetaType::Float) {
+        text = TValdrona_ADOQuery::FormatFloat(value.toDouble());
+    } else {
+        text = value.toString();
+    }
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QString KindLetter(TChangeKind kind)
+{
+    switch (kind) {
+    case TChangeKind::Insert: return QStringLiteral("I");
+    case TChangeKind::Update: return QStringLiteral("U");
+    case TChangeKind::Delete: return QStringLiteral("D");
+    }
+    return {};
+}
+
+void WriteLogRow(const QString& table, const QString& rowKey, TChangeKind kind, const QString& column,
+                 const QVariant& oldValue, const QVariant& newValue)
+{
+    TPreparedStatement& statement = PreparedStatement(LogInsert);
+    QSqlQuery& query = statement.Query;
+    const QVariantList values = {CurrentDateTime().toString(Qt::ISODate), ChangingPerson, table, rowKey,
+                                 KindLetter(kind), column, oldValue, newValue};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i), values.at(i));
+    const bool written = GetDatabaseEngine().ExecPrepared(query);
+    query.finish();
+    if (!written)
+        RaiseDatabaseError(query.lastError());
+}
+
+} // namespace
+
+void SetChangeLogPerson(int personId)
+{
+    ChangingPerson = personId;
+}
+
+void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind, const TColumnValues& before,
+                  const TColumnValues& after)
+{
+    if (Paused)
+        return;
+    const TColumnValues& written = kind == TChangeKind::Delete ? before : after;
+    for (const auto& [column, value] : written) {
+        const QVariant newValue = kind == TChangeKind::Delete ? QVariant() : LoggedText(value);
+        const auto stored = before.find(column);
+        const QVariant oldValue = kind == TChangeKind::Insert || stored == before.end() ? QVariant()
+                                                                                          : LoggedText(stored->second);
+        // Also a column without a value on either side.
+        if (oldValue == newValue)
+            continue;
+        WriteLogRow(table, rowKey, kind, column, oldValue, newValue);
+    }
+}
+
+TColumnValues StoredColumnValues(const QString& table, const QString& where, const QVariantList& values)
+{
+    TValdrona_ADOQuery query;
+    query.OpenPrepared(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + where, values);
+    TColumnValues row;
+    if (query.IsEmpty())
+        return row;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        row[query.FieldName(i)] = query.Field(i);
+    return row;
+}
+
+TChangeLogPause::TChangeLogPause() : m_wasPaused(Paused)
+{
+    Paused = true;
+}
+
+TChangeLogPause::~TChangeLogPause()
+{
+    Paused = m_wasPaused;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+// The history of one voucher from the change log: the changes of the invoice,
+// its purchases, their account codes and the dimension values of both, also of
+// purchases and codes deleted since.
+
+struct TLoggedChange {
+    QDateTime Time;
+    QString PersonName;     // empty when nobody was logged in
+    QString Table;          // as the log names it: "Invoices", "PurchaseRegistrations", ...
+    QString RowKey;
+    QString Kind;           // "I", "U" or "D"
+    QString Column;
+    QString OldValue;       // empty for none
+    QString NewValue;
+};
+
+// Oldest first.
+std::vector<TLoggedChange> InvoiceHistory(int invoiceId);
