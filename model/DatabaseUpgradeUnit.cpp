@@ -109,11 +109,18 @@ void AddChangeLog()
         RunScript(QStringLiteral("upgradeAddChangeLog.sql"));
 }
 
+// 21 → 22: the approval flow keeps when a voucher was attested and why it was returned.
+void AddApproval()
+{
+    if (!HasColumn(QStringLiteral("expense_Invoices"), QStringLiteral("AttestTime")))
+        RunScript(QStringLiteral("upgradeAddApproval.sql"));
+}
+
 const std::map<int, std::function<void()>>& Steps()
 {
     // The step that brings a company from the key's version to the next.
     static const std::map<int, std::function<void()>> steps = {
-        {18, AddDimensions}, {19, AddExportBatches}, {20, AddChangeLog}};
+        {18, AddDimensions}, {19, AddExportBatches}, {20, AddChangeLog}, {21, AddApproval}};
     return steps;
 }
 

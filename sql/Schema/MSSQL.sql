@@ -111,7 +111,9 @@ CREATE TABLE expense_Invoices (
   fkAttestPerson int NULL,
   fkImportedFileID int NULL,
   fkCreditAccount int NULL,
-  fkExportBatchID int NULL
+  fkExportBatchID int NULL,
+  AttestTime datetime2(0) NULL,
+  ReturnComment nvarchar(max) NULL
 );
 CREATE INDEX IX_Invoices_fkPersonID ON expense_Invoices (fkPersonID, InvoiceNumber);
 CREATE INDEX IX_Invoices_State ON expense_Invoices (State, DateOfPosting);

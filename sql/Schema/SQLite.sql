@@ -106,7 +106,9 @@ CREATE TABLE expense_Invoices (
   fkAttestPerson INTEGER,
   fkImportedFileID INTEGER,
   fkCreditAccount INTEGER,
-  fkExportBatchID INTEGER
+  fkExportBatchID INTEGER,
+  AttestTime TEXT,
+  ReturnComment TEXT
 );
 CREATE INDEX IX_Invoices_fkPersonID ON expense_Invoices (fkPersonID, InvoiceNumber);
 CREATE INDEX IX_Invoices_State ON expense_Invoices (State, DateOfPosting);

@@ -42,6 +42,7 @@ private slots:
     void version19RecordsExportBatches_data();
     void version19RecordsExportBatches();
     void version20GetsItsChangeLog();
+    void version21KeepsAttestTimeAndReturnComment();
     void aFailedUpgradeOpensNothing();
     void noDimensionIsReadOrWrittenUnderKeyZero();
 
@@ -129,6 +130,25 @@ void TestDatabaseUpgrade::version20GetsItsChangeLog()
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), 0);
     SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Nya AB"));
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), 1);
+}
+
+// The columns are added empty to the vouchers there are, and the upgrade logs nothing.
+void TestDatabaseUpgrade::version21KeepsAttestTimeAndReturnComment()
+{
+    Exec(QStringLiteral("alter table expense_Invoices drop column AttestTime"));
+    Exec(QStringLiteral("alter table expense_Invoices drop column ReturnComment"));
+    Exec(QStringLiteral("insert into expense_Invoices (Invoice_ID, InvoiceNumber, State) values (1, '1', 20)"));
+    SetSettingInt(QStringLiteral("DB_VERSION"), 21);
+    const int logged = Count(QStringLiteral("select count(*) from expense_ChangeLog"));
+
+    const TScriptedPrompt prompt;
+    QVERIFY(CheckDatabaseVersion());
+    QVERIFY(prompt.Asked().isEmpty());
+    QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_Invoices "
+                                  "where AttestTime is null and ReturnComment is null and State = 20")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), logged);
+    Exec(QStringLiteral("update expense_Invoices set AttestTime = '2026-05-01 10:00:00', ReturnComment = 'Kvitto saknas'"));
 }
 
 void TestDatabaseUpgrade::aFailedUpgradeOpensNothing()

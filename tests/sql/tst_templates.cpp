@@ -43,7 +43,7 @@ const QStringList TemplateNames{
     "getPurchaseRegistrationsNoPrivate.sql", "getRegisteredAmount.sql",
     "getRepresentationTypes.sql", "getSIEExportAccountCodes.sql", "getSIEExportPREL.sql",
     "getSIEExportPurchases.sql", "getSetting.sql", "getTablePK.sql", "getTotInkAmount.sql",
-    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddChangeLog.sql",
+    "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddApproval.sql", "upgradeAddChangeLog.sql",
     "upgradeAddExportBatches.sql", "upgradeRenameColumn.sql"};
 
 // The columns of the entities, which the callers load from whole rows.
@@ -58,7 +58,7 @@ const QStringList RepresentationTypeColumns{"RepresentationType_ID", "Representa
 const QStringList InvoiceColumns{"Invoice_ID", "InvoiceNumber", "InvoiceDate", "DateOfPosting", "fkCardID",
                                  "Comment", "TotalAmount", "fkPersonID", "State", "fkCreatedBy",
                                  "DateCreated", "fkAttestPerson", "fkImportedFileID", "fkCreditAccount",
-                                 "fkExportBatchID"};
+                                 "fkExportBatchID", "AttestTime", "ReturnComment"};
 const QStringList PurchaseColumns{"PurchaseRegistration_ID", "fkInvoiceID", "Amount", "DateCreated",
                                   "fkPersonID", "ExchangeRate", "fkCreatedBy", "Comment", "Specification",
                                   "Location", "PurchaseDate", "Currency", "ForeignAmount", "VATAmount",
@@ -203,6 +203,9 @@ const std::vector<TCase>& Cases()
          .Placeholders = {{"{State}", 50}, {"{FromDateOfPosting}", Date("2026-04-20")}, {"{ToDateOfPosting}", Date("2026-04-20")},
                           {"{ExportBatch}", 1}},
          .Rows = 0},
+        {.Row = "upgrade adds the attest time and the return comment", .Template = "upgradeAddApproval.sql",
+         .Setup = {"ALTER TABLE expense_Invoices DROP COLUMN AttestTime", "ALTER TABLE expense_Invoices DROP COLUMN ReturnComment"},
+         .Script = true},
         {.Row = "upgrade adds the change log", .Template = "upgradeAddChangeLog.sql",
          .Setup = {"DROP TABLE expense_ChangeLog"}, .Script = true},
         {.Row = "upgrade adds the export batches", .Template = "upgradeAddExportBatches.sql",
