@@ -3,6 +3,7 @@
 #include "ConnectionUnit.h"
 #include "DatabaseUpgradeUnit.h"
 #include "ErrorUnit.h"
+#include "PasswordUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
@@ -125,7 +126,11 @@ bool AutoLogin()
     TValdrona_ADOQuery person;
     person.LoadTemplate(QStringLiteral("getFirstPerson.sql"));
     person.OpenTemplate();
-    if (person.Eof())
+    if (person.Eof() || LoginWithoutPassword(person.FieldAsText(QStringLiteral("Username"))) <= 0)
         return false;
-    return Login(person.FieldAsText(QStringLiteral("Username")), person.FieldAsText(QStringLiteral("Password"))) > 0;
+    // A plain password of an earlier version is left as it is: commands of
+    // qvb-cli that only read must leave the company's file untouched.
+    if (GetLoginPerson().Password.isEmpty())
+        AskNewPassword(GetLoginPerson().Id);
+    return true;
 }

@@ -28,6 +28,7 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder);
 // one made by an earlier version up to date; another version is used only
 // when the user insists twice.
 bool CheckDatabaseVersion();
-// Logs the only person of the company in without asking; false when the
-// company has not exactly one person or that person may not log in.
+// Logs the only person of the company in without a password; false when the
+// company has not exactly one person or that person may not log in. A person
+// without a password is asked for a new one (and may decline).
 bool AutoLogin();

@@ -1,13 +1,34 @@
 #include "Person_Class.h"
 
+#include "ClockUnit.h"
 #include "ErrorUnit.h"
+#include "PasswordUnit.h"
+#include "PromptUnit.h"
 #include "SettingsUnit.h"
+
+#include <QHash>
 
 #include <memory>
 
 namespace {
+
 std::unique_ptr<TPerson> LoginPerson;
+
+// The wrong passwords in a row of a user name, within the running program.
+struct TLoginFailures {
+    int Count = 0;
+    QDateTime Last;
+};
+QHash<QString, TLoginFailures> Failures;
+
+int HoldLoginPerson(std::unique_ptr<TPerson> person, int result)
+{
+    if (result > 0)
+        LoginPerson = std::move(person);
+    return result;
 }
+
+} // namespace
 
 TPerson::TPerson(QObject* owner) : TValdrona(QStringLiteral("Persons"), QStringLiteral("Person_ID"), owner) {}
 
@@ -73,16 +94,21 @@ QString TPerson::GetDisplayText()
     return FirstName + u' ' + LastName;
 }
 
-int TPerson::CheckLogin(const QString& username, const QString& password)
+bool TPerson::LoadLoginPerson(const QString& username)
 {
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getPersonByUsername.sql"));
     query.SetPlaceholder(QStringLiteral("{Username}"), username);
     query.OpenTemplate();
     if (query.IsEmpty())
-        return -1;
+        return false;
     LoadFromQuery(query);
-    if (Id <= 0 || Password != password || State != 1)
+    return Id > 0 && State == 1;
+}
+
+int TPerson::CheckLogin(const QString& username, const QString& password)
+{
+    if (!LoadLoginPerson(username) || !VerifyPassword(Password, password))
         return -1;
     return Id;
 }
@@ -91,11 +117,45 @@ int Login(const QString& username, const QString& password)
 {
     if (LoginPerson)
         throw EError(QStringLiteral("Already a loginperson assigned!"));
+    if (const int wait = LoginWaitLeft(username); wait > 0) {
+        ShowError(QStringLiteral("För många felaktiga lösenord i rad för %1. Vänta %2 och försök igen.")
+                      .arg(username, wait == 1 ? QStringLiteral("1 sekund") : QStringLiteral("%1 sekunder").arg(wait)));
+        return -1;
+    }
     auto person = std::make_unique<TPerson>();
     const int result = person->CheckLogin(username, password);
-    if (result > 0)
-        LoginPerson = std::move(person);
-    return result;
+    if (result > 0) {
+        Failures.remove(username);
+    } else {
+        TLoginFailures& failures = Failures[username];
+        ++failures.Count;
+        failures.Last = CurrentDateTime();
+    }
+    return HoldLoginPerson(std::move(person), result);
+}
+
+int LoginWithoutPassword(const QString& username)
+{
+    if (LoginPerson)
+        throw EError(QStringLiteral("Already a loginperson assigned!"));
+    auto person = std::make_unique<TPerson>();
+    const int result = person->LoadLoginPerson(username) ? person->Id : -1;
+    return HoldLoginPerson(std::move(person), result);
+}
+
+int LoginWaitLeft(const QString& username)
+{
+    const auto failures = Failures.constFind(username);
+    if (failures == Failures.cend() || failures->Count < LoginFreeTries)
+        return 0;
+    const qint64 left = CurrentDateTime().msecsTo(failures->Last.addSecs(LoginWaitSeconds));
+    // A part of a second still to wait is told as a whole one.
+    return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
+void ForgetLoginFailures()
+{
+    Failures.clear();
 }
 
 TPerson& GetLoginPerson()
@@ -113,4 +173,12 @@ bool IsLoggedIn()
 void Logout()
 {
     LoginPerson.reset();
+}
+
+bool IsAdministrator(int personId)
+{
+    TValdrona_ADOQuery anyAdministrator;
+    anyAdministrator.AddCondition(TablePrefix + QStringLiteral("Access"), QStringLiteral("AccessName"),
+                                  QStringLiteral("IS_SYSADMIN"));
+    return !anyAdministrator.AnyRowExists() || HasAccess(QStringLiteral("IS_SYSADMIN"), personId);
 }

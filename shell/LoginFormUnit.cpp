@@ -3,6 +3,7 @@
 #include "ApplicationUnit.h"
 #include "ConfigFileUnit.h"
 #include "HelpUnit.h"
+#include "PasswordUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "RememberedEntryUnit.h"
@@ -150,5 +151,8 @@ void TLoginForm::LoginButtonClick()
         return;
     }
     RememberIniString(LoginSection, QStringLiteral("LASTUSER"), username);
+    UpgradeLoginPassword(PasswordEdit->text());
+    if (GetLoginPerson().Password.isEmpty())
+        AskNewPassword(GetLoginPerson().Id);
     accept();
 }

@@ -8,7 +8,10 @@ class QLineEdit;
 class QPushButton;
 
 // "Login": the user picks a user name of the company and types the password.
-// Ends with Accepted once a person is logged in (GetLoginPerson).
+// Ends with Accepted once a person is logged in (GetLoginPerson); a plain
+// password of an earlier version is then stored as its hash, and a person
+// without a password is first asked for a new one. After too many wrong
+// passwords in a row the login tells how long to wait.
 class TLoginForm : public QDialog {
     Q_OBJECT
 public:

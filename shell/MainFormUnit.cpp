@@ -3,6 +3,7 @@
 #include "AboutFormUnit.h"
 #include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
+#include "ChangePasswordFormUnit.h"
 #include "ConfigFileUnit.h"
 #include "EditCommandsUnit.h"
 #include "ErrorUnit.h"
@@ -10,6 +11,7 @@
 #include "HelpUnit.h"
 #include "InvoiceRegFormUnit.h"
 #include "MenuUnit.h"
+#include "Person_Class.h"
 #include "PrintUtils.h"
 #include "PrintVerUnit.h"
 #include "PromptUnit.h"
@@ -98,6 +100,12 @@ TMainForm::~TMainForm()
 
 void TMainForm::OpenSettings()
 {
+    // The settings hold the whole company's accounts and rights: they are the administrator's.
+    if (!IsAdministrator(GetLoginPerson().Id)) {
+        ShowError(QStringLiteral("Bara en administratör får öppna inställningarna. "
+                                 "Be en administratör om hjälp."));
+        return;
+    }
     OpenChildWindow(QStringLiteral("SettingsForm"), [this] {
         auto* settings = new TSettingsForm;
         connect(settings, &TSettingsForm::UserRenamed, this, [this] { setWindowTitle(MainCaption()); });
@@ -149,6 +157,12 @@ void TMainForm::BuildMenus()
     disabled(importMenu->menuAction());
     separator(file, "N1");
     disabled(AddEntry(file, "Instllningar2", QStringLiteral("I&nställningar..."), QKeySequence(Qt::CTRL | Qt::Key_N)));
+    connect(AddEntry(file, "Bytlsenord1", QStringLiteral("Byt &lösenord...")), &QAction::triggered, this, [this] {
+        RunGuarded([this] {
+            TChangePasswordForm dialog(this);
+            dialog.exec();
+        });
+    });
     separator(file, "N3");
     connect(AddEntry(file, "Bytdatabas1", QStringLiteral("&Byt databas...")), &QAction::triggered, this,
             [this] { RunGuarded([this] { ChangeDatabase(); }); });

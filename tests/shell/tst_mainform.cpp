@@ -183,6 +183,7 @@ void TestMainForm::menuEntries_data()
     QTest::newRow("SIE1") << "SIE1" << "SIE..." << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
     QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
     QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << true;
+    QTest::newRow("Bytlsenord1") << "Bytlsenord1" << "Byt &lösenord..." << none << true;
     QTest::newRow("Bytdatabas1") << "Bytdatabas1" << "&Byt databas..." << none << true;
     QTest::newRow("Avsluta1") << "Avsluta1" << "&Avsluta" << none << true;
     QTest::newRow("Klipp ut") << "Klipput1" << "K&lipp ut" << QKeySequence(Qt::CTRL | Qt::Key_X) << true;
@@ -219,7 +220,7 @@ void TestMainForm::menuOrderAndSeparators_data()
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("menu bar") << "" << QStringList{"&Arkiv", "&Redigera", "&Utskrifter", "&Fönster", "&Hjälp"};
     QTest::newRow("Arkiv") << "Arkiv1"
-                           << QStringList{"&Exportera", "&Importera", "-", "I&nställningar...", "-", "&Byt databas...", "&Avsluta"};
+                           << QStringList{"&Exportera", "&Importera", "-", "I&nställningar...", "Byt &lösenord...", "-", "&Byt databas...", "&Avsluta"};
     QTest::newRow("Exportera") << "Exportera1" << QStringList{"SIE..."};
     QTest::newRow("Importera") << "Importera1" << QStringList{"E-faktura...", "-", "Kontoplan..."};
     QTest::newRow("Redigera") << "Redigera1" << QStringList{"K&lipp ut", "&Kopiera", "Kl&istra in", "&Radera", "-", "&Sök..."};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Passwords are kept as Argon2id hashes in libsodium's text form ("$argon2id$..."),
+// so that a copy of a company's database does not give its passwords away.
+// Companies of earlier versions hold plain passwords; those still log in and are
+// replaced by their hash on the first login.
+
+// The hash of a password with a fresh salt: the same text hashed twice gives two
+// different hashes, and both verify.
+QString HashPassword(const QString& password);
+// Whether a stored password is a hash rather than a plain password.
+bool IsPasswordHash(const QString& stored);
+// Whether the typed text is the stored password: a hash is verified, a plain
+// password compared exactly (an empty one matches only the empty text).
+bool VerifyPassword(const QString& stored, const QString& typed);
+// Stores the hash of the password for the person, and keeps the logged-in
+// person's copy in step; the empty password leaves the person without one.
+void SetPersonPassword(int personId, const QString& password);
+// After a login with the typed password: the logged-in person's plain password
+// of an earlier version is replaced by its hash. A company that cannot be
+// written now (read-only, or locked by another program) keeps the plain one
+// until a later login. The program's login calls it; qvb-cli does not, so that
+// its commands that only read leave the company's file as it was.
+void UpgradeLoginPassword(const QString& typed);
+// What is wrong with a new password typed twice ("" when it may be stored):
+// it must not be empty and both must be alike.
+QString NewPasswordFault(const QString& password, const QString& repeated);
+// For a person without a password: asks a new one twice through the prompt and
+// stores it; false (after telling the user) when the user cancels.
+bool AskNewPassword(int personId);
