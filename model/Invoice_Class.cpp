@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-constexpr std::array<int, 6> StateOfKind{isRegistered, 15, 20, 30, 40, isExported};
+constexpr std::array<int, 6> StateOfKind{isRegistered, isReturned, isFinished, isAttested, 40, isExported};
 }
 
 TInvoice::TInvoice(QObject* owner) : TValdrona(QStringLiteral("Invoices"), QStringLiteral("Invoice_ID"), owner) {}
@@ -41,6 +41,8 @@ void TInvoice::LoadFromQuery(TValdrona_ADOQuery& query)
     fkAttestPerson = query.FieldAsInteger(QStringLiteral("fkAttestPerson"));
     fkImportedFileID = query.FieldAsInteger(QStringLiteral("fkImportedFileID"));
     fkCreditAccount = query.FieldAsInteger(QStringLiteral("fkCreditAccount"));
+    AttestTime = query.FieldByName(QStringLiteral("AttestTime")).toDateTime();
+    ReturnComment = query.FieldAsText(QStringLiteral("ReturnComment"));
 }
 
 int TInvoice::Delete()
@@ -76,6 +78,10 @@ void TInvoice::AddFieldValues()
     if (fkImportedFileID > 0)
         query.AddValue(table, QStringLiteral("fkImportedFileID"), fkImportedFileID);
     query.AddValue(table, QStringLiteral("fkCreditAccount"), fkCreditAccount);
+    // Whole seconds in ISO form, which both engines read as a moment.
+    query.AddValue(table, QStringLiteral("AttestTime"),
+                   AttestTime.isValid() ? QVariant(AttestTime.toString(Qt::ISODate)) : QVariant());
+    query.AddValue(table, QStringLiteral("ReturnComment"), ReturnComment);
 }
 
 QString TInvoice::GetDisplayText()

@@ -2,10 +2,13 @@
 
 #include "Valdrona_Class.h"
 
+#include <QDateTime>
 #include <vector>
 
-// Invoice states; every state below isExported counts as not exported.
-enum TInvoiceState : int { isRegistered = 10, isExported = 50 };
+// Invoice states; every state below isExported counts as not exported. A
+// returned voucher is registered again for its owner to mend; a finished one
+// waits for its attest.
+enum TInvoiceState : int { isRegistered = 10, isReturned = 15, isFinished = 20, isAttested = 30, isExported = 50 };
 
 // A non-private purchase as the difference rule sees it.
 struct TPurchaseAmounts {
@@ -35,6 +38,8 @@ public:
     int fkAttestPerson = 0;         // written only when above 0
     int fkImportedFileID = 0;       // written only when above 0
     int fkCreditAccount = 0;        // ChartOfAccount_ID
+    QDateTime AttestTime;           // invalid until attested; stored NULL then
+    QString ReturnComment;          // why the attesting person returned it
 
     bool CanDelete() override;
     bool IsValid() override;

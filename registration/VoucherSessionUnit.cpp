@@ -45,6 +45,8 @@ QString VoucherClosedReason(int invoiceId)
     stored.LoadById(invoiceId);
     if (stored.State >= isExported)
         return QStringLiteral("Verifikationen har exporterats och kan inte längre ändras.") + NotSavedEnd;
+    if (stored.State >= isFinished)
+        return QStringLiteral("Verifikationen är markerad som klar för attest och kan inte längre ändras.") + NotSavedEnd;
     return {};
 }
 
@@ -86,6 +88,11 @@ bool TVoucherSession::IsExported() const
     return m_invoice->State >= isExported;
 }
 
+bool TVoucherSession::IsReadOnly() const
+{
+    return m_invoice->State >= isFinished;
+}
+
 bool TVoucherSession::CanEditPurchaseNumber() const
 {
     return m_invoice->GetId() > 0;
@@ -93,12 +100,12 @@ bool TVoucherSession::CanEditPurchaseNumber() const
 
 bool TVoucherSession::CanEditPurchase() const
 {
-    return m_purchase->PurchaseNumber > 0 && !IsExported();
+    return m_purchase->PurchaseNumber > 0 && !IsReadOnly();
 }
 
 bool TVoucherSession::CanCode() const
 {
-    return m_purchase->GetId() > 0 && !IsExported() && m_purchase->IsValid();
+    return m_purchase->GetId() > 0 && !IsReadOnly() && m_purchase->IsValid();
 }
 
 double TVoucherSession::Rest() const
@@ -227,7 +234,7 @@ void TVoucherSession::ReloadPurchase(const QString& reason)
 
 bool TVoucherSession::SaveInvoice(bool totalGiven, const QString& costCentre)
 {
-    if (!m_headerOpen || IsExported() || !m_invoice->IsValid() || !totalGiven)
+    if (!m_headerOpen || IsReadOnly() || !m_invoice->IsValid() || !totalGiven)
         return false;
     switch (SaveUnlessChanged(*m_invoice, m_invoiceImage)) {
     case TSaveOutcome::Saved:
@@ -258,7 +265,7 @@ bool TVoucherSession::OpenPurchase(int number)
         return true;
     }
     NewPurchase();
-    if (!IsExported()) {
+    if (!IsReadOnly()) {
         m_purchase->PurchaseNumber = number;
         m_purchase->fkInvoiceID = m_invoice->GetId();
         m_purchase->fkCreatedBy = m_personId;
@@ -285,13 +292,13 @@ void TVoucherSession::ClearPurchase()
 bool TVoucherSession::HasUnstorablePurchase() const
 {
     const TPurchaseRegistration& typed = *m_purchase;
-    return !IsExported() && !m_purchase->IsValid()
+    return !IsReadOnly() && !m_purchase->IsValid()
            && (typed.GetId() > 0 || typed.Amount != 0 || typed.ForeignAmount != 0 || !typed.Comment.isEmpty());
 }
 
 bool TVoucherSession::SavePurchase()
 {
-    if (IsExported() || m_invoice->GetId() <= 0 || !m_purchase->IsValid())
+    if (IsReadOnly() || m_invoice->GetId() <= 0 || !m_purchase->IsValid())
         return false;
     m_purchase->Currency = m_purchase->Amount != m_purchase->ForeignAmount ? ForeignCurrency : GetLocalCurrency();
     QString invoiceClosed;

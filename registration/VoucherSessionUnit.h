@@ -24,7 +24,7 @@ struct TPurchaseCoding {
 QStringList VoucherDifferenceLines(double totalAmount, bool privateCard, const std::vector<TPurchaseCoding>& purchases);
 
 // Under the caller's transaction: why nothing may be stored for the voucher
-// with that key now (deleted, or exported), holding its row until the
+// with that key now (deleted, or finished, attested or exported), holding its row until the
 // transaction ends; empty when it may.
 QString VoucherClosedReason(int invoiceId);
 
@@ -45,11 +45,13 @@ public:
     const TInvoice& Invoice() const { return *m_invoice; }
     const TPurchaseRegistration& Purchase() const { return *m_purchase; }
 
-    // An exported voucher is only shown.
     bool IsExported() const;
+    // A voucher finished for its attest, attested or exported is only shown, to
+    // everybody; a returned one is registered again.
+    bool IsReadOnly() const;
     // A voucher number was given: a voucher is on screen.
     bool HasVoucher() const { return m_headerOpen; }
-    bool CanEditHeader() const { return m_headerOpen && !IsExported(); }
+    bool CanEditHeader() const { return m_headerOpen && !IsReadOnly(); }
     bool CanEditPurchaseNumber() const;
     bool CanEditPurchase() const;
     // The purchase on screen is stored and may be coded.

@@ -83,7 +83,16 @@ QString TextChangesNote(const QStringList& changes)
     return note;
 }
 
-QString ExportedNote(const QString& fileName, int batchNumber, int withoutVoucher, QStringList textChanges)
+// The vouchers an export that requires the attest left in the period; empty when none.
+QString UnattestedNote(const QStringList& invoiceNumbers)
+{
+    if (invoiceNumbers.isEmpty())
+        return {};
+    return CRLF + QStringLiteral("Ej attesterade, inte exporterade: ") + invoiceNumbers.join(QStringLiteral(", "));
+}
+
+QString ExportedNote(const QString& fileName, int batchNumber, int withoutVoucher, QStringList textChanges,
+                     const QStringList& unattested)
 {
     QString note = QStringLiteral("Exporterat till:") + CRLF + fileName + CRLF
                    + QStringLiteral("Exportnummer: %1").arg(batchNumber);
@@ -95,7 +104,7 @@ QString ExportedNote(const QString& fileName, int batchNumber, int withoutVouche
     textChanges.removeDuplicates();
     if (!textChanges.isEmpty())
         note += CRLF + TextChangesNote(textChanges);
-    return note;
+    return note + UnattestedNote(unattested);
 }
 
 void Reach(const TSIEExportRequest& request, TSIEExportStep step)
@@ -111,6 +120,7 @@ struct TSelection {
     {
         OpenSIESelection(Invoices, request.FromDate, request.ToDate);
         Rows = ReadSIESelectionRows(request.FromDate, request.ToDate, depth);
+        Unattested = UnattestedInSIESelection(request.FromDate, request.ToDate);
     }
     const TInvoiceRows& RowsOf(int invoiceId) const
     {
@@ -121,6 +131,7 @@ struct TSelection {
 
     TValdrona_ADOQuery Invoices;
     QHash<int, TInvoiceRows> Rows;
+    QStringList Unattested;   // left out for want of their attest
 };
 
 // The invoice on the query's row. A date the database holds that is no day
@@ -144,7 +155,7 @@ QString SelectionRefusal(TSelection& selection, TVoucherSource& source)
         return NoIncomingVatAccount;
     TValdrona_ADOQuery& invoices = selection.Invoices;
     if (invoices.IsEmpty())
-        return NothingToExport;
+        return NothingToExport + UnattestedNote(selection.Unattested);
     TInvoice invoice;
     QStringList withDifferences;
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
@@ -260,6 +271,7 @@ struct TLockedExport {
     QString Failure = QString();  // why the written file was not sound; empty when it was
     int BatchNumber = 0;
     QStringList TextChanges = {};
+    QStringList Unattested = {};
 };
 
 // The file on disk must hold the vouchers just built; invoices marked for a
@@ -284,6 +296,7 @@ struct TWrittenExport {
     int WithoutVoucher = 0;
     TSIEExpectation Expected = {};   // what the file must hold
     QStringList TextChanges = {};    // texts the file holds transliterated
+    QStringList Unattested = {};     // left in the period for want of their attest
 };
 
 // Writes the document; the texts it holds otherwise than typed.
@@ -334,7 +347,8 @@ TWrittenExport WriteExport(const TSIEExportRequest& request, std::optional<TFile
     }
     Reach(request, TSIEExportStep::Flush);
     file->Flush();
-    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document), textChanges};
+    return {{}, selection.Invoices.RecordCount(), withoutVoucher, ExpectationOf(document), textChanges,
+            selection.Unattested};
 }
 
 TExportBatch BatchOf(const TSIEExportRequest& request, const QString& fileName, const TSIEExpectation& written)
@@ -382,7 +396,7 @@ TLockedExport ExportUnderLock(const TSIEExportRequest& request, const QString& f
     file->Place();
     Reach(request, TSIEExportStep::Finish);
     ClearPendingExport(batch.Number);
-    return {{}, written.WithoutVoucher, {}, batch.Number, written.TextChanges};
+    return {{}, written.WithoutVoucher, {}, batch.Number, written.TextChanges, written.Unattested};
 }
 
 } // namespace
@@ -419,7 +433,8 @@ TSIEExportResult RunSIEExport(const TSIEExportRequest& request, IPrompt& prompt)
         return TSIEExportResult::Failed;
     }
     prompt.Message(TMessageKind::Information,
-                   ExportedNote(fileName, result.BatchNumber, result.WithoutVoucher, result.TextChanges), TButtons::OK);
+                   ExportedNote(fileName, result.BatchNumber, result.WithoutVoucher, result.TextChanges, result.Unattested),
+                   TButtons::OK);
     return TSIEExportResult::Exported;
 }
 

@@ -3,17 +3,33 @@
 #include "ChangeLogUnit.h"
 #include "Invoice_Class.h"
 #include "QueryUnit.h"
+#include "SettingsUnit.h"
 
 namespace {
 
-// Every template of the selection takes the same three placeholders.
+const QString InvoiceSelection = QStringLiteral("getInvoicesByDateOfPostingLessThanState.sql");
+
+// The states from `fromState` up to (not with) `belowState`.
+void LoadStatesTemplate(TValdrona_ADOQuery& query, const QString& templateName, int fromState, int belowState,
+                        TDateTime fromDate, TDateTime toDate)
+{
+    query.LoadTemplate(templateName);
+    query.SetPlaceholder(QStringLiteral("{FromState}"), fromState);
+    query.SetPlaceholder(QStringLiteral("{State}"), belowState);
+    query.SetPlaceholder(QStringLiteral("{FromDateOfPosting}"), DateParam(fromDate));
+    query.SetPlaceholder(QStringLiteral("{ToDateOfPosting}"), DateParam(toDate));
+}
+
+bool AttestRequired()
+{
+    return GetSettingBool(AttestBeforeExportSetting, false);
+}
+
+// Every template of the selection takes the same placeholders.
 void LoadSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateName, TDateTime fromDate,
                            TDateTime toDate)
 {
-    query.LoadTemplate(templateName);
-    query.SetPlaceholder(QStringLiteral("{State}"), static_cast<int>(isExported));
-    query.SetPlaceholder(QStringLiteral("{FromDateOfPosting}"), DateParam(fromDate));
-    query.SetPlaceholder(QStringLiteral("{ToDateOfPosting}"), DateParam(toDate));
+    LoadStatesTemplate(query, templateName, AttestRequired() ? static_cast<int>(isAttested) : 0, isExported, fromDate, toDate);
 }
 
 void OpenSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateName, TDateTime fromDate,
@@ -27,7 +43,20 @@ void OpenSelectionTemplate(TValdrona_ADOQuery& query, const QString& templateNam
 
 void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate)
 {
-    OpenSelectionTemplate(query, QStringLiteral("getInvoicesByDateOfPostingLessThanState.sql"), fromDate, toDate);
+    OpenSelectionTemplate(query, InvoiceSelection, fromDate, toDate);
+}
+
+QStringList UnattestedInSIESelection(TDateTime fromDate, TDateTime toDate)
+{
+    if (!AttestRequired())
+        return {};
+    TValdrona_ADOQuery query;
+    LoadStatesTemplate(query, InvoiceSelection, 0, static_cast<int>(isAttested), fromDate, toDate);
+    query.OpenTemplate();
+    QStringList numbers;
+    for (; !query.Eof(); query.Next())
+        numbers << query.FieldAsText(QStringLiteral("InvoiceNumber"));
+    return numbers;
 }
 
 QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth)

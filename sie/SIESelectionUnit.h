@@ -10,8 +10,15 @@ class TValdrona_ADOQuery;
 // The invoices an SIE export of a period takes, and what their vouchers are
 // built from.
 
-// The invoices of the period not yet exported, in voucher order.
+// The company setting that makes the export take only attested vouchers.
+inline const QString AttestBeforeExportSetting = QStringLiteral("ATTESTBEFOREEXPORT");
+
+// The invoices of the period not yet exported, in voucher order; only the
+// attested ones when the company requires the attest before the export.
 void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate);
+// The numbers of the period's vouchers the selection leaves out for want of
+// their attest, in voucher order; none when no attest is required.
+QStringList UnattestedInSIESelection(TDateTime fromDate, TDateTime toDate);
 // What the user is told when the period has no voucher to print.
 inline const QString NothingToPrintInPeriodMessage = QStringLiteral("Finns inget att skriva ut på vald period!");
 

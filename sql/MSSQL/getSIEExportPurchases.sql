@@ -6,7 +6,7 @@ SELECT p.PurchaseRegistration_ID, p.fkInvoiceID, p.Amount,
 FROM expense_PurchaseRegistrations p
 WHERE COALESCE(p.IsPrivate, 0) <= 0
   AND p.fkInvoiceID IN (SELECT Invoice_ID FROM expense_Invoices
-                        WHERE State < {State}
+                        WHERE State >= {FromState} AND State < {State}
                           AND ({FromDateOfPosting} IS NULL OR DateOfPosting >= {FromDateOfPosting})
                           AND ({ToDateOfPosting} IS NULL OR DateOfPosting <= {ToDateOfPosting}))
 ORDER BY p.fkInvoiceID, p.PurchaseNumber, p.PurchaseRegistration_ID

@@ -114,6 +114,9 @@ void TestVoucherSession::invoiceSaveAfterAnotherWriter_data()
     QTest::newRow("nobody") << "" << true << "" << "10\t2000";
     QTest::newRow("exported by another program")
         << "update expense_Invoices set State = 50 where Invoice_ID = 1" << false << "och är nu exporterad" << "50\t2139.5";
+    QTest::newRow("finished for its attest meanwhile")
+        << "update expense_Invoices set State = 20 where Invoice_ID = 1" << false << "har ändrats av någon annan"
+        << "20\t2139.5";
     QTest::newRow("total changed in another window")
         << "update expense_Invoices set TotalAmount = 2200 where Invoice_ID = 1" << false << "har ändrats av någon annan"
         << "10\t2200";
@@ -157,6 +160,9 @@ void TestVoucherSession::purchaseSaveAfterAnotherWriter_data()
     QTest::newRow("nobody") << "" << true << "" << "372\tTaxi hem";
     QTest::newRow("voucher exported by another program")
         << "update expense_Invoices set State = 50 where Invoice_ID = 1" << false << "har exporterats"
+        << "372\tTaxi Landvetter";
+    QTest::newRow("voucher attested meanwhile")
+        << "update expense_Invoices set State = 30 where Invoice_ID = 1" << false << "markerad som klar för attest"
         << "372\tTaxi Landvetter";
     QTest::newRow("purchase changed in another window")
         << "update expense_PurchaseRegistrations set Comment = 'Taxi Centralen' where PurchaseRegistration_ID = 2"
@@ -216,12 +222,17 @@ void TestVoucherSession::whatMayBeEdited_data()
     QTest::addColumn<QString>("voucher");   // empty: none on screen
     QTest::addColumn<int>("purchase");      // opened after the voucher; 0: none
     QTest::addColumn<QString>("editable");  // header, purchase number, purchase, coding
-    QTest::newRow("no voucher") << "" << 0 << "----";
-    QTest::newRow("a voucher just started") << "2701" << 0 << "H---";
-    QTest::newRow("a stored voucher") << "2601" << 0 << "HN--";
-    QTest::newRow("a purchase just started") << "2601" << 4 << "HNP-";
-    QTest::newRow("a stored purchase") << "2601" << 1 << "HNPC";
-    QTest::newRow("an exported voucher: purchases only shown") << "2602" << 1 << "-N--";
+    QTest::addColumn<int>("state");         // set on voucher 2601 first; 0: as stored
+    QTest::newRow("no voucher") << "" << 0 << "----" << 0;
+    QTest::newRow("a voucher just started") << "2701" << 0 << "H---" << 0;
+    QTest::newRow("a stored voucher") << "2601" << 0 << "HN--" << 0;
+    QTest::newRow("a purchase just started") << "2601" << 4 << "HNP-" << 0;
+    QTest::newRow("a stored purchase") << "2601" << 1 << "HNPC" << 0;
+    QTest::newRow("an exported voucher: purchases only shown") << "2602" << 1 << "-N--" << 0;
+    QTest::newRow("a returned voucher is registered again") << "2601" << 1 << "HNPC" << 15;
+    QTest::newRow("a finished voucher: only shown") << "2601" << 1 << "-N--" << 20;
+    QTest::newRow("an attested voucher: only shown") << "2601" << 1 << "-N--" << 30;
+    QTest::newRow("a voucher in state 40: only shown") << "2601" << 1 << "-N--" << 40;
 }
 
 void TestVoucherSession::whatMayBeEdited()
@@ -229,6 +240,9 @@ void TestVoucherSession::whatMayBeEdited()
     QFETCH(QString, voucher);
     QFETCH(int, purchase);
     QFETCH(QString, editable);
+    QFETCH(int, state);
+    if (state > 0)
+        Exec(QStringLiteral("update expense_Invoices set State = %1 where InvoiceNumber = '2601'").arg(state));
     TVoucherSession session(GetLoginPerson().GetId());
     session.OpenVoucher(voucher);
     if (purchase > 0)
