@@ -1,6 +1,7 @@
 #include "VoucherBandsUnit.h"
 
 #include "Invoice_Class.h"
+#include "Person_Class.h"
 #include "QueryUnit.h"
 #include "ValueConversionUnit.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 constexpr double RowTextY = 0.6;
 
+// Who attested the voucher and on which day, as the signature box shows it.
+QString AttestText(const TInvoice& invoice)
+{
+    if (!invoice.AttestTime.isValid() || invoice.fkAttestPerson <= 0)
+        return {};
+    TPerson attester;
+    attester.LoadById(invoice.fkAttestPerson);
+    return attester.GetDisplayText() + u' ' + invoice.AttestTime.date().toString(Qt::ISODate);
+}
+
 } // namespace
 
 TVoucherInvoice ReadVoucherInvoice(int invoiceId)
@@ -17,7 +28,8 @@ TVoucherInvoice ReadVoucherInvoice(int invoiceId)
     TInvoice invoice;
     if (invoice.LoadById(invoiceId) <= 0)
         return {};
-    return {invoice.InvoiceNumber, DateToText(invoice.DateOfPosting), DateToText(invoice.InvoiceDate)};
+    return {invoice.InvoiceNumber, DateToText(invoice.DateOfPosting), DateToText(invoice.InvoiceDate),
+            AttestText(invoice)};
 }
 
 std::vector<int> ReadMasterInvoices(int invoiceId)
@@ -103,7 +115,8 @@ TBand VoucherPageFooter(const TReportFrame& frame, const TVoucherInvoice& invoic
                 const double cells[] = {left, 50.3, 87.8, 136.0, right};
                 const QString captions[] = {QStringLiteral("Attest"), QStringLiteral("Vernr"),
                                             QStringLiteral("Bokf.dat"), QStringLiteral("Fakt.dat")};
-                const QString values[] = {{}, invoice.InvoiceNumber, invoice.DateOfPosting, invoice.InvoiceDate};
+                const QString values[] = {invoice.Attest, invoice.InvoiceNumber, invoice.DateOfPosting,
+                                          invoice.InvoiceDate};
 
                 canvas.Frame({left, top, right - left, height}, DoublePen);
                 canvas.HorizontalRule(left, right, top + captionRow, ThinPen);
@@ -113,7 +126,9 @@ TBand VoucherPageFooter(const TReportFrame& frame, const TVoucherInvoice& invoic
                     const double x = cells[cell] + 1.0;
                     const double width = cells[cell + 1] - cells[cell] - 2.0;
                     canvas.Text(x, top + 0.6, width, captions[cell], ReportFonts::Caption);
-                    canvas.Text(x, top + captionRow + 2.5, width, values[cell], ReportFonts::Base);
+                    // A long attester's name shrinks to its cell rather than losing the date.
+                    canvas.Text(x, top + captionRow + 2.5, width, values[cell], ReportFonts::Base, Qt::AlignLeft,
+                                cell == 0 ? TTextFit::Shrink : TTextFit::Elide);
                 }
                 PrintFooterLine(canvas, frame, 29.6);
             }};

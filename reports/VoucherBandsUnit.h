@@ -12,6 +12,7 @@ struct TVoucherInvoice {
     QString InvoiceNumber;
     QString DateOfPosting;   // "yyyy-mm-dd", empty for no date
     QString InvoiceDate;
+    QString Attest;          // the attester's name and the attest date; empty until attested
 };
 // Loads the invoice; an unknown key gives empty fields.
 TVoucherInvoice ReadVoucherInvoice(int invoiceId);

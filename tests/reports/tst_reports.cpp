@@ -86,6 +86,8 @@ private slots:
     void summarisedVoucherWithDifferenceAndRounding();
     void summarisedVoucherOfAnEmptyInvoice();
     void detailedVoucherOverTwoPages();
+    void attestBox_data();
+    void attestBox();
     void reconciliationList();
     void exportSelectionList();
     void exportedList();
@@ -166,6 +168,43 @@ void TestReports::detailedVoucherOverTwoPages()
     const TReportDocument document = report.Run();
     QCOMPARE(document.Pages.size(), size_t(2));
     QVB_COMPARE_GOLDEN(PageTable(document).toUtf8(), QStringLiteral("tests/reports/golden/detver.txt"));
+}
+
+void TestReports::attestBox_data()
+{
+    QTest::addColumn<bool>("detailed");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("attestTime");   // empty: not attested
+    QTest::addColumn<QString>("shown");        // under the caption "Attest"; empty for nothing
+    QTest::newRow("summarised, not attested") << false << 20 << QString() << QString();
+    QTest::newRow("summarised, attested") << false << 30 << "2026-05-04T10:15:30" << "Anna Attest 2026-05-04";
+    QTest::newRow("detailed, attested and exported") << true << 50 << "2026-05-04T23:59:59" << "Anna Attest 2026-05-04";
+    QTest::newRow("detailed, exported without attest") << true << 50 << QString() << QString();
+}
+
+// Every page's box names the attester and the day once the voucher is attested.
+void TestReports::attestBox()
+{
+    QFETCH(bool, detailed);
+    QFETCH(int, state);
+    QFETCH(QString, attestTime);
+    QFETCH(QString, shown);
+    TReportCompany company;
+    const int attester = company.AddPerson(QStringLiteral("Anna"), QStringLiteral("Attest"), QStringLiteral("anna"), {});
+    const int invoice = company.AddInvoice(QStringLiteral("3001"), QStringLiteral("2026-04-30"),
+                                           QStringLiteral("2026-05-02"), 100, company.Credit);
+    Exec(QStringLiteral("update expense_Invoices set State = %1, fkAttestPerson = %2, AttestTime = %3 where Invoice_ID = %4")
+             .arg(state)
+             .arg(attester)
+             .arg(attestTime.isEmpty() ? QStringLiteral("null") : u'\'' + attestTime + u'\'')
+             .arg(invoice));
+
+    const TReportDocument document = detailed ? TDetVerForm(invoice).Run() : TSumVerPrintForm(invoice).Run();
+    for (const TReportPage& page : document.Pages) {
+        const QStringList texts = PageTexts(page);
+        const QString next = texts.value(texts.indexOf(QStringLiteral("Attest")) + 1);
+        QCOMPARE(next, shown.isEmpty() ? QStringLiteral("Vernr") : shown);
+    }
 }
 
 void TestReports::reconciliationList()
