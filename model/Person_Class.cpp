@@ -1,5 +1,6 @@
 #include "Person_Class.h"
 
+#include "ChangeLogUnit.h"
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
 #include "PasswordUnit.h"
@@ -23,8 +24,11 @@ QHash<QString, TLoginFailures> Failures;
 
 int HoldLoginPerson(std::unique_ptr<TPerson> person, int result)
 {
-    if (result > 0)
+    if (result > 0) {
+        // Whatever the program changes from now on is logged as this person's.
+        SetChangeLogPerson(person->Id);
         LoginPerson = std::move(person);
+    }
     return result;
 }
 
@@ -173,6 +177,7 @@ bool IsLoggedIn()
 void Logout()
 {
     LoginPerson.reset();
+    SetChangeLogPerson(0);
 }
 
 bool IsAdministrator(int personId)

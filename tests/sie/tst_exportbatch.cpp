@@ -106,10 +106,10 @@ void TestExportBatch::theBatchIsRecordedWithItsMarking()
     QCOMPARE(second.DebitSum, 49.93);
     QCOMPARE(second.FileSHA256, SHA256Hex(ReadFile(OutputFile())));
     QCOMPARE(Marks(), (QStringList{"50/1", "50/1", "50/2"}));
-    // Each marking is in the change log.
+    // Each marking is in the change log, as the exporting person's.
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog where TableName = 'Invoices' and "
                                   "ChangeKind = 'U' and ((ColumnName = 'State' and OldValue = '10' and NewValue = '50') "
-                                  "or (ColumnName = 'fkExportBatchID' and OldValue is null))")),
+                                  "or (ColumnName = 'fkExportBatchID' and OldValue is null)) and fkPersonID = 1")),
              6);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
     QCOMPARE(OutputFolder(), QStringList{"export.si"});
