@@ -40,6 +40,15 @@ QVariant LoggedText(const QVariant& value)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// A password, hashed or (in a company of an earlier version) plain, is logged
+// as changed without its value: the log is read by more people than may log in.
+QVariant Shown(const QString& column, const QVariant& value)
+{
+    static const QString Hidden = QStringLiteral("••••");
+    return column.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 && !value.isNull() ? QVariant(Hidden)
+                                                                                                   : value;
+}
+
 QString KindLetter(TChangeKind kind)
 {
     switch (kind) {
@@ -86,7 +95,7 @@ void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind,
         // Also a column without a value on either side.
         if (oldValue == newValue)
             continue;
-        WriteLogRow(table, rowKey, kind, column, oldValue, newValue);
+        WriteLogRow(table, rowKey, kind, column, Shown(column, oldValue), Shown(column, newValue));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "CompanyQueries.h"
 #include "ErrorUnit.h"
 #include "InternalAccountValueUnit.h"
+#include "Person_Class.h"
 #include "SettingsUnit.h"
 #include "TestCompany.h"
 
@@ -103,6 +104,12 @@ void TestChangeLog::eachKindOfChangeIsLogged_data()
     }) << "ChartOfAccounts"
                                              << QStringList{"1 D AccountName: Resor -> NULL", "1 D AccountNumber: 5800 -> NULL",
                                                             "1 D ChartOfAccount_ID: 1 -> NULL"};
+    QTest::newRow("password: changed, never shown") << TChange([] {
+        TPerson person;
+        person.LoadById(1);
+        person.Password = QStringLiteral("hemligt");
+        person.Save();
+    }) << "Persons" << QStringList{"1 U Password: •••• -> ••••"};
     QTest::newRow("new setting") << TChange([] { SetSetting(QStringLiteral("SIEEXPORTFROM"), QStringLiteral("2024-01-01")); })
                                  << "Settings" << QStringList{"SIEEXPORTFROM I SettingValue: NULL -> 2024-01-01"};
     QTest::newRow("changed setting") << TChange([] {
