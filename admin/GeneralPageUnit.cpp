@@ -66,12 +66,14 @@ TGeneralPage::TGeneralPage()
     m_project = Named(new QCheckBox(QStringLiteral("Projekt"), internal), "cbProjekt");
     m_shaded = Named(new QCheckBox(QStringLiteral("Skuggade rader på utskrifter"), internal), "cbSkuggaderader");
     m_round = Named(new QCheckBox(QStringLiteral("Avrunda belopp i summerad verifikation"), internal), "cbAvrundabel");
+    m_attestBeforeExport = Named(new QCheckBox(QStringLiteral("Kräv attest före export"), internal), "cbKravattest");
     auto* internalLayout = new QGridLayout(internal);
     internalLayout->addWidget(m_costCentre, 0, 0);
     internalLayout->addWidget(m_costUnit, 0, 1);
     internalLayout->addWidget(m_project, 0, 2);
     internalLayout->addWidget(m_shaded, 1, 0, 1, 3);
     internalLayout->addWidget(m_round, 2, 0, 1, 3);
+    internalLayout->addWidget(m_attestBeforeExport, 3, 0, 1, 3);
     // The boxes keep their captions' width however wide the pages are.
     internalLayout->setColumnStretch(3, 1);
 
@@ -115,6 +117,7 @@ TGeneralPage::TGeneralPage()
     m_project->setChecked(GetSettingBool(ProjectSetting, false));
     m_shaded->setChecked(GetSettingBool(ShadedSetting, false));
     m_round->setChecked(GetSettingBool(RoundSetting, false));
+    m_attestBeforeExport->setChecked(GetSettingBool(AttestBeforeExportSetting, false));
     EnsureVatCode5();
     for (int i = 0; i < VatCodeCount; ++i) {
         TVat vat;
@@ -180,6 +183,7 @@ void TGeneralPage::Store()
     SetSettingBool(ProjectSetting, m_project->isChecked());
     SetSettingBool(ShadedSetting, m_shaded->isChecked());
     SetSettingBool(RoundSetting, m_round->isChecked());
+    SetSettingBool(AttestBeforeExportSetting, m_attestBeforeExport->isChecked());
     for (int i = 0; i < VatCodeCount; ++i) {
         // An update of the key: a code that does not exist is not created here.
         TVat vat;

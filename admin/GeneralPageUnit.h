@@ -38,6 +38,7 @@ private:
     QCheckBox* m_project;
     QCheckBox* m_shaded;
     QCheckBox* m_round;
+    QCheckBox* m_attestBeforeExport;
     QList<TEntryField*> m_vatEdits;
     struct TAccountField {
         QString Setting;

@@ -14,3 +14,6 @@ QString GetLocalCurrency();
 
 bool HasAccess(const QString& accessName, int personId);
 int CountPersons();
+
+// The company setting that makes the export take only attested vouchers.
+inline const QString AttestBeforeExportSetting = QStringLiteral("ATTESTBEFOREEXPORT");

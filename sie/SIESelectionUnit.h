@@ -10,9 +10,6 @@ class TValdrona_ADOQuery;
 // The invoices an SIE export of a period takes, and what their vouchers are
 // built from.
 
-// The company setting that makes the export take only attested vouchers.
-inline const QString AttestBeforeExportSetting = QStringLiteral("ATTESTBEFOREEXPORT");
-
 // The invoices of the period not yet exported, in voucher order; only the
 // attested ones when the company requires the attest before the export.
 void OpenSIESelection(TValdrona_ADOQuery& query, TDateTime fromDate, TDateTime toDate);

@@ -174,6 +174,7 @@ void TestSettingsForm::openingShowsTheSettings()
     QVERIFY(screen.Get<QCheckBox>("cbProjekt")->isChecked());
     QVERIFY(screen.Get<QCheckBox>("cbSkuggaderader")->isChecked());
     QVERIFY(!screen.Get<QCheckBox>("cbAvrundabel")->isChecked());
+    QVERIFY(!screen.Get<QCheckBox>("cbKravattest")->isChecked());
     QCOMPARE(screen.Get<TEntryField>("AccountEdit3")->text(), QStringLiteral("3740"));
     QCOMPARE(screen.Get<QLabel>("AccountLabel3")->text(), QStringLiteral("Öres- och kronutjämning"));
     QCOMPARE(screen.Get<TEntryField>("AccountEdit4")->text(), QStringLiteral("2890"));
@@ -194,6 +195,7 @@ void TestSettingsForm::storesTheFields()
     QSignalSpy renamed(&form, &TSettingsForm::UserRenamed);
     QTest::mouseClick(screen.Get<QCheckBox>("cbKostnadsbarare"), Qt::LeftButton);
     QTest::mouseClick(screen.Get<QCheckBox>("cbProjekt"), Qt::LeftButton);
+    QTest::mouseClick(screen.Get<QCheckBox>("cbKravattest"), Qt::LeftButton);
     screen.Vat(1)->setFocus();
     screen.Vat(1)->clear();
     QTest::keyClicks(screen.Vat(1), QStringLiteral("-1"));
@@ -208,6 +210,7 @@ void TestSettingsForm::storesTheFields()
 
     QVERIFY(GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false));
     QVERIFY(!GetSettingBool(QStringLiteral("INTERNAL_PROJECT"), true));
+    QVERIFY(GetSettingBool(AttestBeforeExportSetting, false));
     QCOMPARE(VatRate(2), -1.0);
     QCOMPARE(VatRate(3), 12.5);
     // The missing code 5 was inserted on opening and updated here, nothing more.
