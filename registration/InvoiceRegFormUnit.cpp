@@ -88,6 +88,28 @@ int LoginPersonId()
     return GetLoginPerson().GetId();
 }
 
+// How a read-only voucher's state reads in a sentence about it.
+QString StateWord(int state)
+{
+    if (state >= isExported)
+        return QStringLiteral("exporterad");
+    return state >= isAttested ? QStringLiteral("attesterad") : QStringLiteral("markerad som klar");
+}
+
+// The red line under the purchase: why the voucher cannot be changed, or why
+// it came back to its owner; empty for a voucher being registered.
+QString StateNotice(const TInvoice& invoice)
+{
+    if (invoice.State >= isExported || invoice.State == isAttested)
+        return QStringLiteral("Verifikationen är ") + StateWord(invoice.State)
+               + QStringLiteral(" och kan inte ändras. Den visas endast.");
+    if (invoice.State >= isFinished)
+        return QStringLiteral("Verifikationen är markerad som klar och väntar på attest. Den visas endast.");
+    if (invoice.State == isReturned)
+        return QStringLiteral("Returnerad: ") + invoice.ReturnComment;
+    return {};
+}
+
 } // namespace
 
 TInvoiceRegForm* OpenInvoiceRegForm(TChildWindowArea& area, TVoucherPreview preview)
@@ -139,8 +161,7 @@ void TInvoiceRegForm::BuildWindow()
     title->addLayout(names);
     title->addStretch();
 
-    m_exportedLabel = new QLabel(
-        QStringLiteral("Verifikationen är exporterad och kan inte ändras. Den visas endast."), this);
+    m_exportedLabel = new QLabel(this);
     m_exportedLabel->setObjectName(QStringLiteral("ExportedLabel"));
     m_exportedLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_exportedLabel->setWordWrap(true);
@@ -401,7 +422,9 @@ void TInvoiceRegForm::ShowInvoice()
     const bool stored = invoice.GetId() > 0;
     if (shown)
         m_invoiceNr->setText(invoice.InvoiceNumber);
-    m_exportedLabel->setVisible(m_session->IsExported());
+    const QString notice = StateNotice(invoice);
+    m_exportedLabel->setText(notice);
+    m_exportedLabel->setVisible(!notice.isEmpty());
     m_creditAccount->setText(shown ? CreditAccountText(invoice.fkCreditAccount) : QString());
     m_internalAccount->setText(stored ? invoice.InternalAccountValue(InternalAccountId(1)) : QString());
     m_invoiceAmount->setText(stored ? FormatAmountText(invoice.TotalAmount) : QString());
@@ -441,7 +464,7 @@ void TInvoiceRegForm::ShowEditing()
     m_deleteInvoice->setEnabled(numbered);
     m_closeInvoice->setEnabled(numbered);
     m_preview->setEnabled(numbered && m_showVoucher && CurrentInvoiceId() > 0);
-    const bool purchaseShown = !m_purchaseNumber->text().isEmpty() && !m_session->IsExported();
+    const bool purchaseShown = !m_purchaseNumber->text().isEmpty() && !m_session->IsReadOnly();
     m_deletePurchase->setEnabled(purchaseShown);
     m_closePurchase->setEnabled(purchaseShown);
     const bool coding = m_session->CanCode();
@@ -610,7 +633,7 @@ void TInvoiceRegForm::InternalAccountExit()
 
 void TInvoiceRegForm::PurchaseNumberEnter()
 {
-    if (!m_purchaseNumber->text().isEmpty() || m_purchaseNumber->isReadOnly() || m_session->IsExported())
+    if (!m_purchaseNumber->text().isEmpty() || m_purchaseNumber->isReadOnly() || m_session->IsReadOnly())
         return;
     m_purchaseNumber->setText(QString::number(m_session->NextPurchaseNumber()));
     m_purchaseAmount->setFocus(Qt::TabFocusReason);
@@ -688,7 +711,7 @@ void TInvoiceRegForm::PurchaseAmountPlus()
 
 void TInvoiceRegForm::ClosePurchaseClick()
 {
-    if (m_purchaseNumber->isReadOnly() || !m_purchaseNumber->isEnabled() || m_session->IsExported())
+    if (m_purchaseNumber->isReadOnly() || !m_purchaseNumber->isEnabled() || m_session->IsReadOnly())
         return;
     m_session->ClosePurchase();
     m_purchaseNumber->setText(QString::number(m_session->NextPurchaseNumber()));
@@ -713,7 +736,7 @@ void TInvoiceRegForm::CloseInvoiceClick()
     const auto confirmed = [](const QString& question) {
         return Prompt().Message(TMessageKind::Confirmation, question, TButtons::YesNo) == TAnswer::Yes;
     };
-    if (m_session->IsExported()) {
+    if (m_session->IsReadOnly()) {
         m_invoiceNr->clear();
         m_session->CloseVoucher();
     } else if (m_session->Invoice().IsValid()) {
@@ -758,7 +781,7 @@ void TInvoiceRegForm::AskDeletePurchase(int purchaseId)
 
 void TInvoiceRegForm::DeletePurchaseClick()
 {
-    if (m_session->IsExported())
+    if (m_session->IsReadOnly())
         return;
     AskDeletePurchase(m_session->Purchase().GetId());
     ShowEditing();
@@ -767,8 +790,9 @@ void TInvoiceRegForm::DeletePurchaseClick()
 
 void TInvoiceRegForm::DeleteInvoiceClick()
 {
-    if (m_session->IsExported()) {
-        ShowError(QStringLiteral("Verifikationen är exporterad och kan inte makuleras."));
+    if (m_session->IsReadOnly()) {
+        ShowError(QStringLiteral("Verifikationen är ") + StateWord(m_session->Invoice().State)
+                  + QStringLiteral(" och kan inte makuleras."));
         return;
     }
     if (CurrentInvoiceId() == 0) {

@@ -1,6 +1,7 @@
 // The invoice registration window through its real fields and keys: new and
 // existing vouchers, the purchase fields and their rates, the buttons and their
-// questions, the exported (read-only) voucher and bad input.
+// questions, the read-only (finished, attested or exported) and
+// the returned voucher, and bad input.
 #include "RegistrationDesk.h"
 
 #include "EntryFieldsUnit.h"
@@ -63,7 +64,9 @@ private slots:
     void closeVoucherAsksWhenItCannotBeSaved();
     void deleteAsksAndNoKeepsEverything();
     void invoiceListOpensAVoucher();
-    void exportedVoucherIsReadOnly();
+    void readOnlyVoucher_data();
+    void readOnlyVoucher();
+    void returnedVoucherShowsItsCommentAndIsEditable();
     void pastedPurchaseNumberThatIsNoWholeNumber();
     void unreadableDatesKeepThePreviousDate_data();
     void unreadableDatesKeepThePreviousDate();
@@ -361,13 +364,34 @@ void TestInvoiceRegForm::invoiceListOpensAVoucher()
     QCOMPARE(desk.FocusedName(), QStringLiteral("DateOfPosting"));
 }
 
-void TestInvoiceRegForm::exportedVoucherIsReadOnly()
+void TestInvoiceRegForm::readOnlyVoucher_data()
 {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("deleteRefusal");
+    QTest::newRow("exported") << int(isExported)
+                              << "Verifikationen är exporterad och kan inte ändras. Den visas endast."
+                              << "Verifikationen är exporterad och kan inte makuleras.";
+    QTest::newRow("attested") << int(isAttested)
+                              << "Verifikationen är attesterad och kan inte ändras. Den visas endast."
+                              << "Verifikationen är attesterad och kan inte makuleras.";
+    QTest::newRow("finished") << int(isFinished)
+                              << "Verifikationen är markerad som klar och väntar på attest. Den visas endast."
+                              << "Verifikationen är markerad som klar och kan inte makuleras.";
+}
+
+void TestInvoiceRegForm::readOnlyVoucher()
+{
+    QFETCH(int, state);
+    QFETCH(QString, notice);
+    QFETCH(QString, deleteRefusal);
     TRegistrationDesk desk;
+    // The demo's 2602 is exported; the other states are that voucher a step earlier.
+    Exec(QStringLiteral("update expense_Invoices set State = %1 where InvoiceNumber = '2602'").arg(state));
     const QStringList before = Snapshot();
     desk.OpenVoucher(QStringLiteral("2602"));
     QVERIFY(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->isVisible());
-    QVERIFY(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->text().contains(QStringLiteral("exporterad")));
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->text(), notice);
     QCOMPARE(desk.Field(QStringLiteral("InvoiceAmount"))->text(), QStringLiteral("499,00"));
     for (const char* name : {"DateOfPosting", "InvoiceDate", "CreditAccount", "InvoiceAmount", "InternalAccount"})
         QVERIFY2(desk.IsReadOnly(QString::fromLatin1(name)), name);
@@ -389,11 +413,26 @@ void TestInvoiceRegForm::exportedVoucherIsReadOnly()
     QVERIFY(!desk.CodingForm());
 
     desk.Key(Qt::Key_F10);
-    QCOMPARE(desk.Prompt.Texts(), QStringList{"Verifikationen är exporterad och kan inte makuleras."});
-    desk.Key(Qt::Key_F2);
+    QCOMPARE(desk.Prompt.Texts(), QStringList{deleteRefusal});
+    desk.Key(Qt::Key_F2);   // "Avsluta ver" closes it without storing anything
+    QCOMPARE(desk.Prompt.Texts(), QStringList{deleteRefusal});
     QCOMPARE(desk.Field(QStringLiteral("InvoiceNr"))->text(), QString());
     QVERIFY(!desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->isVisible());
     QCOMPARE(Snapshot(), before);
+}
+
+void TestInvoiceRegForm::returnedVoucherShowsItsCommentAndIsEditable()
+{
+    TRegistrationDesk desk;
+    Exec(QStringLiteral("update expense_Invoices set State = %1, ReturnComment = 'Kvitto saknas för nota 1' "
+                        "where InvoiceNumber = '2603'").arg(int(isReturned)));
+    desk.OpenVoucher(QStringLiteral("2603"));
+    QVERIFY(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->isVisible());
+    QCOMPARE(desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->text(), QStringLiteral("Returnerad: Kvitto saknas för nota 1"));
+    for (const char* name : {"DateOfPosting", "InvoiceDate", "InvoiceAmount"})
+        QVERIFY2(!desk.IsReadOnly(QString::fromLatin1(name)), name);
+    desk.Key(Qt::Key_F2);
+    QVERIFY(!desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->isVisible());
 }
 
 void TestInvoiceRegForm::pastedPurchaseNumberThatIsNoWholeNumber()
