@@ -13,6 +13,7 @@
 #include "HelpUnit.h"
 #include "InternalAccountValueUnit.h"
 #include "Invoice_Class.h"
+#include "ApprovalUnit.h"
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "PurchaseRegistration_Class.h"
@@ -200,7 +201,7 @@ void TInvoiceRegForm::BuildWindow()
     const QList<QWidget*> order = {m_invoiceNr, m_dateOfPosting, m_invoiceDate, m_creditAccount, m_invoiceAmount,
                                    m_internalAccount, m_purchaseNumber, m_purchaseAmount, m_purchaseText,
                                    m_foreignAmount, m_exchangeRate, m_closePurchase, m_closeInvoice,
-                                   m_representation, m_accountCode, m_ownAccountCode, m_preview,
+                                   m_representation, m_accountCode, m_ownAccountCode, m_finish, m_preview,
                                    m_deletePurchase, m_deleteInvoice, m_listView1, m_helpButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -285,6 +286,7 @@ QWidget* TInvoiceRegForm::BuildButtons()
     m_representation = buttons.Add(QStringLiteral("F4:"), "Representation", QStringLiteral("Representation"));
     m_accountCode = buttons.Add(QStringLiteral("F5:"), "AccountCode", QStringLiteral("Övrig Kontering"));
     m_ownAccountCode = buttons.Add(QStringLiteral("F6:"), "OwnAccountCode", QStringLiteral("Egen Kontering"));
+    m_finish = buttons.Add(QStringLiteral("F7:"), "Finish", QStringLiteral("Klar"));
     m_preview = buttons.Add(QStringLiteral("F8:"), "Preview", QStringLiteral("Förhandsgranska"));
     m_deletePurchase = buttons.Add(QStringLiteral("F9:"), "DeletePurchase", QStringLiteral("Makulera nota"));
     m_deleteInvoice = buttons.Add(QStringLiteral("F10:"), "DeleteInvoice", QStringLiteral("Makulera ver"));
@@ -324,6 +326,7 @@ void TInvoiceRegForm::ConnectButtons()
     connect(m_representation, &QPushButton::clicked, this, Guarded([this] { OpenCodingPage(0); }));
     connect(m_accountCode, &QPushButton::clicked, this, Guarded([this] { OpenCodingPage(1); }));
     connect(m_ownAccountCode, &QPushButton::clicked, this, Guarded([this] { OpenCodingPage(2); }));
+    connect(m_finish, &QPushButton::clicked, this, Guarded([this] { FinishClick(); }));
     connect(m_preview, &QPushButton::clicked, this, Guarded([this] { PreviewClick(); }));
     connect(m_deletePurchase, &QPushButton::clicked, this, Guarded([this] { DeletePurchaseClick(); }));
     connect(m_deleteInvoice, &QPushButton::clicked, this, Guarded([this] { DeleteInvoiceClick(); }));
@@ -336,6 +339,7 @@ void TInvoiceRegForm::ConnectButtons()
     m_keys->AddButton(Qt::Key_F4, m_representation);
     m_keys->AddButton(Qt::Key_F5, m_accountCode);
     m_keys->AddButton(Qt::Key_F6, m_ownAccountCode);
+    m_keys->AddButton(Qt::Key_F7, m_finish);
     m_keys->AddButton(Qt::Key_F8, m_preview);
     m_keys->AddButton(Qt::Key_F9, m_deletePurchase);
     m_keys->AddButton(Qt::Key_F10, m_deleteInvoice);
@@ -464,6 +468,7 @@ void TInvoiceRegForm::ShowEditing()
     m_deleteInvoice->setEnabled(numbered);
     m_closeInvoice->setEnabled(numbered);
     m_preview->setEnabled(numbered && m_showVoucher && CurrentInvoiceId() > 0);
+    m_finish->setEnabled(numbered && CurrentInvoiceId() > 0 && !m_session->IsReadOnly());
     const bool purchaseShown = !m_purchaseNumber->text().isEmpty() && !m_session->IsReadOnly();
     m_deletePurchase->setEnabled(purchaseShown);
     m_closePurchase->setEnabled(purchaseShown);
@@ -762,6 +767,26 @@ void TInvoiceRegForm::CloseInvoiceClick()
     }
     FocusInvoiceNr();
     ShowEditing();
+}
+
+void TInvoiceRegForm::FinishClick()
+{
+    if (!m_finish->isEnabled())
+        return;
+    // What is typed, in the coding window too, is stored before the voucher is handed on.
+    if (TAccountCodeForm* coding = CodingForm(); coding && !coding->Button5Click())
+        return;
+    if (QWidget* focused = focusWidget(); focused && focused->hasFocus())
+        focused->clearFocus();
+    const int invoiceId = CurrentInvoiceId();
+    if (const QString refusal = FinishRefusal(invoiceId, LoginPersonId()); !refusal.isEmpty()) {
+        ShowError(refusal);
+        return;
+    }
+    MarkFinished(invoiceId, LoginPersonId());
+    // Shown again as stored now: read-only, waiting for its attest.
+    m_session->OpenVoucherById(invoiceId);
+    FocusInvoiceNr();
 }
 
 void TInvoiceRegForm::AskDeletePurchase(int purchaseId)

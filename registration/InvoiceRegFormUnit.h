@@ -22,7 +22,8 @@ class TVoucherSession;
 
 // The working screen: a voucher number opens or starts a card invoice, the
 // header is filled, and the purchases are registered one by one. Every field
-// stores what it holds when it is left; F1..F10 work the buttons. The window
+// stores what it holds when it is left; F1..F10 work the buttons; "Klar" (F7)
+// marks the voucher finished for its attest. The window
 // shows the voucher session, which holds the invoice and the purchase; the
 // coding window it opens codes one purchase and asks this window, by its
 // signals, to close, end or delete.
@@ -97,6 +98,8 @@ private:
     void DeletePurchaseClick();
     void DeleteInvoiceClick();
     void PreviewClick();
+    // "Klar": hands the voucher on for its attest, or says why it cannot go.
+    void FinishClick();
     void SpeedButton1Click();
     // Asks before the purchase with that key is deleted, then deletes it.
     void AskDeletePurchase(int purchaseId);
@@ -132,6 +135,7 @@ private:
     QPushButton* m_representation = nullptr;
     QPushButton* m_accountCode = nullptr;
     QPushButton* m_ownAccountCode = nullptr;
+    QPushButton* m_finish = nullptr;
     QPushButton* m_preview = nullptr;
     QPushButton* m_deletePurchase = nullptr;
     QPushButton* m_deleteInvoice = nullptr;

@@ -67,6 +67,8 @@ private slots:
     void readOnlyVoucher_data();
     void readOnlyVoucher();
     void returnedVoucherShowsItsCommentAndIsEditable();
+    void finishHandsTheVoucherOnOrSaysWhyNot_data();
+    void finishHandsTheVoucherOnOrSaysWhyNot();
     void pastedPurchaseNumberThatIsNoWholeNumber();
     void unreadableDatesKeepThePreviousDate_data();
     void unreadableDatesKeepThePreviousDate();
@@ -92,7 +94,7 @@ void TestInvoiceRegForm::idleWindow()
                              "PurchaseNumber", "PurchaseAmount", "PurchaseText", "ForeignAmount", "ExchangeRate"})
         QVERIFY2(desk.IsReadOnly(QString::fromLatin1(name)), name);
     for (const char* name : {"ClosePurchase", "CloseInvoice", "Representation", "AccountCode", "OwnAccountCode",
-                             "Preview", "DeletePurchase", "DeleteInvoice"})
+                             "Finish", "Preview", "DeletePurchase", "DeleteInvoice"})
         QVERIFY2(!Enabled(desk, name), name);
     QVERIFY(Enabled(desk, "HelpButton"));
 }
@@ -433,6 +435,48 @@ void TestInvoiceRegForm::returnedVoucherShowsItsCommentAndIsEditable()
         QVERIFY2(!desk.IsReadOnly(QString::fromLatin1(name)), name);
     desk.Key(Qt::Key_F2);
     QVERIFY(!desk.Field<QLabel>(QStringLiteral("ExportedLabel"))->isVisible());
+}
+
+void TestInvoiceRegForm::finishHandsTheVoucherOnOrSaysWhyNot_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<double>("raised");    // purchase 1 above what it is coded to
+    QTest::addColumn<QString>("refusal");   // empty: finished
+    QTest::newRow("balanced") << "2603" << 0.0 << "";
+    QTest::newRow("with differences") << "2603" << 100.0
+                                      << "Verifikation 2603 har differenser och kan inte markeras som klar.";
+}
+
+void TestInvoiceRegForm::finishHandsTheVoucherOnOrSaysWhyNot()
+{
+    QFETCH(QString, number);
+    QFETCH(double, raised);
+    QFETCH(QString, refusal);
+    TRegistrationDesk desk;
+    Exec(QStringLiteral("update expense_PurchaseRegistrations set Amount = Amount + %1 where PurchaseNumber = 1 and "
+                        "fkInvoiceID = (select Invoice_ID from expense_Invoices where InvoiceNumber = '%2')")
+             .arg(raised)
+             .arg(number));
+    QVERIFY(!Enabled(desk, "Finish"));   // no voucher on screen
+    desk.OpenVoucher(number);
+    QVERIFY(Enabled(desk, "Finish"));
+    desk.Key(Qt::Key_F7);
+    const int state = Count(QStringLiteral("select State from expense_Invoices where InvoiceNumber = '%1'").arg(number));
+    auto* notice = desk.Field<QLabel>(QStringLiteral("ExportedLabel"));
+    if (refusal.isEmpty()) {
+        QVERIFY(desk.Prompt.Texts().isEmpty());
+        QCOMPARE(state, int(isFinished));
+        QCOMPARE(desk.Field(QStringLiteral("InvoiceNr"))->text(), number);
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->text().contains(QStringLiteral("väntar på attest")));
+        QVERIFY(desk.IsReadOnly(QStringLiteral("InvoiceAmount")));
+        QVERIFY(!Enabled(desk, "Finish"));
+    } else {
+        QCOMPARE(desk.Prompt.Texts(), QStringList{refusal});
+        QCOMPARE(state, int(isRegistered));
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!desk.IsReadOnly(QStringLiteral("InvoiceAmount")));
+    }
 }
 
 void TestInvoiceRegForm::pastedPurchaseNumberThatIsNoWholeNumber()
