@@ -10,6 +10,7 @@
 #include "FieldLookUnit.h"
 #include "HelpUnit.h"
 #include "InvoiceRegFormUnit.h"
+#include "AttestFormUnit.h"
 #include "MenuUnit.h"
 #include "Person_Class.h"
 #include "PrintUtils.h"
@@ -156,6 +157,13 @@ void TMainForm::BuildMenus()
     AddEntry(importMenu, "Kontoplan1", QStringLiteral("Kontoplan..."));
     disabled(importMenu->menuAction());
     separator(file, "N1");
+    connect(AddEntry(file, "Attestera1", QStringLiteral("A&ttestera..."), QKeySequence(Qt::CTRL | Qt::Key_T)),
+            &QAction::triggered, this, [this] {
+                RunGuarded([this] {
+                    OpenChildWindow(QStringLiteral("AttestForm"),
+                                    [] { return new TAttestForm(GetLoginPerson().GetId(), PreviewDetailedVoucher); });
+                });
+            });
     disabled(AddEntry(file, "Instllningar2", QStringLiteral("I&nställningar..."), QKeySequence(Qt::CTRL | Qt::Key_N)));
     connect(AddEntry(file, "Bytlsenord1", QStringLiteral("Byt &lösenord...")), &QAction::triggered, this, [this] {
         RunGuarded([this] {

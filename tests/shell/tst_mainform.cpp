@@ -182,6 +182,7 @@ void TestMainForm::menuEntries_data()
     QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << none << true;
     QTest::newRow("SIE1") << "SIE1" << "SIE..." << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
     QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
+    QTest::newRow("Attestera1") << "Attestera1" << "A&ttestera..." << QKeySequence(Qt::CTRL | Qt::Key_T) << true;
     QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << true;
     QTest::newRow("Bytlsenord1") << "Bytlsenord1" << "Byt &lösenord..." << none << true;
     QTest::newRow("Bytdatabas1") << "Bytdatabas1" << "&Byt databas..." << none << true;
@@ -220,7 +221,7 @@ void TestMainForm::menuOrderAndSeparators_data()
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("menu bar") << "" << QStringList{"&Arkiv", "&Redigera", "&Utskrifter", "&Fönster", "&Hjälp"};
     QTest::newRow("Arkiv") << "Arkiv1"
-                           << QStringList{"&Exportera", "&Importera", "-", "I&nställningar...", "Byt &lösenord...", "-", "&Byt databas...", "&Avsluta"};
+                           << QStringList{"&Exportera", "&Importera", "-", "A&ttestera...", "I&nställningar...", "Byt &lösenord...", "-", "&Byt databas...", "&Avsluta"};
     QTest::newRow("Exportera") << "Exportera1" << QStringList{"SIE..."};
     QTest::newRow("Importera") << "Importera1" << QStringList{"E-faktura...", "-", "Kontoplan..."};
     QTest::newRow("Redigera") << "Redigera1" << QStringList{"K&lipp ut", "&Kopiera", "Kl&istra in", "&Radera", "-", "&Sök..."};
