@@ -17,8 +17,10 @@
 namespace {
 
 const int AttestHelpContext = 212;
+const int TotalColumn = 3;
 const int KeyColumn = 4;
 const int ButtonWidth = 130;
+const int ColumnAir = 24;
 
 } // namespace
 
@@ -38,7 +40,9 @@ TAttestForm::TAttestForm(int attesterId, TVoucherPreview preview, QWidget* paren
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->headerItem()->setTextAlignment(TotalColumn, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(TotalColumn, QHeaderView::Stretch);
     m_list->setMinimumSize(520, 240);
 
     auto* caption = new QLabel(QStringLiteral("Verifikationer som väntar på din attest:"), this);
@@ -90,10 +94,14 @@ void TAttestForm::Refresh()
     for (const TAttestRow& voucher : AttestRows(m_attesterId)) {
         auto* item = new QTreeWidgetItem(m_list, {voucher.Number, voucher.Owner, voucher.Date, voucher.Total,
                                                   QString::number(voucher.InvoiceId)});
-        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(TotalColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (int column = 0; column < KeyColumn; ++column)
+    // Fitted to their texts with some air, as the narrow names otherwise run into
+    // the dates; the total takes the rest of the width.
+    for (int column = 0; column < TotalColumn; ++column) {
         m_list->resizeColumnToContents(column);
+        m_list->setColumnWidth(column, m_list->columnWidth(column) + ColumnAir);
+    }
     if (const int count = m_list->topLevelItemCount(); count > 0)
         m_list->setCurrentItem(m_list->topLevelItem(std::min(row, count - 1)));
     ShowButtons();
