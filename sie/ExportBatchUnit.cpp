@@ -26,13 +26,13 @@ QString Native(const QString& fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
-EError WriteFailure(const QString& target, QString reason)
+EError WriteFailure(const QString& target, QString reason, const QString& whatStands)
 {
     // Qt has no word for some failures of the disk (a full one among them).
     if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
         reason = QStringLiteral("okänt fel; disken kan vara full");
     return EError(QStringLiteral("SIE-filen %1 kunde inte skrivas: %2").arg(Native(target), reason) + CRLF
-                  + QStringLiteral("Inga fakturor har markerats som exporterade.") + CRLF
+                  + whatStands + CRLF
                   + QStringLiteral("Kontrollera att mappen finns och att du får skriva i den, eller välj en "
                                    "annan mapp, och gör om exporten."));
 }
@@ -212,12 +212,12 @@ void RemoveAbandonedFiles(const QString& target)
     }
 }
 
-TFileBesideTarget::TFileBesideTarget(const QString& target)
-    : m_target(target), m_file(QFileInfo(target).absoluteDir().filePath(WrittenFileStem(target) + QStringLiteral("XXXXXX")))
+TFileBesideTarget::TFileBesideTarget(const QString& target, const QString& whatStandsOnFailure)
+    : m_target(target), m_whatStandsOnFailure(whatStandsOnFailure), m_file(QFileInfo(target).absoluteDir().filePath(WrittenFileStem(target) + QStringLiteral("XXXXXX")))
 {
     m_file.setAutoRemove(false);
     if (!m_file.open())
-        throw WriteFailure(m_target, m_file.errorString());
+        throw Failure();
     // Readable as a file the user saved; a temporary file starts as the owner's alone.
     const QFileDevice::Permissions permissions =
         QFile::exists(m_target) ? QFile::permissions(m_target)
@@ -241,14 +241,14 @@ void TFileBesideTarget::Flush()
 
 EError TFileBesideTarget::Failure() const
 {
-    return WriteFailure(m_target, m_file.errorString());
+    return WriteFailure(m_target, m_file.errorString(), m_whatStandsOnFailure);
 }
 
 QByteArray TFileBesideTarget::ReadBack() const
 {
     QFile written(m_file.fileName());
     if (!written.open(QIODevice::ReadOnly))
-        throw WriteFailure(m_target, written.errorString());
+        throw WriteFailure(m_target, written.errorString(), m_whatStandsOnFailure);
     return written.readAll();
 }
 
@@ -273,9 +273,10 @@ void PlaceWrittenFile(const QString& written, const QString& target)
 
 void ReplaceFile(const QString& target, const QByteArray& content)
 {
-    TFileBesideTarget file(target);
+    // The file is an export's already committed: its invoices are marked.
+    TFileBesideTarget file(target, QStringLiteral("Exporten finns sparad i företaget och kan skrivas ut igen."));
     if (file.Device().write(content) != content.size())
-        throw WriteFailure(target, file.Device().errorString());
+        throw file.Failure();
     file.Flush();
     file.Place();
 }

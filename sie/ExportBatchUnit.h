@@ -51,10 +51,11 @@ QStringList FinishPendingExports();
 // A new file beside the target, in the same folder so that renaming it over
 // the target replaces the target in one step: the target is either as it was
 // or the whole new file. The file is removed again unless kept. Each method
-// raises in Swedish naming the target when the disk refuses.
+// raises in Swedish naming the target when the disk refuses, and says what
+// stands then (`whatStandsOnFailure`: whether any invoice was marked).
 class TFileBesideTarget {
 public:
-    explicit TFileBesideTarget(const QString& target);
+    TFileBesideTarget(const QString& target, const QString& whatStandsOnFailure);
     ~TFileBesideTarget();
     TFileBesideTarget(const TFileBesideTarget&) = delete;
     TFileBesideTarget& operator=(const TFileBesideTarget&) = delete;
@@ -74,6 +75,7 @@ public:
 
 private:
     QString m_target;
+    QString m_whatStandsOnFailure;
     QTemporaryFile m_file;
     bool m_kept = false;
 };

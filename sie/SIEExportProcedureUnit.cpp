@@ -337,7 +337,7 @@ TWrittenExport WriteExport(const TSIEExportRequest& request, std::optional<TFile
         return {refusal};
     Reach(request, TSIEExportStep::Write);
     RemoveAbandonedFiles(fileName);
-    file.emplace(fileName);
+    file.emplace(fileName, QStringLiteral("Inga fakturor har markerats som exporterade."));
     QStringList textChanges;
     try {
         textChanges = WriteDocument(file->Device(), document, request);

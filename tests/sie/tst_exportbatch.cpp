@@ -157,6 +157,16 @@ void TestExportBatch::writingAnUnknownOrDamagedBatchIsRefused()
                  qPrintable(error.Message()));
     }
     QVERIFY(!QFile::exists(again));
+
+    // A target that cannot be written: the batch stands, and the message says so.
+    Exec(QStringLiteral("update expense_ExportBatches set FileText = replace(FileText, '900.00', '100.00')"));
+    try {
+        RewriteSIEExport(1, m_output->filePath(QStringLiteral("saknas/igen.si")), prompt);
+        QFAIL("a file was written into a missing folder");
+    } catch (const EError& error) {
+        QCOMPARE(error.Message().split(QStringLiteral("\r\n")).value(1),
+                 QStringLiteral("Exporten finns sparad i företaget och kan skrivas ut igen."));
+    }
 }
 
 void TestExportBatch::aFailureAfterTheCommitIsFinishedByTheNextExport_data()
