@@ -16,4 +16,4 @@ inline QString ProductWithVersion()
 }
 
 // The structure version of the database this program is written for (setting DB_VERSION).
-inline constexpr int ExpectedDatabaseVersion = 22;
+inline constexpr int ExpectedDatabaseVersion = 23;

@@ -116,11 +116,20 @@ void AddApproval()
         RunScript(QStringLiteral("upgradeAddApproval.sql"));
 }
 
+// 22 → 23: purchases keep their receipts, imported statement files are
+// recorded, and a representation type gets a VAT base and a flat VAT per person.
+void AddReceiptsAndImports()
+{
+    if (!GetConnection().tables().contains(QStringLiteral("expense_Receipts"), Qt::CaseInsensitive))
+        RunScript(QStringLiteral("upgradeAddReceiptsAndImports.sql"));
+}
+
 const std::map<int, std::function<void()>>& Steps()
 {
     // The step that brings a company from the key's version to the next.
     static const std::map<int, std::function<void()>> steps = {
-        {18, AddDimensions}, {19, AddExportBatches}, {20, AddChangeLog}, {21, AddApproval}};
+        {18, AddDimensions}, {19, AddExportBatches}, {20, AddChangeLog}, {21, AddApproval},
+        {22, AddReceiptsAndImports}};
     return steps;
 }
 

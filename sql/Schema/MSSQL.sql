@@ -1,4 +1,4 @@
--- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 21.
+-- Structure of a company catalogue on SQL Server (T-SQL). DB_VERSION 23.
 -- Run it in an empty catalogue; a catalogue created with a Swedish collation
 -- (for example Finnish_Swedish_CI_AS) sorts names the way users expect.
 -- Keys are plain int primary keys: the program hands them out itself (highest
@@ -81,7 +81,9 @@ CREATE TABLE expense_RepresentationTypes (
   fkVatID int NULL,
   DeductionAmount float NULL,
   fkDeductionAccountNumber int NULL,
-  fkNonDeductionAccountNumber int NULL
+  fkNonDeductionAccountNumber int NULL,
+  VatBasePerPerson float NULL,
+  FlatVatPerPerson float NULL
 );
 CREATE INDEX IX_RepresentationTypes_fkVatID ON expense_RepresentationTypes (fkVatID);
 CREATE INDEX IX_RepresentationTypes_fkDeductionAccountNumber ON expense_RepresentationTypes (fkDeductionAccountNumber);
@@ -223,6 +225,33 @@ CREATE TABLE expense_ChangeLog (
 );
 CREATE INDEX IX_ChangeLog_Row ON expense_ChangeLog (TableName, RowKey);
 
+-- The receipts of a purchase, each kept as received: its bytes, original file
+-- name, type and size, the SHA-256 that finds the same receipt on another
+-- purchase, and when and by whom it was attached.
+CREATE TABLE expense_Receipts (
+  Receipt_ID int NOT NULL PRIMARY KEY,
+  fkPurchaseRegistrationID int NULL,
+  FileName nvarchar(255) NULL,
+  ContentType nvarchar(100) NULL,
+  ByteSize int NULL,
+  ContentSHA256 nvarchar(64) NULL,
+  Content varbinary(max) NULL,
+  DateCreated datetime2(0) NULL,
+  fkCreatedBy int NULL
+);
+CREATE INDEX IX_Receipts_fkPurchaseRegistrationID ON expense_Receipts (fkPurchaseRegistrationID);
+CREATE INDEX IX_Receipts_ContentSHA256 ON expense_Receipts (ContentSHA256);
+
+-- Every statement file imported, so that the same file is not imported twice.
+CREATE TABLE expense_ImportedFiles (
+  ImportedFile_ID int NOT NULL PRIMARY KEY,
+  FileName nvarchar(255) NULL,
+  FileKind nvarchar(16) NULL,
+  FileSHA256 nvarchar(64) NULL UNIQUE,
+  ImportTime datetime2(0) NULL,
+  fkPersonID int NULL
+);
+
 CREATE TABLE expense_InternalAccounts (
   InternalAccount_ID int NOT NULL PRIMARY KEY,
   InternalAccountName nvarchar(255) NULL
@@ -239,3 +268,5 @@ CREATE TABLE Cards_seq (id int NOT NULL UNIQUE);
 CREATE TABLE Invoices_seq (id int NOT NULL UNIQUE);
 CREATE TABLE PurchaseRegistrations_seq (id int NOT NULL UNIQUE);
 CREATE TABLE AccountCodes_seq (id int NOT NULL UNIQUE);
+CREATE TABLE Receipts_seq (id int NOT NULL UNIQUE);
+CREATE TABLE ImportedFiles_seq (id int NOT NULL UNIQUE);

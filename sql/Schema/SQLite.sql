@@ -1,4 +1,4 @@
--- Structure of a company database (SQLite). DB_VERSION 21.
+-- Structure of a company database (SQLite). DB_VERSION 23.
 -- Keys are plain INTEGER PRIMARY KEY columns: the program hands them out itself
 -- (highest key + 1, recorded in the table's _seq table), so no AUTOINCREMENT.
 -- Dates are stored as the text 'yyyy-mm-dd' that the program writes.
@@ -76,7 +76,9 @@ CREATE TABLE expense_RepresentationTypes (
   fkVatID INTEGER,
   DeductionAmount REAL,
   fkDeductionAccountNumber INTEGER,
-  fkNonDeductionAccountNumber INTEGER
+  fkNonDeductionAccountNumber INTEGER,
+  VatBasePerPerson REAL,
+  FlatVatPerPerson REAL
 );
 CREATE INDEX IX_RepresentationTypes_fkVatID ON expense_RepresentationTypes (fkVatID);
 CREATE INDEX IX_RepresentationTypes_fkDeductionAccountNumber ON expense_RepresentationTypes (fkDeductionAccountNumber);
@@ -217,6 +219,33 @@ CREATE TABLE expense_ChangeLog (
 );
 CREATE INDEX IX_ChangeLog_Row ON expense_ChangeLog (TableName, RowKey);
 
+-- The receipts of a purchase, each kept as received: its bytes, original file
+-- name, type and size, the SHA-256 that finds the same receipt on another
+-- purchase, and when and by whom it was attached.
+CREATE TABLE expense_Receipts (
+  Receipt_ID INTEGER PRIMARY KEY,
+  fkPurchaseRegistrationID INTEGER,
+  FileName TEXT,
+  ContentType TEXT,
+  ByteSize INTEGER,
+  ContentSHA256 TEXT,
+  Content BLOB,
+  DateCreated TEXT,
+  fkCreatedBy INTEGER
+);
+CREATE INDEX IX_Receipts_fkPurchaseRegistrationID ON expense_Receipts (fkPurchaseRegistrationID);
+CREATE INDEX IX_Receipts_ContentSHA256 ON expense_Receipts (ContentSHA256);
+
+-- Every statement file imported, so that the same file is not imported twice.
+CREATE TABLE expense_ImportedFiles (
+  ImportedFile_ID INTEGER PRIMARY KEY,
+  FileName TEXT,
+  FileKind TEXT,
+  FileSHA256 TEXT UNIQUE,
+  ImportTime TEXT,
+  fkPersonID INTEGER
+);
+
 CREATE TABLE expense_InternalAccounts (
   InternalAccount_ID INTEGER PRIMARY KEY,
   InternalAccountName TEXT
@@ -233,3 +262,5 @@ CREATE TABLE Cards_seq (id INTEGER NOT NULL UNIQUE);
 CREATE TABLE Invoices_seq (id INTEGER NOT NULL UNIQUE);
 CREATE TABLE PurchaseRegistrations_seq (id INTEGER NOT NULL UNIQUE);
 CREATE TABLE AccountCodes_seq (id INTEGER NOT NULL UNIQUE);
+CREATE TABLE Receipts_seq (id INTEGER NOT NULL UNIQUE);
+CREATE TABLE ImportedFiles_seq (id INTEGER NOT NULL UNIQUE);

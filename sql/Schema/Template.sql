@@ -15,7 +15,7 @@ INSERT INTO Vat_seq (id) VALUES (2);
 INSERT INTO Vat_seq (id) VALUES (3);
 INSERT INTO Vat_seq (id) VALUES (4);
 
-INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('DB_VERSION', '22', 1);
+INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('DB_VERSION', '23', 1);
 INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('LOCALCURRENCY', 'SEK', 1);
 
 -- The three dimensions a coding line may carry, and the settings that name

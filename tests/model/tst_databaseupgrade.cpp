@@ -43,6 +43,7 @@ private slots:
     void version19RecordsExportBatches();
     void version20GetsItsChangeLog();
     void version21KeepsAttestTimeAndReturnComment();
+    void version22GetsReceiptsImportsAndVatBase();
     void aFailedUpgradeOpensNothing();
     void noDimensionIsReadOrWrittenUnderKeyZero();
 
@@ -149,6 +150,32 @@ void TestDatabaseUpgrade::version21KeepsAttestTimeAndReturnComment()
                                   "where AttestTime is null and ReturnComment is null and State = 20")), 1);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), logged);
     Exec(QStringLiteral("update expense_Invoices set AttestTime = '2026-05-01 10:00:00', ReturnComment = 'Kvitto saknas'"));
+}
+
+// The new tables are added and take rows; the representation types there are
+// keep their deduction and get no VAT base, so they split as before.
+void TestDatabaseUpgrade::version22GetsReceiptsImportsAndVatBase()
+{
+    for (const char* statement : {"drop table expense_Receipts", "drop table expense_ImportedFiles",
+                                  "drop table Receipts_seq", "drop table ImportedFiles_seq",
+                                  "alter table expense_RepresentationTypes drop column VatBasePerPerson",
+                                  "alter table expense_RepresentationTypes drop column FlatVatPerPerson"})
+        Exec(QString::fromLatin1(statement));
+    Exec(QStringLiteral("insert into expense_RepresentationTypes (RepresentationType_ID, DeductionAmount) values (9, 90)"));
+    SetSettingInt(QStringLiteral("DB_VERSION"), 22);
+
+    const TScriptedPrompt prompt;
+    QVERIFY(CheckDatabaseVersion());
+    QVERIFY(prompt.Asked().isEmpty());
+    QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_RepresentationTypes where RepresentationType_ID = 9 "
+                                  "and DeductionAmount = 90 and VatBasePerPerson is null and FlatVatPerPerson is null")),
+             1);
+    Exec(QStringLiteral("insert into expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, Content) values (1, 1, x'ff00')"));
+    Exec(QStringLiteral("insert into expense_ImportedFiles (ImportedFile_ID, FileSHA256) values (1, 'ab')"));
+    Exec(QStringLiteral("insert into Receipts_seq (id) values (1)"));
+    Exec(QStringLiteral("insert into ImportedFiles_seq (id) values (1)"));
+    QCOMPARE(Count(QStringLiteral("select length(Content) from expense_Receipts")), 2);
 }
 
 void TestDatabaseUpgrade::aFailedUpgradeOpensNothing()

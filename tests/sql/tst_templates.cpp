@@ -44,7 +44,7 @@ const QStringList TemplateNames{
     "getRepresentationTypes.sql", "getSIEExportAccountCodes.sql", "getSIEExportPREL.sql",
     "getSIEExportPurchases.sql", "getSetting.sql", "getTablePK.sql", "getTotInkAmount.sql",
     "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddApproval.sql", "upgradeAddChangeLog.sql",
-    "upgradeAddExportBatches.sql", "upgradeRenameColumn.sql"};
+    "upgradeAddExportBatches.sql", "upgradeAddReceiptsAndImports.sql", "upgradeRenameColumn.sql"};
 
 // The columns of the entities, which the callers load from whole rows.
 const QStringList PersonColumns{"Person_ID", "FirstName", "LastName", "fkLanguageID", "EmailAddress",
@@ -54,7 +54,8 @@ const QStringList VatColumns{"Vat_ID", "VAT"};
 const QStringList AccountColumns{"ChartOfAccount_ID", "AccountNumber", "AccountName", "SortOrder", "fkVatID"};
 const QStringList RepresentationTypeColumns{"RepresentationType_ID", "RepresentationTypeName",
                                             "RepresentationTypeShortName", "fkVatID", "DeductionAmount",
-                                            "fkDeductionAccountNumber", "fkNonDeductionAccountNumber"};
+                                            "fkDeductionAccountNumber", "fkNonDeductionAccountNumber",
+                                            "VatBasePerPerson", "FlatVatPerPerson"};
 const QStringList InvoiceColumns{"Invoice_ID", "InvoiceNumber", "InvoiceDate", "DateOfPosting", "fkCardID",
                                  "Comment", "TotalAmount", "fkPersonID", "State", "fkCreatedBy",
                                  "DateCreated", "fkAttestPerson", "fkImportedFileID", "fkCreditAccount",
@@ -213,6 +214,11 @@ const std::vector<TCase>& Cases()
          .Rows = 0},
         {.Row = "upgrade adds the attest time and the return comment", .Template = "upgradeAddApproval.sql",
          .Setup = {"ALTER TABLE expense_Invoices DROP COLUMN AttestTime", "ALTER TABLE expense_Invoices DROP COLUMN ReturnComment"},
+         .Script = true},
+        {.Row = "upgrade adds receipts, imported files and the VAT base", .Template = "upgradeAddReceiptsAndImports.sql",
+         .Setup = {"DROP TABLE expense_Receipts", "DROP TABLE expense_ImportedFiles", "DROP TABLE Receipts_seq",
+                   "DROP TABLE ImportedFiles_seq", "ALTER TABLE expense_RepresentationTypes DROP COLUMN VatBasePerPerson",
+                   "ALTER TABLE expense_RepresentationTypes DROP COLUMN FlatVatPerPerson"},
          .Script = true},
         {.Row = "upgrade adds the change log", .Template = "upgradeAddChangeLog.sql",
          .Setup = {"DROP TABLE expense_ChangeLog"}, .Script = true},
