@@ -49,10 +49,10 @@ QString AccountSettingValue(const QString& text)
     return QString::number(account.FindByAccountNumber(number));
 }
 
-TAccountView AccountOfSetting(const QString& settingName)
+TAccountView AccountOfSetting(const TSettingKey& setting)
 {
     TChartOfAccount account;
-    if (account.LoadById(GetSettingInt(settingName, 0)) <= 0)
+    if (account.LoadById(GetSettingInt(setting)) <= 0)
         return {};
     return {QString::number(account.AccountNumber), account.AccountName};
 }
@@ -81,14 +81,14 @@ bool CheckAccountEdit(QLineEdit* edit, QLabel* label)
     return check.Valid;
 }
 
-void SaveAccountSetting(const QString& settingName, const QLineEdit* edit)
+void SaveAccountSetting(const TSettingKey& setting, const QLineEdit* edit)
 {
-    SetSetting(settingName, AccountSettingValue(edit->text()));
+    SetSetting(setting, AccountSettingValue(edit->text()));
 }
 
-void LoadAccountSetting(const QString& settingName, QLineEdit* edit, QLabel* label)
+void LoadAccountSetting(const TSettingKey& setting, QLineEdit* edit, QLabel* label)
 {
-    const TAccountView view = AccountOfSetting(settingName);
+    const TAccountView view = AccountOfSetting(setting);
     edit->setText(view.Number);
     if (label)
         label->setText(view.AccountName);

@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+struct TSettingKey;
 
 // "Kontonummer " + number + " finns inte i kontoplanen."
 QString AccountNotInChartMessage(const QString& accountNumber);
@@ -38,7 +39,7 @@ struct TAccountView {
     QString Number;
     QString AccountName;
 };
-TAccountView AccountOfSetting(const QString& settingName);
+TAccountView AccountOfSetting(const TSettingKey& setting);
 
 // ---- Widgets ---------------------------------------------------------------
 
@@ -50,6 +51,6 @@ void FillVatComboBox(QComboBox* combo, int position);
 // nullptr); true for an empty field or a number of the chart.
 bool CheckAccountEdit(QLineEdit* edit, QLabel* label = nullptr);
 // Stores AccountSettingValue(field text) under the setting.
-void SaveAccountSetting(const QString& settingName, const QLineEdit* edit);
+void SaveAccountSetting(const TSettingKey& setting, const QLineEdit* edit);
 // Shows the account of the setting in the field and its name in the label (may be nullptr).
-void LoadAccountSetting(const QString& settingName, QLineEdit* edit, QLabel* label = nullptr);
+void LoadAccountSetting(const TSettingKey& setting, QLineEdit* edit, QLabel* label = nullptr);

@@ -24,12 +24,6 @@ constexpr int VatEditLength = 12;
 constexpr int AccountEditLength = 6;
 constexpr double NewVatCode5Rate = 15.556;
 
-const QString CostCentreSetting = QStringLiteral("INTERNAL_COSTCENTRE");
-const QString CostUnitSetting = QStringLiteral("INTERNAL_COSTUNIT");
-const QString ProjectSetting = QStringLiteral("INTERNAL_PROJECT");
-const QString ShadedSetting = QStringLiteral("SHADED_PDF");
-const QString RoundSetting = QStringLiteral("ROUNDAMOUNT_SUMVER");
-
 void EnsureVatCode5()
 {
     TVat vat;
@@ -100,10 +94,10 @@ TGeneralPage::TGeneralPage()
 
     m_accountsBox = Named(new QGroupBox(QStringLiteral(" Konton "), this), "GroupBox3");
     auto* accountsLayout = new QGridLayout(m_accountsBox);
-    AddAccountRow(QStringLiteral("Öresavrundning"), QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), "AccountEdit3",
+    AddAccountRow(QStringLiteral("Öresavrundning"), CompanySetting::RoundingAccount, "AccountEdit3",
                   "AccountLabel3");
-    AddAccountRow(QStringLiteral("Kreditkonto"), QStringLiteral("CREDITACCOUNT"), "AccountEdit4", "AccountLabel4");
-    AddAccountRow(QStringLiteral("Ingående moms"), QStringLiteral("INCOMINGVAT"), "AccountEdit5", "AccountLabel5");
+    AddAccountRow(QStringLiteral("Kreditkonto"), CompanySetting::CreditAccount, "AccountEdit4", "AccountLabel4");
+    AddAccountRow(QStringLiteral("Ingående moms"), CompanySetting::IncomingVatAccount, "AccountEdit5", "AccountLabel5");
     accountsLayout->setColumnStretch(2, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -112,12 +106,12 @@ TGeneralPage::TGeneralPage()
     layout->addWidget(m_accountsBox);
     layout->addStretch();
 
-    m_costCentre->setChecked(GetSettingBool(CostCentreSetting, false));
-    m_costUnit->setChecked(GetSettingBool(CostUnitSetting, false));
-    m_project->setChecked(GetSettingBool(ProjectSetting, false));
-    m_shaded->setChecked(GetSettingBool(ShadedSetting, false));
-    m_round->setChecked(GetSettingBool(RoundSetting, false));
-    m_attestBeforeExport->setChecked(GetSettingBool(AttestBeforeExportSetting, false));
+    m_costCentre->setChecked(GetSettingBool(CompanySetting::CostCentreOn));
+    m_costUnit->setChecked(GetSettingBool(CompanySetting::CostUnitOn));
+    m_project->setChecked(GetSettingBool(CompanySetting::ProjectOn));
+    m_shaded->setChecked(GetSettingBool(CompanySetting::ShadedPdf));
+    m_round->setChecked(GetSettingBool(CompanySetting::RoundSummarisedVoucher));
+    m_attestBeforeExport->setChecked(GetSettingBool(CompanySetting::AttestBeforeExport));
     EnsureVatCode5();
     for (int i = 0; i < VatCodeCount; ++i) {
         TVat vat;
@@ -125,10 +119,10 @@ TGeneralPage::TGeneralPage()
         m_vatEdits[i]->setText(FloatToText(vat.VAT));
     }
     for (const TAccountField& account : m_accounts)
-        LoadAccountSetting(account.Setting, account.Edit, account.Label);
+        LoadAccountSetting(*account.Setting, account.Edit, account.Label);
 }
 
-void TGeneralPage::AddAccountRow(const QString& caption, const QString& setting, const char* editName,
+void TGeneralPage::AddAccountRow(const QString& caption, const TSettingKey& setting, const char* editName,
                                  const char* labelName)
 {
     const int row = static_cast<int>(m_accounts.size());
@@ -146,7 +140,7 @@ void TGeneralPage::AddAccountRow(const QString& caption, const QString& setting,
     layout->addWidget(label, row, 2);
     connect(edit, &TEntryField::Exited, this,
             [this, edit, label] { RunGuarded([this, edit, label] { AccountEditExit(edit, label); }); });
-    m_accounts.append({setting, edit, label});
+    m_accounts.append({&setting, edit, label});
 }
 
 void TGeneralPage::AccountEditExit(TEntryField* edit, QLabel* label)
@@ -178,12 +172,12 @@ void TGeneralPage::ShowProblem(const TVatRateProblem& problem)
 
 void TGeneralPage::Store()
 {
-    SetSettingBool(CostCentreSetting, m_costCentre->isChecked());
-    SetSettingBool(CostUnitSetting, m_costUnit->isChecked());
-    SetSettingBool(ProjectSetting, m_project->isChecked());
-    SetSettingBool(ShadedSetting, m_shaded->isChecked());
-    SetSettingBool(RoundSetting, m_round->isChecked());
-    SetSettingBool(AttestBeforeExportSetting, m_attestBeforeExport->isChecked());
+    SetSettingBool(CompanySetting::CostCentreOn, m_costCentre->isChecked());
+    SetSettingBool(CompanySetting::CostUnitOn, m_costUnit->isChecked());
+    SetSettingBool(CompanySetting::ProjectOn, m_project->isChecked());
+    SetSettingBool(CompanySetting::ShadedPdf, m_shaded->isChecked());
+    SetSettingBool(CompanySetting::RoundSummarisedVoucher, m_round->isChecked());
+    SetSettingBool(CompanySetting::AttestBeforeExport, m_attestBeforeExport->isChecked());
     for (int i = 0; i < VatCodeCount; ++i) {
         // An update of the key: a code that does not exist is not created here.
         TVat vat;
@@ -192,13 +186,13 @@ void TGeneralPage::Store()
         vat.Save();
     }
     for (const TAccountField& account : m_accounts)
-        SaveAccountSetting(account.Setting, account.Edit);
+        SaveAccountSetting(*account.Setting, account.Edit);
 }
 
 void TGeneralPage::LoadEmptyAccounts()
 {
     for (const TAccountField& account : m_accounts) {
         if (account.Edit->text().trimmed().isEmpty())
-            LoadAccountSetting(account.Setting, account.Edit, account.Label);
+            LoadAccountSetting(*account.Setting, account.Edit, account.Label);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+struct TSettingKey;
+
 class QCheckBox;
 class QLabel;
 class TEntryField;
@@ -30,7 +32,7 @@ public:
     void LoadEmptyAccounts();
 
 private:
-    void AddAccountRow(const QString& caption, const QString& setting, const char* editName, const char* labelName);
+    void AddAccountRow(const QString& caption, const TSettingKey& setting, const char* editName, const char* labelName);
     void AccountEditExit(TEntryField* edit, QLabel* label);
 
     QCheckBox* m_costCentre;
@@ -41,7 +43,7 @@ private:
     QCheckBox* m_attestBeforeExport;
     QList<TEntryField*> m_vatEdits;
     struct TAccountField {
-        QString Setting;
+        const TSettingKey* Setting;
         TEntryField* Edit;
         QLabel* Label;
     };

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString CompanyNameSetting = QStringLiteral("COMPANYNAME");
-const QString OrganizationNumberSetting = QStringLiteral("ORGANIZATIONNUMBER");
 
 // With more persons their names belong on "Personer"; the user's own name is
 // asked here only in a company of one.
@@ -54,8 +52,8 @@ TOtherPage::TOtherPage()
     const bool onePerson = OnlyPersonLoggedIn();
     for (QWidget* name : std::initializer_list<QWidget*>{m_userNameLabel, m_firstName, m_lastName})
         name->setVisible(onePerson);
-    m_companyName->setText(GetSetting(CompanyNameSetting, QString()));
-    m_organizationNumber->setText(GetSetting(OrganizationNumberSetting, QString()));
+    m_companyName->setText(GetSetting(CompanySetting::CompanyName));
+    m_organizationNumber->setText(GetSetting(CompanySetting::OrganizationNumber));
     if (onePerson) {
         m_firstName->setText(GetLoginPerson().FirstName);
         m_lastName->setText(GetLoginPerson().LastName);
@@ -64,8 +62,8 @@ TOtherPage::TOtherPage()
 
 void TOtherPage::Store()
 {
-    SetSetting(CompanyNameSetting, m_companyName->text().trimmed());
-    SetSetting(OrganizationNumberSetting, m_organizationNumber->text().trimmed());
+    SetSetting(CompanySetting::CompanyName, m_companyName->text().trimmed());
+    SetSetting(CompanySetting::OrganizationNumber, m_organizationNumber->text().trimmed());
     if (!OnlyPersonLoggedIn())
         return;
     TPerson& user = GetLoginPerson();
@@ -79,7 +77,7 @@ void TOtherPage::LoadEmptyCompanyFields()
 {
     // The fields would store their old empty texts over what an import set.
     if (m_companyName->text().trimmed().isEmpty())
-        m_companyName->setText(GetSetting(CompanyNameSetting, QString()));
+        m_companyName->setText(GetSetting(CompanySetting::CompanyName));
     if (m_organizationNumber->text().trimmed().isEmpty())
-        m_organizationNumber->setText(GetSetting(OrganizationNumberSetting, QString()));
+        m_organizationNumber->setText(GetSetting(CompanySetting::OrganizationNumber));
 }

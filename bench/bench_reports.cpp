@@ -67,10 +67,10 @@ int main(int argc, char* argv[])
     qputenv("QVB_DIST_DIR", QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toLocal8Bit());
     try {
         TSIECompany company;
-        SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Mätbolaget AB"));
-        SetSettingBool(QStringLiteral("SHADED_PDF"), true);
+        SetSetting(CompanySetting::CompanyName, QStringLiteral("Mätbolaget AB"));
+        SetSettingBool(CompanySetting::ShadedPdf, true);
         const int costCentre = company.AddInternalAccount(QStringLiteral("Kostnadsställe"));
-        SetSettingInt(QStringLiteral("INTERNALACCOUNTID1"), costCentre);
+        SetSettingInt(CompanySetting::CostCentreDimension, costCentre);
         std::vector<int> accounts;
         for (const int number : {5410, 5460, 5611, 5800, 5831, 6071, 6110})
             accounts.push_back(company.AddAccount(number, QStringLiteral("Konto %1").arg(number)));

@@ -57,13 +57,13 @@ TGenerated Prepare(TSIECompany& company)
     TGenerated generated;
     generated.CostCentre = company.AddInternalAccount(QStringLiteral("Kostnadsställe"));
     generated.Project = company.AddInternalAccount(QStringLiteral("Projekt"));
-    SetSettingInt(QStringLiteral("INTERNALACCOUNTID1"), generated.CostCentre);
-    SetSettingInt(QStringLiteral("INTERNALACCOUNTID3"), generated.Project);
-    SetSettingBool(QStringLiteral("INTERNAL_COSTCENTRE"), true);
-    SetSettingBool(QStringLiteral("INTERNAL_PROJECT"), true);
-    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Mätbolaget AB"));
-    SetSetting(QStringLiteral("YEARRARBEGIN"), QStringLiteral("2024-01-01"));
-    SetSetting(QStringLiteral("YEARRAREND"), QStringLiteral("2024-12-31"));
+    SetSettingInt(CompanySetting::CostCentreDimension, generated.CostCentre);
+    SetSettingInt(CompanySetting::ProjectDimension, generated.Project);
+    SetSettingBool(CompanySetting::CostCentreOn, true);
+    SetSettingBool(CompanySetting::ProjectOn, true);
+    SetSetting(CompanySetting::CompanyName, QStringLiteral("Mätbolaget AB"));
+    SetSetting(CompanySetting::YearBegin, QStringLiteral("2024-01-01"));
+    SetSetting(CompanySetting::YearEnd, QStringLiteral("2024-12-31"));
 
     for (const int number : {5410, 5460, 5611, 5800, 5831, 6071, 6110, 6212, 6540, 6570})
         generated.Accounts.push_back(company.AddAccount(number, QStringLiteral("Konto %1").arg(number)));

@@ -53,8 +53,8 @@ int ExportSIE(const QCommandLineParser& parser)
         return ecFailed;
     // The period of the last export, as the export window keeps it.
     request.StoreDates = [&request] {
-        SetSetting(QStringLiteral("SIEEXPORTFROM"), DateToText(request.FromDate));
-        SetSetting(QStringLiteral("SIEEXPORTTO"), DateToText(request.ToDate));
+        SetSetting(CompanySetting::ExportFrom, DateToText(request.FromDate));
+        SetSetting(CompanySetting::ExportTo, DateToText(request.ToDate));
     };
     try {
         return RunSIEExport(request) == TSIEExportResult::Exported ? ecSuccess : ecFailed;

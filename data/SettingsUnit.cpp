@@ -25,7 +25,83 @@ std::optional<QString> ReadSetting(const QString& name)
     return value.isNull() ? QString() : value.toString();
 }
 
+constexpr TSettingKey Catalogue[] = {
+    CompanySetting::DatabaseVersion,     CompanySetting::LocalCurrency,
+    CompanySetting::CompanyName,         CompanySetting::OrganizationNumber,
+    CompanySetting::CreditAccount,       CompanySetting::IncomingVatAccount,
+    CompanySetting::RoundingAccount,     CompanySetting::InvoiceDifferenceAccount,
+    CompanySetting::PurchaseDifferenceAccount, CompanySetting::CostCentreOn,
+    CompanySetting::CostUnitOn,          CompanySetting::ProjectOn,
+    CompanySetting::CostCentreDimension, CompanySetting::CostUnitDimension,
+    CompanySetting::ProjectDimension,    CompanySetting::ShadedPdf,
+    CompanySetting::RoundSummarisedVoucher, CompanySetting::AttestBeforeExport,
+    CompanySetting::ExportFrom,          CompanySetting::ExportTo,
+    CompanySetting::YearBegin,           CompanySetting::YearEnd,
+    CompanySetting::PreviousYearBegin,   CompanySetting::PreviousYearEnd};
+
+const TSettingKey& OfSlot(int slot, const TSettingKey& first, const TSettingKey& second, const TSettingKey& third)
+{
+    switch (slot) {
+    case 1: return first;
+    case 2: return second;
+    case 3: return third;
+    }
+    throw EError(QStringLiteral("No dimension slot %1").arg(slot));
+}
+
 } // namespace
+
+std::span<const TSettingKey> AllCompanySettings()
+{
+    return Catalogue;
+}
+
+const TSettingKey& DimensionSetting(int slot)
+{
+    return OfSlot(slot, CompanySetting::CostCentreDimension, CompanySetting::CostUnitDimension,
+                  CompanySetting::ProjectDimension);
+}
+
+const TSettingKey& DimensionSwitchSetting(int slot)
+{
+    return OfSlot(slot, CompanySetting::CostCentreOn, CompanySetting::CostUnitOn, CompanySetting::ProjectOn);
+}
+
+QString GetSetting(const TSettingKey& key)
+{
+    return GetSetting(key.Key(), QString::fromLatin1(key.Default));
+}
+
+int GetSettingInt(const TSettingKey& key)
+{
+    // The catalogue's defaults are plain numbers; -1 stands for "never stored".
+    return GetSettingInt(key.Key(), QByteArray(key.Default).toInt());
+}
+
+bool GetSettingBool(const TSettingKey& key)
+{
+    return GetSettingBool(key.Key(), QByteArray(key.Default).toInt() > 0);
+}
+
+std::optional<QString> StoredSetting(const TSettingKey& key)
+{
+    return ReadSetting(key.Key());
+}
+
+void SetSetting(const TSettingKey& key, const QString& value)
+{
+    SetSetting(key.Key(), value);
+}
+
+void SetSettingInt(const TSettingKey& key, int value)
+{
+    SetSettingInt(key.Key(), value);
+}
+
+void SetSettingBool(const TSettingKey& key, bool value)
+{
+    SetSettingBool(key.Key(), value);
+}
 
 QString GetSetting(const QString& name, const QString& defaultValue)
 {
@@ -92,15 +168,24 @@ void SetSettingBool(const QString& name, bool value)
     SetSetting(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+std::optional<QString> StoredLocalCurrency()
+{
+    // "ERROR" is what the setting's readers have always taken for "not set".
+    const std::optional<QString> currency = StoredSetting(CompanySetting::LocalCurrency);
+    if (currency == QStringLiteral("ERROR"))
+        return std::nullopt;
+    return currency;
+}
+
 QString GetLocalCurrency()
 {
-    const QString currency = GetSetting(QStringLiteral("LOCALCURRENCY"), QStringLiteral("ERROR"));
-    if (currency == QLatin1String("ERROR")) {
+    const std::optional<QString> currency = StoredLocalCurrency();
+    if (!currency) {
         Prompt().Message(TMessageKind::Information, QStringLiteral("Error: No local currency specified in settings."),
                          TButtons::OK);
         return QString();
     }
-    return currency;
+    return *currency;
 }
 
 bool HasAccess(const QString& accessName, int personId)

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString CanFinish = QStringLiteral("CAN_FINISH");
+const QString CanFinish = QString::fromLatin1(AccessRight::MayFinish);
 const QString MissingVoucher = QStringLiteral("Verifikationen finns inte.");
 
 // The words of an attesting person's step, for its refusals.

@@ -10,15 +10,13 @@ namespace {
 const QString GroupRelationTable = TablePrefix + QStringLiteral("AccountGroupChartOfAccountRelation");
 constexpr int OrdinaryChartGroup = 1;
 
-// The settings that hold the key of an account the vouchers book on.
-const QStringList AccountSettings = {QStringLiteral("CREDITACCOUNT"), QStringLiteral("INCOMINGVAT"),
-                                     QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), QStringLiteral("INVOICEDIFFERENCE"),
-                                     QStringLiteral("PURCHASEDIFFERENCE")};
-
+// Whether a setting holds the account's key: the vouchers book on it.
 bool NamedBySetting(int accountKey)
 {
-    return std::any_of(AccountSettings.cbegin(), AccountSettings.cend(),
-                       [accountKey](const QString& name) { return GetSettingInt(name, 0) == accountKey; });
+    const std::span<const TSettingKey> settings = AllCompanySettings();
+    return std::any_of(settings.begin(), settings.end(), [accountKey](const TSettingKey& setting) {
+        return setting.Type == TSettingType::Account && GetSettingInt(setting) == accountKey;
+    });
 }
 
 template <class Change>

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString VersionSetting = QStringLiteral("DB_VERSION");
 
 // What follows when the user, or a script that cannot answer, does not take the
 // risk of a company of another structure version.
@@ -80,9 +79,9 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder)
 
 bool CheckDatabaseVersion()
 {
-    const int version = GetSettingInt(VersionSetting, -1);
+    const int version = GetSettingInt(CompanySetting::DatabaseVersion);
     if (version == -1) {
-        SetSettingInt(VersionSetting, ExpectedDatabaseVersion);
+        SetSettingInt(CompanySetting::DatabaseVersion, ExpectedDatabaseVersion);
         return true;
     }
     if (version == ExpectedDatabaseVersion)

@@ -54,8 +54,8 @@ void AddDimensions()
 {
     std::map<int, QString> accounts = ReadInternalAccounts();
     for (const TDimensionSlot& slot : DimensionSlots) {
-        const QString setting = QStringLiteral("INTERNALACCOUNTID") + QString::number(slot.Slot);
-        if (accounts.count(GetSettingInt(setting, 0)) > 0)
+        const TSettingKey& setting = DimensionSetting(slot.Slot);
+        if (accounts.count(GetSettingInt(setting)) > 0)
             continue;
         const QString name = QString::fromUtf8(slot.Name);
         const int existing = KeyNamed(accounts, name);
@@ -145,6 +145,6 @@ void UpgradeDatabase(int fromVersion)
     const TChangeLogPause notLogged;
     for (int version = fromVersion; version < ExpectedDatabaseVersion; ++version)
         Steps().at(version)();
-    SetSettingInt(QStringLiteral("DB_VERSION"), ExpectedDatabaseVersion);
+    SetSettingInt(CompanySetting::DatabaseVersion, ExpectedDatabaseVersion);
     transaction.Commit();
 }

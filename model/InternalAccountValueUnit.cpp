@@ -41,16 +41,14 @@ void OpenRow(TValdrona_ADOQuery& query, const QString& templateName, const TInte
 
 int InternalAccountId(int slot)
 {
-    return GetSettingInt(QStringLiteral("INTERNALACCOUNTID") + QString::number(slot), 0);
+    return GetSettingInt(DimensionSetting(slot));
 }
 
 bool InternalAccountInUse(int slot)
 {
-    static const QStringList switches = {QStringLiteral("INTERNAL_COSTCENTRE"), QStringLiteral("INTERNAL_COSTUNIT"),
-                                         QStringLiteral("INTERNAL_PROJECT")};
     // A dimension switched on without the internal account that holds it is not
     // in use: its values would have no dimension to reach the books through.
-    return slot >= 1 && slot <= switches.size() && GetSettingBool(switches[slot - 1], false) && InternalAccountId(slot) > 0;
+    return slot >= 1 && slot <= 3 && GetSettingBool(DimensionSwitchSetting(slot)) && InternalAccountId(slot) > 0;
 }
 
 const TInternalAccountRelation& AccountCodeInternalAccounts()

@@ -72,8 +72,8 @@ void TPerson::LoadFromQuery(TValdrona_ADOQuery& query)
     EnableEmail = query.FieldAsInteger(QStringLiteral("EnableEmail")) > 0;
     LastPasswordEmail = query.FieldAsDate(QStringLiteral("LastPasswordEmail"));
     const bool stored = Id > 0;
-    IsSysAdmin = stored && HasAccess(QStringLiteral("IS_SYSADMIN"), Id);
-    CanFinish = stored && HasAccess(QStringLiteral("CAN_FINISH"), Id);
+    IsSysAdmin = stored && HasAccess(QString::fromLatin1(AccessRight::Administrator), Id);
+    CanFinish = stored && HasAccess(QString::fromLatin1(AccessRight::MayFinish), Id);
 }
 
 void TPerson::AddFieldValues()
@@ -184,6 +184,6 @@ bool IsAdministrator(int personId)
 {
     TValdrona_ADOQuery anyAdministrator;
     anyAdministrator.AddCondition(TablePrefix + QStringLiteral("Access"), QStringLiteral("AccessName"),
-                                  QStringLiteral("IS_SYSADMIN"));
-    return !anyAdministrator.AnyRowExists() || HasAccess(QStringLiteral("IS_SYSADMIN"), personId);
+                                  QString::fromLatin1(AccessRight::Administrator));
+    return !anyAdministrator.AnyRowExists() || HasAccess(QString::fromLatin1(AccessRight::Administrator), personId);
 }

@@ -152,8 +152,7 @@ int TPurchaseRegistration::FindByNumber(int purchaseNumber, int invoiceId)
 bool TPurchaseRegistration::IsLocalCurrency()
 {
     // The value GetLocalCurrency yields, without telling the user again on every check.
-    const QString local = GetSetting(QStringLiteral("LOCALCURRENCY"), QStringLiteral("ERROR"));
-    return Currency == (local == QLatin1String("ERROR") ? QString() : local);
+    return Currency == StoredLocalCurrency().value_or(QString());
 }
 
 double TPurchaseRegistration::CodedAmount()

@@ -3,11 +3,7 @@
 #include "ErrorUnit.h"
 #include "InternalAccountValueUnit.h"
 #include "SettingsUnit.h"
-
-namespace {
-const QString RoundingAccountSetting = QStringLiteral("ACCOUNTCODEDIFFACCOUNT");
-constexpr int NoSetting = -1;
-}
+#include "ValueConversionUnit.h"
 
 TRepresentation::TRepresentation(QObject* owner, int representationTypeId, int purchaseId, double extraAmount,
                                  int numberOfPersons)
@@ -93,9 +89,10 @@ double TRepresentation::NonDeductibleAmount()
 
 void TRepresentation::Split()
 {
-    const int roundingAccount = GetSettingInt(RoundingAccountSetting, NoSetting);
-    if (roundingAccount == NoSetting)
+    const std::optional<QString> roundingSetting = StoredSetting(CompanySetting::RoundingAccount);
+    if (!roundingSetting)
         throw EError(QStringLiteral("Fel: Inget öresavrundningskonto valt i inställningar."));
+    const int roundingAccount = DigitsToInt(*roundingSetting);
 
     TPurchaseRegistration& purchase = Purchase();
     purchase.DeleteAccountCodesByType(ctRepresentation);

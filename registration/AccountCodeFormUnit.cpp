@@ -285,7 +285,7 @@ void TAccountCodeForm::AddRoundingDifference()
     line.Amount = *difference;
     line.ForeignAmount = 0;
     line.VatAmount = 0;
-    line.fkAccountNumber = GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0);
+    line.fkAccountNumber = GetSettingInt(CompanySetting::RoundingAccount);
     line.fkPurchaseRegistrationID = PurchaseId();
     line.Type = ctOther;
     line.Save();

@@ -112,7 +112,7 @@ bool WriteExportSelectionPdf(const QString& fileName, TDateTime fromDateOfPostin
     if (!report.HasRows())
         return false;
     WriteReportPdf(fileName, {&document}, ExportSelectionPdfTitle(fromDateOfPosting, toDateOfPosting),
-                   GetSetting(QStringLiteral("COMPANYNAME"), {}));
+                   GetSetting(CompanySetting::CompanyName));
     return true;
 }
 

@@ -23,13 +23,13 @@ constexpr double VoucherTitleWidth = 46.8;
 TReportFrame ReadReportFrame()
 {
     TReportFrame frame;
-    frame.CompanyName = GetSetting(QStringLiteral("COMPANYNAME"), {});
+    frame.CompanyName = GetSetting(CompanySetting::CompanyName);
     if (IsLoggedIn())
         frame.PersonName = GetLoginPerson().GetDisplayText();
     frame.PrintedAt = DateTimeToText(DateTimeFromQDateTime(CurrentDateTime()));
     frame.FontFamily = ReportFontFamily(ReadIniString(GetIniFileName(), QStringLiteral("PRINT"),
                                                       QStringLiteral("FONTNAME")));
-    frame.ShadingOn = GetSettingBool(QStringLiteral("SHADED_PDF"), false);
+    frame.ShadingOn = GetSettingBool(CompanySetting::ShadedPdf);
     return frame;
 }
 

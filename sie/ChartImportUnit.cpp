@@ -17,12 +17,12 @@ namespace {
 constexpr int MaxAccountDigits = 9;
 constexpr int ListedAccounts = 15;
 
-const QString CompanyNameSetting = QStringLiteral("COMPANYNAME");
-const QString OrganizationNumberSetting = QStringLiteral("ORGANIZATIONNUMBER");
-const QString YearBeginSetting = QStringLiteral("YEARRARBEGIN");
-const QString YearEndSetting = QStringLiteral("YEARRAREND");
-const QString PreviousYearBeginSetting = QStringLiteral("PREVIOUSYEARRARBEGIN");
-const QString PreviousYearEndSetting = QStringLiteral("PREVIOUSYEARRAREND");
+const QString CompanyNameSetting = CompanySetting::CompanyName.Key();
+const QString OrganizationNumberSetting = CompanySetting::OrganizationNumber.Key();
+const QString YearBeginSetting = CompanySetting::YearBegin.Key();
+const QString YearEndSetting = CompanySetting::YearEnd.Key();
+const QString PreviousYearBeginSetting = CompanySetting::PreviousYearBegin.Key();
+const QString PreviousYearEndSetting = CompanySetting::PreviousYearEnd.Key();
 
 // The chart's account numbers with their names.
 QMap<int, QString> ChartAccounts()

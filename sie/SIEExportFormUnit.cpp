@@ -57,10 +57,11 @@ TSIEExportForm::TSIEExportForm(QWidget* parent) : QWidget(parent)
 
 TSIEExportForm::~TSIEExportForm() = default;
 
-TEntryField* TSIEExportForm::AddDateEdit(const char* settingName)
+TEntryField* TSIEExportForm::AddDateEdit(const TSettingKey& setting)
 {
+    // The field is named after its setting, which LoadDates and StoreDates read and write.
     auto* edit = new TEntryField(this);
-    edit->setObjectName(QString::fromLatin1(settingName));
+    edit->setObjectName(setting.Key());
     edit->setMaxLength(DateLength);
     edit->SetMoveOnEnter(false);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
@@ -73,9 +74,9 @@ void TSIEExportForm::BuildControls()
     GroupBox2 = new QGroupBox(QStringLiteral(" Exportera "), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     Label5 = Named(new QLabel(QStringLiteral("Bokf.datum"), GroupBox2), "Label5");
-    SIEEXPORTFROM = AddDateEdit("SIEEXPORTFROM");
+    SIEEXPORTFROM = AddDateEdit(CompanySetting::ExportFrom);
     Label4 = Named(new QLabel(QStringLiteral("-"), GroupBox2), "Label4");
-    SIEEXPORTTO = AddDateEdit("SIEEXPORTTO");
+    SIEEXPORTTO = AddDateEdit(CompanySetting::ExportTo);
     auto* period = new QGridLayout(GroupBox2);
     period->addWidget(Label5, 0, 0);
     period->addWidget(SIEEXPORTFROM, 0, 1);
@@ -85,11 +86,11 @@ void TSIEExportForm::BuildControls()
     GroupBox1 = new QGroupBox(QStringLiteral(" Räkenskapsår "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Label1 = Named(new QLabel(QStringLiteral("Nuvarande"), GroupBox1), "Label1");
-    YEARRARBEGIN = AddDateEdit("YEARRARBEGIN");
-    YEARRAREND = AddDateEdit("YEARRAREND");
+    YEARRARBEGIN = AddDateEdit(CompanySetting::YearBegin);
+    YEARRAREND = AddDateEdit(CompanySetting::YearEnd);
     Label2 = Named(new QLabel(QStringLiteral("Föregående"), GroupBox1), "Label2");
-    PREVIOUSYEARRARBEGIN = AddDateEdit("PREVIOUSYEARRARBEGIN");
-    PREVIOUSYEARRAREND = AddDateEdit("PREVIOUSYEARRAREND");
+    PREVIOUSYEARRARBEGIN = AddDateEdit(CompanySetting::PreviousYearBegin);
+    PREVIOUSYEARRAREND = AddDateEdit(CompanySetting::PreviousYearEnd);
     auto* years = new QGridLayout(GroupBox1);
     years->addWidget(Label1, 0, 0);
     years->addWidget(YEARRARBEGIN, 0, 1);

@@ -11,6 +11,7 @@ class QLabel;
 class QProgressDialog;
 class QPushButton;
 class TEntryField;
+struct TSettingKey;
 
 // "Exportera till SIE": the period to export, the fiscal years of the file's
 // header, the export itself and the control print of the selection, previewed
@@ -60,7 +61,7 @@ protected:
 
 private:
     void BuildControls();
-    TEntryField* AddDateEdit(const char* settingName);
+    TEntryField* AddDateEdit(const TSettingKey& setting);
     // The six edits, each named after the setting it shows.
     QList<TEntryField*> DateEdits() const;
     void LoadDates();

@@ -214,10 +214,10 @@ void FillHeader(TSIE& document)
 {
     document.ProgramName = QString::fromUtf8(ProductName);
     document.ProgramVersion = QString::fromUtf8(VersionText);
-    document.CompanyName = GetSetting(QStringLiteral("COMPANYNAME"), {});
-    document.OrganizationNumber = GetSetting(QStringLiteral("ORGANIZATIONNUMBER"), {});
-    document.FiscalYearBegin = TextToDate(GetSetting(QStringLiteral("YEARRARBEGIN"), {}));
-    document.FiscalYearEnd = TextToDate(GetSetting(QStringLiteral("YEARRAREND"), {}));
+    document.CompanyName = GetSetting(CompanySetting::CompanyName);
+    document.OrganizationNumber = GetSetting(CompanySetting::OrganizationNumber);
+    document.FiscalYearBegin = TextToDate(GetSetting(CompanySetting::YearBegin));
+    document.FiscalYearEnd = TextToDate(GetSetting(CompanySetting::YearEnd));
     document.PreviousFiscalYearBegin = TextToDate(GetSetting(QStringLiteral("PREVIOUSYEARRARBEGIN"), {}));
     document.PreviousFiscalYearEnd = TextToDate(GetSetting(QStringLiteral("PREVIOUSYEARRAREND"), {}));
 }

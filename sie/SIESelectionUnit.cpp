@@ -22,7 +22,7 @@ void LoadStatesTemplate(TValdrona_ADOQuery& query, const QString& templateName, 
 
 bool AttestRequired()
 {
-    return GetSettingBool(AttestBeforeExportSetting, false);
+    return GetSettingBool(CompanySetting::AttestBeforeExport);
 }
 
 // Every template of the selection takes the same placeholders.

@@ -1,5 +1,7 @@
 #include "SpecialAccountProposalUnit.h"
 
+#include "SettingsUnit.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -51,9 +53,9 @@ std::vector<TSpecialAccountProposal> ProposeSpecialAccounts(const QMap<int, QStr
         std::optional<int> AccountNumber;
     };
     const TCandidate candidates[] = {
-        {QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), QStringLiteral("Öresavrundning"), IfInChart(chart, RoundingAccount)},
-        {QStringLiteral("CREDITACCOUNT"), QStringLiteral("Kreditkonto"), CardLiabilityAccount(chart)},
-        {QStringLiteral("INCOMINGVAT"), QStringLiteral("Ingående moms"), IfInChart(chart, IncomingVatAccount)},
+        {CompanySetting::RoundingAccount.Key(), QStringLiteral("Öresavrundning"), IfInChart(chart, RoundingAccount)},
+        {CompanySetting::CreditAccount.Key(), QStringLiteral("Kreditkonto"), CardLiabilityAccount(chart)},
+        {CompanySetting::IncomingVatAccount.Key(), QStringLiteral("Ingående moms"), IfInChart(chart, IncomingVatAccount)},
     };
     std::vector<TSpecialAccountProposal> proposals;
     for (const TCandidate& candidate : candidates) {

@@ -7,11 +7,11 @@
 
 TVoucherSource::TVoucherSource()
     : m_internalAccountIds{InternalAccountId(1), InternalAccountId(2), InternalAccountId(3)},
-      m_incomingVat(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0)),
-      m_purchaseDifference(GetSettingInt(QStringLiteral("PURCHASEDIFFERENCE"), 0)),
-      m_invoiceDifference(GetSettingInt(QStringLiteral("INVOICEDIFFERENCE"), 0)),
-      m_rounding(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0)),
-      m_roundAmounts(GetSettingBool(QStringLiteral("ROUNDAMOUNT_SUMVER"), false))
+      m_incomingVat(GetSettingInt(CompanySetting::IncomingVatAccount)),
+      m_purchaseDifference(GetSettingInt(CompanySetting::PurchaseDifferenceAccount)),
+      m_invoiceDifference(GetSettingInt(CompanySetting::InvoiceDifferenceAccount)),
+      m_rounding(GetSettingInt(CompanySetting::RoundingAccount)),
+      m_roundAmounts(GetSettingBool(CompanySetting::RoundSummarisedVoucher))
 {
 }
 

@@ -107,11 +107,11 @@ void TestAccountFields::accountSettingsRoundTrip()
     QFETCH(QString, shownName);
     const TTestCompany company;
     const QLineEdit typedEdit(typed);
-    SaveAccountSetting(QStringLiteral("CREDITACCOUNT"), &typedEdit);
+    SaveAccountSetting(CompanySetting::CreditAccount, &typedEdit);
     QCOMPARE(GetSetting(QStringLiteral("CREDITACCOUNT"), QStringLiteral("none")), stored);
     QLineEdit shown(QStringLiteral("x"));
     QLabel label(QStringLiteral("x"));
-    LoadAccountSetting(QStringLiteral("CREDITACCOUNT"), &shown, &label);
+    LoadAccountSetting(CompanySetting::CreditAccount, &shown, &label);
     QCOMPARE(shown.text(), shownNumber);
     QCOMPARE(label.text(), shownName);
 }

@@ -210,7 +210,7 @@ void TestSettingsForm::storesTheFields()
 
     QVERIFY(GetSettingBool(QStringLiteral("INTERNAL_COSTUNIT"), false));
     QVERIFY(!GetSettingBool(QStringLiteral("INTERNAL_PROJECT"), true));
-    QVERIFY(GetSettingBool(AttestBeforeExportSetting, false));
+    QVERIFY(GetSettingBool(CompanySetting::AttestBeforeExport));
     QCOMPARE(VatRate(2), -1.0);
     QCOMPARE(VatRate(3), 12.5);
     // The missing code 5 was inserted on opening and updated here, nothing more.

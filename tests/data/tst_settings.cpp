@@ -35,6 +35,10 @@ private slots:
     void localCurrency_data();
     void localCurrency();
     void accessAndPersons();
+    void catalogueNamesEachSettingOnce();
+    void storedSettingsAreInTheCatalogue_data();
+    void storedSettingsAreInTheCatalogue();
+    void aMissingSettingReadsItsDefault();
 };
 
 void TestSettings::readByType_data()
@@ -129,6 +133,65 @@ void TestSettings::accessAndPersons()
     QVERIFY(!HasAccess(QStringLiteral("CAN_FINISH"), 8));   // no access rows at all
     query.ExecText(QStringLiteral("delete from expense_Persons"));
     QCOMPARE(CountPersons(), 0);
+}
+
+// A name twice would let two keys of different types or defaults read one row.
+void TestSettings::catalogueNamesEachSettingOnce()
+{
+    QSet<QString> names;
+    for (const TSettingKey& setting : AllCompanySettings()) {
+        QVERIFY2(!names.contains(setting.Key()), setting.Name);
+        names.insert(setting.Key());
+        const QString fallback = QString::fromLatin1(setting.Default);
+        switch (setting.Type) {
+        case TSettingType::Boolean: QVERIFY(fallback == u"0" || fallback == u"1"); break;
+        case TSettingType::Integer:
+        case TSettingType::Account: QVERIFY2(!fallback.isEmpty(), setting.Name); break;
+        case TSettingType::Date:
+        case TSettingType::Text: QVERIFY2(fallback.isEmpty(), setting.Name); break;
+        }
+    }
+    for (int slot = 1; slot <= 3; ++slot) {
+        QVERIFY(names.contains(DimensionSetting(slot).Key()));
+        QCOMPARE(DimensionSwitchSetting(slot).Type, TSettingType::Boolean);
+    }
+}
+
+void TestSettings::storedSettingsAreInTheCatalogue_data()
+{
+    QTest::addColumn<TTestCompany::TSource>("source");
+    QTest::newRow("template") << TTestCompany::TSource::Template;
+    QTest::newRow("demo") << TTestCompany::TSource::Demo;
+}
+
+// Every setting a new or the demo company carries is one the program knows.
+void TestSettings::storedSettingsAreInTheCatalogue()
+{
+    QFETCH(TTestCompany::TSource, source);
+    TTestCompany company(source);
+    QSet<QString> known;
+    for (const TSettingKey& setting : AllCompanySettings())
+        known.insert(setting.Key());
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("select SettingName from expense_Settings"));
+    for (; !query.Eof(); query.Next())
+        QVERIFY2(known.contains(query.Field(0).toString()), qPrintable(query.Field(0).toString()));
+}
+
+void TestSettings::aMissingSettingReadsItsDefault()
+{
+    TTestCompany company(TTestCompany::TSource::Template);
+    TValdrona_ADOQuery().ExecText(QStringLiteral("delete from expense_Settings where SettingName <> 'DB_VERSION'"));
+    QCOMPARE(GetSettingInt(CompanySetting::CreditAccount), 0);
+    QCOMPARE(GetSettingBool(CompanySetting::ProjectOn), false);
+    QCOMPARE(GetSetting(CompanySetting::YearBegin), QString());
+    QVERIFY(!StoredSetting(CompanySetting::CompanyName));
+    SetSettingBool(CompanySetting::ProjectOn, true);
+    SetSettingInt(CompanySetting::CreditAccount, 17);
+    QCOMPARE(GetSetting(QStringLiteral("INTERNAL_PROJECT"), QString()), QStringLiteral("1"));
+    QCOMPARE(GetSettingInt(CompanySetting::CreditAccount), 17);
+    TValdrona_ADOQuery().ExecText(QStringLiteral("delete from expense_Settings where SettingName = 'DB_VERSION'"));
+    QCOMPARE(GetSettingInt(CompanySetting::DatabaseVersion), -1);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -246,7 +246,7 @@ void TestApproval::exportFollowsTheAttestSetting()
     company.Company.AddCodedInvoice(company.Travel, "2603", "2024-02-03", 100);
     for (int i = 0; i < statesBefore.size(); ++i)
         company.SetState(company.Voucher + i, statesBefore[i]);
-    SetSettingBool(AttestBeforeExportSetting, required);
+    SetSettingBool(CompanySetting::AttestBeforeExport, required);
 
     const QTemporaryDir folder;
     TSIEExportRequest request;
