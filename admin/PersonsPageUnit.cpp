@@ -1,12 +1,18 @@
 #include "PersonsPageUnit.h"
 
+#include "ApplicationUnit.h"
 #include "ConnectionUnit.h"
 #include "EditPersonFormUnit.h"
+#include "PasswordUnit.h"
 #include "Person_Class.h"
+#include "PromptUnit.h"
 #include "QueryUnit.h"
 #include "ReportViewUnit.h"
+#include "SettingsUnit.h"
 
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -69,8 +75,8 @@ void StorePerson(TPerson& person)
         query.AddCondition(PersonsTable, QStringLiteral("Person_ID"), person.Id);
         query.Execute(PersonsTable, skUpdate);
     }
-    StoreAccess(person.Id, QStringLiteral("IS_SYSADMIN"), person.IsSysAdmin);
-    StoreAccess(person.Id, QStringLiteral("CAN_FINISH"), person.CanFinish);
+    StoreAccess(person.Id, QString::fromLatin1(AccessRight::Administrator), person.IsSysAdmin);
+    StoreAccess(person.Id, QString::fromLatin1(AccessRight::MayFinish), person.CanFinish);
     transaction.Commit();
 }
 
@@ -81,8 +87,28 @@ TPersonsPage::TPersonsPage()
                  QStringLiteral("Personen kan inte raderas: det finns fakturor, inköp, kort, behörigheter eller "
                                 "inställningar som hör till personen."),
                  QStringLiteral("Är du säker på att du vill radera personen '%1'?")},
-                {QStringLiteral("Namn"), QStringLiteral("Användarnamn"), QStringLiteral("Anst.nr")}, {RestOfWidth, 95, 55})
+                {QStringLiteral("Namn"), QStringLiteral("Användarnamn"), QStringLiteral("Anst.nr")}, {RestOfWidth, 95, 55}),
+      m_passwordButton(new QPushButton(QStringLiteral("&Lösenord..."), Group()))
 {
+    m_passwordButton->setObjectName(QStringLiteral("PasswordButton"));
+    m_passwordButton->setToolTip(QStringLiteral("Sätt personens lösenord"));
+    m_passwordButton->setEnabled(false);
+    Tools()->addWidget(m_passwordButton);
+    connect(m_passwordButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { PasswordClick(); }); });
+}
+
+void TPersonsPage::Selected()
+{
+    m_passwordButton->setEnabled(FocusedObject() != nullptr);
+}
+
+void TPersonsPage::PasswordClick()
+{
+    auto* person = static_cast<TPerson*>(FocusedObject());
+    if (!person)
+        return;
+    if (AskPasswordFor(person->Id, QStringLiteral("Ange ett nytt lösenord för %1:").arg(person->GetDisplayText())))
+        ShowInformation(QStringLiteral("Lösenordet för %1 är sparat.").arg(person->GetDisplayText()));
 }
 
 void TPersonsPage::FillList(QTreeWidget* list)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QPushButton;
 class TPerson;
 
 // A person's key and "first last" name, for the choices of a person.
@@ -36,4 +37,11 @@ protected:
     std::unique_ptr<TValdrona> NewObject() override;
     bool Edit(TValdrona& object) override;
     void Store(TValdrona& object) override;
+    void Selected() override;
+
+private:
+    // Sets the chosen person's password, asked twice.
+    void PasswordClick();
+
+    QPushButton* m_passwordButton;
 };

@@ -10,14 +10,6 @@
 
 namespace {
 
-const QString KindNames[] = {QStringLiteral("ny"), QStringLiteral("ändrad"), QStringLiteral("borttagen")};
-
-QString KindName(const QString& letter)
-{
-    const qsizetype index = QStringLiteral("IUD").indexOf(letter);
-    return index < 0 ? letter : KindNames[index];
-}
-
 // Tab-separated, oldest first, so that a script can take a column.
 int PrintHistory(const QCommandLineParser& parser)
 {
@@ -32,8 +24,8 @@ int PrintHistory(const QCommandLineParser& parser)
     }
     WriteConsole(stdout, QStringLiteral("Tid\tAv\tTabell\tRad\tÄndring\tKolumn\tFöre\tEfter\n"));
     for (const TLoggedChange& change : InvoiceHistory(invoice.Id)) {
-        const QStringList columns = {change.Time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), change.PersonName,
-                                     change.Table, change.RowKey, KindName(change.Kind), change.Column,
+        const QStringList columns = {LoggedTimeText(change), change.PersonName,
+                                     change.Table, change.RowKey, ChangeKindName(change.Kind), change.Column,
                                      change.OldValue, change.NewValue};
         WriteConsole(stdout, columns.join(u'\t') + u'\n');
     }

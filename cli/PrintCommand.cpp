@@ -132,7 +132,8 @@ TCliCommand PrintCommand()
         "Skriver de valda rapporterna för en verifikation (--invoice, den inloggades\n"
         "verifikationsnummer) eller för varje verifikation vars bokföringsdatum ligger i\n"
         "perioden (--from och --to, exporterade eller inte) till en PDF-fil. Rapporter:\n"
-        "sumver (summerad), detver (detaljerad), avsver (avstämningslista), kommaseparerade.\n"
+        "sumver (summerad), detver (detaljerad), avsver (avstämningslista), historik\n"
+        "(ändringsloggen), kommaseparerade.\n"
         "control (kontrollutskrift för SIE-export) skrivs ensam, för en period: de ännu inte\n"
         "exporterade verifikationer som en export av perioden skulle ta, med Diff på dem\n"
         "vars differenser stoppar exporten.\n"
@@ -147,7 +148,7 @@ TCliCommand PrintCommand()
                                                QStringLiteral("DATUM")), false});
     command.Options.append(
         {QCommandLineOption(QStringLiteral("report"),
-                            QStringLiteral("sumver, detver och/eller avsver, kommaseparerade; eller control."),
+                            QStringLiteral("sumver, detver, avsver och/eller historik, kommaseparerade; eller control."),
                             QStringLiteral("RAPPORTER")),
          true});
     command.Options.append({QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("PDF-filen som skrivs."),

@@ -2,6 +2,7 @@
 
 #include "QueryUnit.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -42,6 +43,32 @@ QString ValuesOf(const QString& table, const QStringList& owners)
 }
 
 } // namespace
+
+QString ChangeKindName(const QString& kind)
+{
+    static const QString names[] = {QStringLiteral("ny"), QStringLiteral("ändrad"), QStringLiteral("borttagen")};
+    const qsizetype index = QStringLiteral("IUD").indexOf(kind);
+    return index < 0 || kind.size() != 1 ? kind : names[index];
+}
+
+QString LoggedRowName(const TLoggedChange& change)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("Invoices"), QStringLiteral("Verifikation")},
+        {QStringLiteral("PurchaseRegistrations"), QStringLiteral("Inköp")},
+        {QStringLiteral("AccountCodes"), QStringLiteral("Kontering")},
+        {QStringLiteral("InvoiceInternalAccountRelation"), QStringLiteral("Dimension")},
+        {QStringLiteral("PREL"), QStringLiteral("Dimension")},
+        {QStringLiteral("Receipts"), QStringLiteral("Kvitto")}};
+    const QString name = names.value(change.Table, change.Table);
+    // The invoice is the voucher the history is of; its key says nothing more.
+    return change.Table == QLatin1String("Invoices") ? name : name + u' ' + change.RowKey;
+}
+
+QString LoggedTimeText(const TLoggedChange& change)
+{
+    return change.Time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 std::vector<TLoggedChange> InvoiceHistory(int invoiceId)
 {

@@ -21,3 +21,11 @@ struct TLoggedChange {
 
 // Oldest first.
 std::vector<TLoggedChange> InvoiceHistory(int invoiceId);
+
+// "ny", "ändrad" or "borttagen" for the log's I, U and D.
+QString ChangeKindName(const QString& kind);
+// What the changed row is to the user: "Verifikation", "Inköp 12", "Kontering 40",
+// "Dimension 12/1"; a table the history does not know keeps its log name.
+QString LoggedRowName(const TLoggedChange& change);
+// The change's time as the history shows it.
+QString LoggedTimeText(const TLoggedChange& change);

@@ -90,11 +90,11 @@ QString NewPasswordFault(const QString& password, const QString& repeated)
     return QString();
 }
 
-bool AskNewPassword(int personId)
+bool AskPasswordFor(int personId, const QString& question)
 {
     QString password;
     QString repeated;
-    while (AskPassword(QStringLiteral("Du har inget lösenord. Ange ett nytt lösenord:"), password)
+    while (AskPassword(question, password)
            && AskPassword(QStringLiteral("Ange det nya lösenordet en gång till:"), repeated)) {
         if (const QString fault = NewPasswordFault(password, repeated); !fault.isEmpty()) {
             ShowError(fault);
@@ -103,6 +103,13 @@ bool AskNewPassword(int personId)
         SetPersonPassword(personId, password);
         return true;
     }
+    return false;
+}
+
+bool AskNewPassword(int personId)
+{
+    if (AskPasswordFor(personId, QStringLiteral("Du har inget lösenord. Ange ett nytt lösenord:")))
+        return true;
     ShowWarning(QStringLiteral("Inget lösenord sparades. Du är inloggad utan lösenord och får frågan igen nästa "
                                "gång du loggar in. Ett lösenord sätts också med Arkiv, Byt lösenord..."));
     return false;

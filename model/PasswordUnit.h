@@ -27,6 +27,9 @@ void UpgradeLoginPassword(const QString& typed);
 // What is wrong with a new password typed twice ("" when it may be stored):
 // it must not be empty and both must be alike.
 QString NewPasswordFault(const QString& password, const QString& repeated);
+// Asks a new password for the person twice through the prompt, the first time
+// with the question, until both are alike, and stores it; false when the user cancels.
+bool AskPasswordFor(int personId, const QString& question);
 // For a person without a password: asks a new one twice through the prompt and
 // stores it; false (after telling the user) when the user cancels.
 bool AskNewPassword(int personId);

@@ -8,6 +8,7 @@
 #include "CommandKeysUnit.h"
 #include "DimensionValueFieldUnit.h"
 #include "EntryFieldsUnit.h"
+#include "HistoryFormUnit.h"
 #include "ErrorUnit.h"
 #include "FieldLookUnit.h"
 #include "HelpUnit.h"
@@ -202,7 +203,7 @@ void TInvoiceRegForm::BuildWindow()
                                    m_internalAccount, m_purchaseNumber, m_purchaseAmount, m_purchaseText,
                                    m_foreignAmount, m_exchangeRate, m_closePurchase, m_closeInvoice,
                                    m_representation, m_accountCode, m_ownAccountCode, m_finish, m_preview,
-                                   m_deletePurchase, m_deleteInvoice, m_listView1, m_helpButton};
+                                   m_deletePurchase, m_deleteInvoice, m_history, m_listView1, m_helpButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_speedButton1->setFocusPolicy(Qt::NoFocus);
@@ -290,6 +291,7 @@ QWidget* TInvoiceRegForm::BuildButtons()
     m_preview = buttons.Add(QStringLiteral("F8:"), "Preview", QStringLiteral("Förhandsgranska"));
     m_deletePurchase = buttons.Add(QStringLiteral("F9:"), "DeletePurchase", QStringLiteral("Makulera nota"));
     m_deleteInvoice = buttons.Add(QStringLiteral("F10:"), "DeleteInvoice", QStringLiteral("Makulera ver"));
+    m_history = buttons.Add(QStringLiteral("F11:"), "History", QStringLiteral("Historik"));
     buttons.AddGap(12);
     m_helpButton = buttons.Add(QString(), "HelpButton", QStringLiteral("Hjälp"));
     buttons.AddStretch();
@@ -330,6 +332,7 @@ void TInvoiceRegForm::ConnectButtons()
     connect(m_preview, &QPushButton::clicked, this, Guarded([this] { PreviewClick(); }));
     connect(m_deletePurchase, &QPushButton::clicked, this, Guarded([this] { DeletePurchaseClick(); }));
     connect(m_deleteInvoice, &QPushButton::clicked, this, Guarded([this] { DeleteInvoiceClick(); }));
+    connect(m_history, &QPushButton::clicked, this, Guarded([this] { HistoryClick(); }));
     connect(m_helpButton, &QPushButton::clicked, this, Guarded([] { ShowHelp(InvoiceRegHelpContext); }));
     connect(m_speedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
 
@@ -343,6 +346,7 @@ void TInvoiceRegForm::ConnectButtons()
     m_keys->AddButton(Qt::Key_F8, m_preview);
     m_keys->AddButton(Qt::Key_F9, m_deletePurchase);
     m_keys->AddButton(Qt::Key_F10, m_deleteInvoice);
+    m_keys->AddButton(Qt::Key_F11, m_history);
 }
 
 void TInvoiceRegForm::ConnectSession()
@@ -469,6 +473,7 @@ void TInvoiceRegForm::ShowEditing()
     m_closeInvoice->setEnabled(numbered);
     m_preview->setEnabled(numbered && m_showVoucher && CurrentInvoiceId() > 0);
     m_finish->setEnabled(numbered && CurrentInvoiceId() > 0 && !m_session->IsReadOnly());
+    m_history->setEnabled(CurrentInvoiceId() > 0);
     const bool purchaseShown = !m_purchaseNumber->text().isEmpty() && !m_session->IsReadOnly();
     m_deletePurchase->setEnabled(purchaseShown);
     m_closePurchase->setEnabled(purchaseShown);
@@ -544,7 +549,7 @@ void TInvoiceRegForm::InvoiceNrExit()
     switch (m_session->OpenVoucher(m_invoiceNr->text())) {
     case TVoucherSession::TOpened::Started: {
         // The credit account of the settings is proposed; the voucher takes it when the field is left.
-        const QString credit = CreditAccountText(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0));
+        const QString credit = CreditAccountText(GetSettingInt(CompanySetting::CreditAccount));
         m_creditAccount->setText(credit.isEmpty() ? QStringLiteral("0") : credit);
         break;
     }
@@ -887,6 +892,15 @@ void TInvoiceRegForm::PreviewClick()
 {
     if (m_showVoucher && CurrentInvoiceId() > 0)
         m_showVoucher(CurrentInvoiceId());
+}
+
+void TInvoiceRegForm::HistoryClick()
+{
+    if (CurrentInvoiceId() <= 0)
+        return;
+    auto* history = new THistoryForm(CurrentInvoiceId(), m_invoiceNr->text(), this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->show();
 }
 
 void TInvoiceRegForm::SpeedButton1Click()

@@ -98,6 +98,7 @@ private:
     void DeletePurchaseClick();
     void DeleteInvoiceClick();
     void PreviewClick();
+    void HistoryClick();
     // "Klar": hands the voucher on for its attest, or says why it cannot go.
     void FinishClick();
     void SpeedButton1Click();
@@ -139,6 +140,7 @@ private:
     QPushButton* m_preview = nullptr;
     QPushButton* m_deletePurchase = nullptr;
     QPushButton* m_deleteInvoice = nullptr;
+    QPushButton* m_history = nullptr;
     QPushButton* m_helpButton = nullptr;
     TCommandKeys* m_keys = nullptr;
 };

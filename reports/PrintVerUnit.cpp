@@ -31,6 +31,7 @@ namespace {
 const QString SumKey = QStringLiteral("SUMVERPRINT");
 const QString DetKey = QStringLiteral("DETVERPRINT");
 const QString AvsKey = QStringLiteral("AVSVERPRINT");
+const QString HistoryKey = QStringLiteral("HISTVERPRINT");
 const QString PreviewKey = QStringLiteral("PREVIEW");
 constexpr int HelpContext = 204;
 constexpr int MinCopies = 1;
@@ -58,6 +59,7 @@ TPrintVerForm::TPrintVerForm(int preselectedInvoiceId, QWidget* parent)
     m_sumCheckBox->setChecked(ReadPrintChoice(SumKey));
     m_detCheckBox->setChecked(ReadPrintChoice(DetKey));
     m_avsCheckBox->setChecked(ReadPrintChoice(AvsKey));
+    m_historyCheckBox->setChecked(ReadPrintChoice(HistoryKey));
     m_preview->setChecked(ReadPrintChoice(PreviewKey));
 }
 
@@ -68,6 +70,7 @@ TPrintVerForm::~TPrintVerForm()
         WritePrintChoice(SumKey, m_sumCheckBox->isChecked());
         WritePrintChoice(DetKey, m_detCheckBox->isChecked());
         WritePrintChoice(AvsKey, m_avsCheckBox->isChecked());
+        WritePrintChoice(HistoryKey, m_historyCheckBox->isChecked());
         WritePrintChoice(PreviewKey, m_preview->isChecked());
     } catch (const EError&) {
     }
@@ -86,10 +89,12 @@ void TPrintVerForm::BuildControls()
     m_sumCheckBox = Named(new QCheckBox(QStringLiteral("Summerad utskrift"), m_groupBox1), "SumCheckBox");
     m_detCheckBox = Named(new QCheckBox(QStringLiteral("Detaljerad utskrift"), m_groupBox1), "DetCheckBox");
     m_avsCheckBox = Named(new QCheckBox(QStringLiteral("Avstämningslista"), m_groupBox1), "AvsCheckBox");
+    m_historyCheckBox = Named(new QCheckBox(QStringLiteral("Historik"), m_groupBox1), "HistoryCheckBox");
     auto* boxes = new QVBoxLayout(m_groupBox1);
     boxes->addWidget(m_sumCheckBox);
     boxes->addWidget(m_detCheckBox);
     boxes->addWidget(m_avsCheckBox);
+    boxes->addWidget(m_historyCheckBox);
 
     m_label2 = new QLabel(QStringLiteral("Antal kopior"), this);
     m_label2->setObjectName(QStringLiteral("Label2"));
@@ -155,7 +160,8 @@ void TPrintVerForm::BuildControls()
     // The tab order of the design: the group first, the list late.
     QWidget::setTabOrder(m_sumCheckBox, m_detCheckBox);
     QWidget::setTabOrder(m_detCheckBox, m_avsCheckBox);
-    QWidget::setTabOrder(m_avsCheckBox, m_noOfCopiesEdit);
+    QWidget::setTabOrder(m_avsCheckBox, m_historyCheckBox);
+    QWidget::setTabOrder(m_historyCheckBox, m_noOfCopiesEdit);
     QWidget::setTabOrder(m_noOfCopiesEdit, m_preview);
     QWidget::setTabOrder(m_preview, m_printButton);
     QWidget::setTabOrder(m_printButton, m_savePdfButton);
@@ -259,6 +265,8 @@ std::vector<TVoucherReportKind> TPrintVerForm::CheckedKinds() const
         kinds.push_back(TVoucherReportKind::Detailed);
     if (m_avsCheckBox->isChecked())
         kinds.push_back(TVoucherReportKind::Reconciliation);
+    if (m_historyCheckBox->isChecked())
+        kinds.push_back(TVoucherReportKind::History);
     return kinds;
 }
 

@@ -24,7 +24,7 @@ class TPrintVerForm : public QWidget {
 public:
     // preselectedInvoiceId: the invoice open in the invoice window, or 0.
     explicit TPrintVerForm(int preselectedInvoiceId, QWidget* parent = nullptr);
-    // Writes the four check boxes back to the configuration file.
+    // Writes the check boxes back to the configuration file.
     ~TPrintVerForm() override;
 
     // The key of the selected invoice, 0 when the list is empty.
@@ -55,6 +55,7 @@ private:
     QCheckBox* m_sumCheckBox;
     QCheckBox* m_detCheckBox;
     QCheckBox* m_avsCheckBox;
+    QCheckBox* m_historyCheckBox;
     QLabel* m_label2;
     TEntryField* m_noOfCopiesEdit;
     QWidget* m_upDown1;
@@ -65,6 +66,6 @@ private:
     QPushButton* m_helpButton;
 };
 
-// The configuration keys of the four check boxes (section SETTINGS).
+// The configuration keys of the check boxes (section SETTINGS).
 bool ReadPrintChoice(const QString& key);
 void WritePrintChoice(const QString& key, bool checked);

@@ -2,6 +2,7 @@
 
 #include "AvsVerPrintFormUnit.h"
 #include "DetVerFormUnit.h"
+#include "HistoryPrintFormUnit.h"
 #include "QueryUnit.h"
 #include "ReportPdfUnit.h"
 #include "SettingsUnit.h"
@@ -16,13 +17,15 @@ std::unique_ptr<TValdronaReport> CreateVoucherReport(TVoucherReportKind kind, in
         return std::make_unique<TDetVerForm>(invoiceId);
     case TVoucherReportKind::Reconciliation:
         return std::make_unique<TAvsVerPrintForm>(invoiceId);
+    case TVoucherReportKind::History:
+        return std::make_unique<THistoryPrintForm>(invoiceId);
     }
     return nullptr;
 }
 
 QStringList VoucherReportNames()
 {
-    return {QStringLiteral("sumver"), QStringLiteral("detver"), QStringLiteral("avsver")};
+    return {QStringLiteral("sumver"), QStringLiteral("detver"), QStringLiteral("avsver"), QStringLiteral("historik")};
 }
 
 std::optional<TVoucherReportKind> VoucherReportKindByName(const QString& name)
@@ -45,7 +48,7 @@ void WriteVoucherReportsPdf(const QString& fileName, const std::vector<int>& inv
     std::vector<const TReportDocument*> pages;
     for (const TReportDocument& document : documents)
         pages.push_back(&document);
-    WriteReportPdf(fileName, pages, title, GetSetting(QStringLiteral("COMPANYNAME"), {}));
+    WriteReportPdf(fileName, pages, title, GetSetting(CompanySetting::CompanyName));
 }
 
 std::vector<int> InvoicesOfPeriod(TDateTime fromDateOfPosting, TDateTime toDateOfPosting)

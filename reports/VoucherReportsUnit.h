@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-// The three reports of one invoice that the print-voucher dialog and the
-// command line offer, in the order they print.
-enum class TVoucherReportKind { Summarised, Detailed, Reconciliation };
+// The reports of one invoice that the print-voucher dialog and the command
+// line offer, in the order they print.
+enum class TVoucherReportKind { Summarised, Detailed, Reconciliation, History };
 
 std::unique_ptr<TValdronaReport> CreateVoucherReport(TVoucherReportKind kind, int invoiceId);
-// The command line's names: "sumver", "detver", "avsver".
+// The command line's names: "sumver", "detver", "avsver", "historik".
 std::optional<TVoucherReportKind> VoucherReportKindByName(const QString& name);
 QStringList VoucherReportNames();
 

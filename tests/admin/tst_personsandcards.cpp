@@ -2,6 +2,7 @@
 // names, rights and attesting person, cards with only the last four digits of
 // their numbers, and the refusal to delete either while something uses it.
 #include "CardsPageUnit.h"
+#include "PasswordUnit.h"
 #include "PersonsPageUnit.h"
 
 #include "CompanyQueries.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -128,6 +130,8 @@ private slots:
     void personInUseCannotBeDeleted_data();
     void personInUseCannotBeDeleted();
     void personWhoMayNotLogInIsGreyed();
+    void administratorSetsAPersonsPassword_data();
+    void administratorSetsAPersonsPassword();
 
     void maskedCardNumber_data();
     void maskedCardNumber();
@@ -325,6 +329,47 @@ void TestPersonsAndCards::personWhoMayNotLogInIsGreyed()
     // Bo is still removable: not logging in is no use of him.
     screen.Choose(QStringLiteral("Bo Ek"));
     QVERIFY(screen.Get<QToolButton>("DeletePersonSpeedButton")->isEnabled());
+}
+
+void TestPersonsAndCards::administratorSetsAPersonsPassword_data()
+{
+    QTest::addColumn<QStringList>("typed");     // the answers to the password questions, in order
+    QTest::addColumn<QString>("stored");        // what then logs Bo in; empty: his password is unchanged
+    QTest::newRow("twice alike") << QStringList{"sommar26", "sommar26"} << "sommar26";
+    QTest::newRow("unlike, then alike") << QStringList{"sommar26", "sommar62", "vinter26", "vinter26"} << "vinter26";
+    QTest::newRow("cancelled at the repetition") << QStringList{"sommar26"} << "";
+    QTest::newRow("empty, then cancelled") << QStringList{"", ""} << "";
+}
+
+// The button asks for Bo's password twice and stores only its hash.
+void TestPersonsAndCards::administratorSetsAPersonsPassword()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, stored);
+    TPersonsScreen screen;
+    AddPerson(2, QStringLiteral("Bo"), QStringLiteral("bo"), 1);
+    screen.Page.Shown();
+    auto* button = screen.Get<QPushButton>("PasswordButton");
+    QVERIFY(!button->isEnabled());
+    screen.Choose(QStringLiteral("Bo Ek"));
+    QVERIFY(button->isEnabled());
+    for (const QString& answer : typed)
+        screen.Prompt.AnswerInput(answer);
+    QTest::keyClick(screen.List(), Qt::Key_L, Qt::AltModifier);
+    // A mnemonic clicks its button on the release that follows.
+    QTRY_VERIFY(!screen.Prompt.Asked().isEmpty());
+
+    QCOMPARE(screen.Prompt.Asked().value(0).Text, QStringLiteral("Ange ett nytt lösenord för Bo Ek:"));
+    TValdrona_ADOQuery query;
+    const QString password = query.OpenScalar(QStringLiteral("SELECT Password FROM expense_Persons WHERE Person_ID = 2"))
+                                 ->toString();
+    if (stored.isEmpty()) {
+        QCOMPARE(password, QString());
+        return;
+    }
+    QVERIFY(IsPasswordHash(password));
+    QVERIFY(VerifyPassword(password, stored));
+    QCOMPARE(screen.Prompt.Texts().last(), QStringLiteral("Lösenordet för Bo Ek är sparat."));
 }
 
 void TestPersonsAndCards::maskedCardNumber_data()

@@ -8,6 +8,7 @@
 #include "FieldLookUnit.h"
 #include "Invoice_Class.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -75,6 +76,7 @@ private slots:
     void leftEntriesSurviveAReopen();
     void windowStaysOpenOnCloseAll();
     void previewShowsTheStoredVoucher();
+    void historyShowsTheVouchersLoggedChanges();
     void voucherChangedMeanwhileIsNeverSavedBack_data();
     void voucherChangedMeanwhileIsNeverSavedBack();
     void correctedDomesticAmountStaysDomestic();
@@ -561,6 +563,42 @@ void TestInvoiceRegForm::previewShowsTheStoredVoucher()
     desk.Key(Qt::Key_F8);
     desk.Key(Qt::Key_Escape);
     QCOMPARE(desk.Previewed, (QList<int>{1, 1}));
+}
+
+// F11 shows the logged changes of the voucher on screen, the newest chosen;
+// Esc closes the history and leaves the voucher as it was.
+void TestInvoiceRegForm::historyShowsTheVouchersLoggedChanges()
+{
+    TRegistrationDesk desk;
+    QVERIFY(!Enabled(desk, "History"));
+    desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("500"));
+    desk.RegisterPurchase(QStringLiteral("120"), QStringLiteral("Taxi"));
+    desk.Key(Qt::Key_F1);   // "Avsluta nota"
+    QVERIFY(Enabled(desk, "History"));
+    desk.Key(Qt::Key_F11);
+
+    auto* history = desk.Form->findChild<QDialog*>(QStringLiteral("HistoryForm"));
+    QVERIFY(history);
+    QTRY_VERIFY(history->isVisible());
+    QCOMPARE(history->windowTitle(), QStringLiteral("Historik för verifikation 2701"));
+    const auto* list = history->findChild<QTreeWidget*>(QStringLiteral("HistoryList"));
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows << QStringList{item->text(1), item->text(2).section(u' ', 0, 0), item->text(3), item->text(4),
+                            item->text(6)}.join(u'|');
+    }
+    QVERIFY2(rows.contains(QStringLiteral("Anna Svensson|Verifikation|ny|TotalAmount|500")), qPrintable(rows.join(u'\n')));
+    QVERIFY2(rows.contains(QStringLiteral("Anna Svensson|Inköp|ny|Amount|120")), qPrintable(rows.join(u'\n')));
+    QCOMPARE(list->currentItem(), list->topLevelItem(list->topLevelItemCount() - 1));
+    // The test platform activates no window of its own accord, as a window manager does.
+    QApplication::setActiveWindow(history);
+    QVERIFY(QTest::qWaitForWindowActive(history));
+    QCOMPARE(QApplication::focusWidget(), list);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!desk.Form->findChild<QDialog*>(QStringLiteral("HistoryForm")));
+    QVERIFY(desk.Prompt.Texts().isEmpty());
 }
 
 void TestInvoiceRegForm::voucherChangedMeanwhileIsNeverSavedBack_data()

@@ -375,13 +375,13 @@ void TestPrintVer::savePdfFollowsPrintWithItsOwnKey()
 
     QStringList order;
     QWidget* control = Box("SumCheckBox");
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         order.append(control->objectName());
         control = control->nextInFocusChain();
         while (control->focusPolicy() == Qt::NoFocus || !control->isVisible())
             control = control->nextInFocusChain();
     }
-    QCOMPARE(order, (QStringList{"SumCheckBox", "DetCheckBox", "AvsCheckBox", "NoOfCopiesEdit", "Preview",
+    QCOMPARE(order, (QStringList{"SumCheckBox", "DetCheckBox", "AvsCheckBox", "HistoryCheckBox", "NoOfCopiesEdit", "Preview",
                                  "PrintButton", "SavePdfButton", "CancelButton", "VerComboBox", "UpDown1Up",
                                  "UpDown1Down", "HelpButton"}));
 

@@ -8,6 +8,7 @@
 #include "ConfigFileUnit.h"
 #include "DetVerFormUnit.h"
 #include "ErrorUnit.h"
+#include "HistoryPrintFormUnit.h"
 #include "InvoiceListPrintFormUnit.h"
 #include "ReportFrameUnit.h"
 #include "ReportPdfUnit.h"
@@ -89,6 +90,8 @@ private slots:
     void attestBox_data();
     void attestBox();
     void reconciliationList();
+    void historyOfAVoucher_data();
+    void historyOfAVoucher();
     void exportSelectionList();
     void exportedList();
     void fontNameRule_data();
@@ -219,6 +222,64 @@ void TestReports::reconciliationList()
     TAvsVerPrintForm report(invoice);
     QCOMPARE(report.JobTitle(), QStringLiteral("AVSTVER"));
     QVB_COMPARE_GOLDEN(PageTable(report.Run()).toUtf8(), QStringLiteral("tests/reports/golden/avsver.txt"));
+}
+
+void TestReports::historyOfAVoucher_data()
+{
+    QTest::addColumn<QStringList>("logged");   // "table|key|kind|column|old|new" rows of the change log
+    QTest::addColumn<QStringList>("lines");    // each printed change: what, kind, field, the values there are
+    QTest::newRow("nothing logged") << QStringList{} << QStringList{};
+    QTest::newRow("made, coded, changed and a line deleted")
+        << QStringList{"Invoices|{I}|I|TotalAmount||160", "PurchaseRegistrations|{P}|I|Amount||100",
+                       "AccountCodes|77|D|Amount|80|", "PurchaseRegistrations|{P}|U|Amount|100|99,50",
+                       "Invoices|99|U|TotalAmount|5|6"}
+        << QStringList{"Verifikation|ny|TotalAmount|160", "Inköp {P}|ny|Amount|100",
+                       "Inköp {P}|ändrad|Amount|100|99,50"};
+}
+
+// The report prints the voucher's own changes, oldest first, in the words the
+// history window uses; another voucher's changes and codes of no purchase of
+// its own stay out.
+void TestReports::historyOfAVoucher()
+{
+    QFETCH(QStringList, logged);
+    QFETCH(QStringList, lines);
+    TReportCompany company;
+    const int invoice = company.AddInvoice(QStringLiteral("3001"), QStringLiteral("2026-04-30"),
+                                           QStringLiteral("2026-05-02"), 160, company.Credit);
+    const int purchase = company.AddPurchase(invoice, 100);
+    const auto keyed = [&](QString text) {
+        return text.replace(QStringLiteral("{I}"), QString::number(invoice))
+            .replace(QStringLiteral("{P}"), QString::number(purchase));
+    };
+    for (const QString& row : logged) {
+        const QStringList field = keyed(row).split(u'|');
+        Exec(QStringLiteral("insert into expense_ChangeLog (ChangeTime, fkPersonID, TableName, RowKey, ChangeKind, "
+                            "ColumnName, OldValue, NewValue) values ('2026-05-04T10:15:30', null, '%1', '%2', '%3', "
+                            "'%4', '%5', '%6')")
+                 .arg(field[0], field[1], field[2], field[3], field[4], field[5]));
+    }
+
+    THistoryPrintForm report(invoice);
+    QCOMPARE(report.JobTitle(), QStringLiteral("HISTORIK%1").arg(invoice));
+    const QStringList texts = AllTexts(report.Run());
+    QVERIFY(texts.contains(QStringLiteral("HISTORIK")));
+    QVERIFY(texts.contains(QStringLiteral("3001")));
+    // A line runs from its time to the next line's time or the page's time of
+    // printing; nobody was logged in, so no person is printed, nor empty values.
+    QStringList printed;
+    const QString time = QStringLiteral("2026-05-04 10:15");
+    for (qsizetype at = texts.indexOf(time); at >= 0;) {
+        const qsizetype next = texts.indexOf(time, at + 1);
+        const qsizetype end = next >= 0 ? next : texts.indexOf(QStringLiteral("2026-05-02 14:30"), at);
+        printed << texts.mid(at + 1, end - at - 1).join(u'|');
+        at = next;
+    }
+    QStringList expected;
+    for (const QString& line : lines)
+        expected << keyed(line);
+    QCOMPARE(printed, expected);
+    QCOMPARE(texts.contains(QStringLiteral("Inga ändringar är loggade.")), lines.isEmpty());
 }
 
 void TestReports::exportSelectionList()
