@@ -22,11 +22,23 @@ namespace {
 constexpr int NameLength = 50;
 constexpr int ShortNameLength = 10;
 constexpr int AccountNumberLength = 9;
+constexpr int FieldWidth = 70;   // of the account numbers and the amounts per person
 constexpr int EditRepresentationHelpContext = 211;
 
 QString AccountNumberText(TChartOfAccount& account)
 {
     return account.GetId() > 0 ? QString::number(account.AccountNumber) : QString();
+}
+
+QString OptionalAmountText(const std::optional<double>& amount)
+{
+    return amount ? FormatAmountText(*amount) : QString();
+}
+
+std::optional<double> OptionalAmountOf(const TEntryField* edit)
+{
+    const QString text = edit->text().trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<double>(TextToFloat(text));
 }
 
 } // namespace
@@ -44,6 +56,19 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
             edit->setMaxLength(maxLength);
         return edit;
     };
+    // Amounts per person: as the deductible amount was, masked when left.
+    const auto amountField = [&field](const char* name) {
+        TEntryField* edit = field(name, TKeyFilter::AmountKeys, 0);
+        edit->SetExitMask(TExitMask::Amount);
+        edit->setFixedWidth(FieldWidth);
+        return edit;
+    };
+    // What an amount per person means, beside its field.
+    const auto hint = [this](const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setEnabled(false);
+        return label;
+    };
     const auto accountLabel = [this](const char* name) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
@@ -54,8 +79,9 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
 
     Representation_NameEdit = field("Representation_NameEdit", TKeyFilter::AnyKey, NameLength);
     Representation_ShortNameEdit = field("Representation_ShortNameEdit", TKeyFilter::AnyKey, ShortNameLength);
-    Representation_MaxAmountEdit = field("Representation_MaxAmountEdit", TKeyFilter::AmountKeys, 0);
-    Representation_MaxAmountEdit->SetExitMask(TExitMask::Amount);
+    Representation_MaxAmountEdit = amountField("Representation_MaxAmountEdit");
+    Representation_VatBaseEdit = amountField("Representation_VatBaseEdit");
+    Representation_FlatVatEdit = amountField("Representation_FlatVatEdit");
     Representation_Account1Edit = field("Representation_Account1Edit", TKeyFilter::DigitKeys, AccountNumberLength);
     Repr_AccountLabel1 = accountLabel("Repr_AccountLabel1");
     Representation_Account2Edit = field("Representation_Account2Edit", TKeyFilter::DigitKeys, AccountNumberLength);
@@ -80,11 +106,16 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
     Representation_NameEdit->setMinimumWidth(220);
     row(1, QStringLiteral("Förkortning"), Representation_ShortNameEdit);
     row(2, QStringLiteral("Momssats"), Representation_VatCombo);
-    row(3, QStringLiteral("Maxbelopp"), Representation_MaxAmountEdit);
-    row(4, QStringLiteral("Konto för avdragsgillt"), Representation_Account1Edit, Repr_AccountLabel1);
-    row(5, QStringLiteral("Konto för ej avdragsgillt"), Representation_Account2Edit, Repr_AccountLabel2);
+    row(3, QStringLiteral("Maxbelopp"), Representation_MaxAmountEdit,
+        hint(QStringLiteral("avdragsgillt per person, exkl. moms")));
+    row(4, QStringLiteral("Momsunderlag"), Representation_VatBaseEdit,
+        hint(QStringLiteral("per person, exkl. moms; tomt = Maxbelopp")));
+    row(5, QStringLiteral("Schablonmoms"), Representation_FlatVatEdit,
+        hint(QStringLiteral("per person, i stället för moms på underlaget")));
+    row(6, QStringLiteral("Konto för avdragsgillt"), Representation_Account1Edit, Repr_AccountLabel1);
+    row(7, QStringLiteral("Konto för ej avdragsgillt"), Representation_Account2Edit, Repr_AccountLabel2);
     for (TEntryField* number : {Representation_Account1Edit, Representation_Account2Edit})
-        number->setFixedWidth(70);
+        number->setFixedWidth(FieldWidth);
     fields->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -98,7 +129,9 @@ TEditRepresentationTypeForm::TEditRepresentationTypeForm(QWidget* parent) : QDia
 
     setTabOrder(Representation_NameEdit, Representation_ShortNameEdit);
     setTabOrder(Representation_ShortNameEdit, Representation_MaxAmountEdit);
-    setTabOrder(Representation_MaxAmountEdit, Representation_Account1Edit);
+    setTabOrder(Representation_MaxAmountEdit, Representation_VatBaseEdit);
+    setTabOrder(Representation_VatBaseEdit, Representation_FlatVatEdit);
+    setTabOrder(Representation_FlatVatEdit, Representation_Account1Edit);
     setTabOrder(Representation_Account1Edit, Representation_Account2Edit);
     setTabOrder(Representation_Account2Edit, SaveButton);
     setTabOrder(SaveButton, Repr_CancelButton);
@@ -127,6 +160,8 @@ void TEditRepresentationTypeForm::Prepare(TRepresentationType& type)
     SaveButton->setEnabled(!type.RepresentationTypeName.isEmpty());
     Representation_ShortNameEdit->setText(type.RepresentationTypeShortName);
     Representation_MaxAmountEdit->setText(FormatAmountText(type.DeductionAmount));
+    Representation_VatBaseEdit->setText(OptionalAmountText(type.VatBasePerPerson));
+    Representation_FlatVatEdit->setText(OptionalAmountText(type.FlatVatPerPerson));
     Representation_Account1Edit->setText(AccountNumberText(type.DeductionAccount()));
     Repr_AccountLabel1->setText(type.DeductionAccount().AccountName);
     Representation_Account2Edit->setText(AccountNumberText(type.NonDeductionAccount()));
@@ -159,19 +194,31 @@ void TEditRepresentationTypeForm::AccountEditExit(TEntryField* edit, QLabel* lab
     edit->setFocus();
 }
 
+bool TEditRepresentationTypeForm::CheckAmountEdit(TEntryField* edit, const QString& message)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || IsFloatText(text))
+        return true;
+    ShowWarning(message);
+    edit->setFocus();
+    return false;
+}
+
 void TEditRepresentationTypeForm::SaveButtonClick()
 {
     if (!m_type)
         return;
-    const QString maxAmount = Representation_MaxAmountEdit->text().trimmed();
-    if (!maxAmount.isEmpty() && !IsFloatText(maxAmount)) {
-        ShowWarning(QStringLiteral("Maxbelopp måste vara ett belopp, till exempel 300,00."));
-        Representation_MaxAmountEdit->setFocus();
+    if (!CheckAmountEdit(Representation_MaxAmountEdit, QStringLiteral("Maxbelopp måste vara ett belopp, till exempel 300,00."))
+        || !CheckAmountEdit(Representation_VatBaseEdit,
+                            QStringLiteral("Momsunderlag måste vara ett belopp, till exempel 300,00, eller tomt."))
+        || !CheckAmountEdit(Representation_FlatVatEdit,
+                            QStringLiteral("Schablonmoms måste vara ett belopp, till exempel 46,00, eller tomt.")))
         return;
-    }
     m_type->RepresentationTypeName = Representation_NameEdit->text();
     m_type->RepresentationTypeShortName = Representation_ShortNameEdit->text();
-    m_type->DeductionAmount = maxAmount.isEmpty() ? 0 : TextToFloat(maxAmount);
+    m_type->DeductionAmount = OptionalAmountOf(Representation_MaxAmountEdit).value_or(0);
+    m_type->VatBasePerPerson = OptionalAmountOf(Representation_VatBaseEdit);
+    m_type->FlatVatPerPerson = OptionalAmountOf(Representation_FlatVatEdit);
     m_type->fkVatID = VatIdOfPosition(Representation_VatCombo->currentIndex());
     m_type->SetDeductionAccountNumber(Representation_Account1Edit->text().trimmed());
     m_type->SetNonDeductionAccountNumber(Representation_Account2Edit->text().trimmed());

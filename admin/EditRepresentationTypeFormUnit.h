@@ -9,7 +9,7 @@ class TEntryField;
 class TRepresentationType;
 
 // "Editera representation": edits one representation type with its VAT code,
-// its deductible amount per person and its two accounts. Created once for the
+// its deductible amount, VAT base and flat VAT per person and its two accounts. Created once for the
 // run and reused; it changes only the type it is given, which the caller saves.
 class TEditRepresentationTypeForm : public QDialog {
     Q_OBJECT
@@ -19,6 +19,8 @@ public:
     TEntryField* Representation_NameEdit;
     TEntryField* Representation_ShortNameEdit;
     TEntryField* Representation_MaxAmountEdit;
+    TEntryField* Representation_VatBaseEdit;   // empty: the VAT base is the deductible amount
+    TEntryField* Representation_FlatVatEdit;   // empty: VAT on the base at the rate
     TEntryField* Representation_Account1Edit;
     QLabel* Repr_AccountLabel1;
     TEntryField* Representation_Account2Edit;
@@ -36,6 +38,7 @@ protected:
 
 private:
     void AccountEditExit(TEntryField* edit, QLabel* label);
+    bool CheckAmountEdit(TEntryField* edit, const QString& message);
     void SaveButtonClick();
 
     TRepresentationType* m_type = nullptr;

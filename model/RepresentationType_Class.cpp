@@ -21,6 +21,19 @@ void SetAccountNumber(std::unique_ptr<TChartOfAccount>& account, int& key, const
     key = account->FindByAccountNumber(accountNumber);
 }
 
+// An amount that may be left empty: NULL reads as none, apart from 0.
+std::optional<double> OptionalAmount(const TValdrona_ADOQuery& query, const QString& column)
+{
+    if (query.FieldByName(column).isNull())
+        return std::nullopt;
+    return query.FieldAsAmount(column);
+}
+
+QVariant OptionalValue(const std::optional<double>& amount)
+{
+    return amount ? QVariant(*amount) : QVariant();
+}
+
 } // namespace
 
 TRepresentationType::TRepresentationType(QObject* owner)
@@ -56,6 +69,8 @@ void TRepresentationType::LoadFromQuery(TValdrona_ADOQuery& query)
     DeductionAmount = query.FieldAsAmount(QStringLiteral("DeductionAmount"));
     fkDeductionAccountNumber = query.FieldAsInteger(QStringLiteral("fkDeductionAccountNumber"));
     fkNonDeductionAccountNumber = query.FieldAsInteger(QStringLiteral("fkNonDeductionAccountNumber"));
+    VatBasePerPerson = OptionalAmount(query, QStringLiteral("VatBasePerPerson"));
+    FlatVatPerPerson = OptionalAmount(query, QStringLiteral("FlatVatPerPerson"));
 }
 
 void TRepresentationType::AddFieldValues()
@@ -68,11 +83,18 @@ void TRepresentationType::AddFieldValues()
     query.AddValue(table, QStringLiteral("DeductionAmount"), DeductionAmount);
     query.AddValue(table, QStringLiteral("fkDeductionAccountNumber"), fkDeductionAccountNumber);
     query.AddValue(table, QStringLiteral("fkNonDeductionAccountNumber"), fkNonDeductionAccountNumber);
+    query.AddValue(table, QStringLiteral("VatBasePerPerson"), OptionalValue(VatBasePerPerson));
+    query.AddValue(table, QStringLiteral("FlatVatPerPerson"), OptionalValue(FlatVatPerPerson));
 }
 
 QString TRepresentationType::GetDisplayText()
 {
     return RepresentationTypeName;
+}
+
+TRepresentationRule TRepresentationType::Rule()
+{
+    return {DeductionAmount, VatBasePerPerson, FlatVatPerPerson, Vat().VAT};
 }
 
 TVat& TRepresentationType::Vat()

@@ -5,6 +5,39 @@
 #include "SettingsUnit.h"
 #include "ValueConversionUnit.h"
 
+// The figures are computed in extended precision and kept as doubles between
+// the steps, so that a split gives the same cents on every machine.
+TRepresentationFigures SplitFigures(const TRepresentationRule& rule, double remaining, double extraAmount,
+                                    int numberOfPersons, bool local)
+{
+    using Extended = long double;
+    // A code of -1 (no automatic VAT) reclaims nothing; its rate is no percentage.
+    const Extended rate = rule.VatRate < 0 ? 0 : static_cast<Extended>(rule.VatRate);
+    const Extended persons = numberOfPersons;
+    TRepresentationFigures figures;
+    figures.MaxVat = rule.FlatVatPerPerson
+        ? static_cast<double>(static_cast<Extended>(*rule.FlatVatPerPerson) * persons)
+        : static_cast<double>(static_cast<Extended>(rule.VatBase()) * persons * (rate / 100));
+    const Extended base = static_cast<Extended>(remaining) - extraAmount;
+    figures.VatInRemaining = static_cast<double>(base - base / (rate / 100 + 1));
+    if (local)
+        figures.DeductibleVat = figures.VatInRemaining > figures.MaxVat ? figures.MaxVat : figures.VatInRemaining;
+    figures.MaxDeductible =
+        static_cast<double>(static_cast<Extended>(rule.DeductionPerPerson) * persons + figures.DeductibleVat);
+    figures.DeductibleAmount = figures.MaxDeductible >= remaining ? remaining : figures.MaxDeductible;
+    figures.NonDeductibleAmount = static_cast<double>(static_cast<Extended>(remaining) - figures.DeductibleAmount);
+
+    // Only the deductible line is rounded on its own; the non-deductible line is
+    // what it leaves of the remainder, so the two always add up to it. Likewise
+    // the VAT is what the rounded line holds above its net, so the net never
+    // misses the deductible amount per person by a cent either way.
+    figures.DeductibleLine = RoundTo2(figures.DeductibleAmount);
+    const double net = RoundTo2(figures.DeductibleAmount - figures.DeductibleVat);
+    figures.DeductibleLineVat = local ? RoundTo2(figures.DeductibleLine - net) : 0;
+    figures.NonDeductibleLine = RoundTo2(remaining - figures.DeductibleLine);
+    return figures;
+}
+
 TRepresentation::TRepresentation(QObject* owner, int representationTypeId, int purchaseId, double extraAmount,
                                  int numberOfPersons)
     : QObject(owner), m_representationTypeId(representationTypeId), m_purchaseId(purchaseId),
@@ -32,13 +65,6 @@ TRepresentationType& TRepresentation::RepresentationType()
     return *m_representationType;
 }
 
-// A code of -1 (no automatic VAT) reclaims nothing; its rate is no percentage.
-double TRepresentation::VatRate()
-{
-    const double rate = RepresentationType().Vat().VAT;
-    return rate < 0 ? 0 : rate;
-}
-
 bool TRepresentation::IsLocal()
 {
     if (!m_local)
@@ -46,45 +72,9 @@ bool TRepresentation::IsLocal()
     return *m_local;
 }
 
-// The figures are computed in extended precision and kept as doubles between
-// the steps, so that a split gives the same cents on every machine.
-
-double TRepresentation::MaxVat()
+TRepresentationFigures TRepresentation::Figures()
 {
-    const long double deductible = static_cast<long double>(RepresentationType().DeductionAmount) * m_numberOfPersons;
-    return static_cast<double>(deductible * (static_cast<long double>(VatRate()) / 100));
-}
-
-double TRepresentation::VatInRemaining()
-{
-    const long double base = static_cast<long double>(m_remaining) - m_extraAmount;
-    return static_cast<double>(base - base / (static_cast<long double>(VatRate()) / 100 + 1));
-}
-
-double TRepresentation::DeductibleVat()
-{
-    if (!IsLocal())
-        return 0;
-    const double maxVat = MaxVat();
-    const double vatInRemaining = VatInRemaining();
-    return vatInRemaining > maxVat ? maxVat : vatInRemaining;
-}
-
-double TRepresentation::MaxDeductible()
-{
-    const long double deductible = static_cast<long double>(RepresentationType().DeductionAmount) * m_numberOfPersons;
-    return static_cast<double>(deductible + DeductibleVat());
-}
-
-double TRepresentation::DeductibleAmount()
-{
-    const double maxDeductible = MaxDeductible();
-    return maxDeductible >= m_remaining ? m_remaining : maxDeductible;
-}
-
-double TRepresentation::NonDeductibleAmount()
-{
-    return static_cast<double>(static_cast<long double>(m_remaining) - DeductibleAmount());
+    return SplitFigures(RepresentationType().Rule(), m_remaining, m_extraAmount, m_numberOfPersons, IsLocal());
 }
 
 void TRepresentation::Split()
@@ -104,17 +94,12 @@ void TRepresentation::Split()
                                  : RoundTo2(amount);
     };
 
-    // Only the deductible line is rounded on its own; the non-deductible line is
-    // what it leaves of the remainder, so the two always add up to it. Likewise
-    // the VAT is what the rounded line holds above its net, so the net never
-    // misses the deductible amount per person by a cent either way.
-    const double deductible = RoundTo2(DeductibleAmount());
-    const double net = RoundTo2(DeductibleAmount() - DeductibleVat());
-    WriteLine(deductible, foreignOf(deductible), RepresentationType().fkDeductionAccountNumber,
-              IsLocal() ? RoundTo2(deductible - net) : 0);
-    const double nonDeductible = RoundTo2(m_remaining - deductible);
-    if (nonDeductible > 0)
-        WriteLine(nonDeductible, foreignOf(nonDeductible), RepresentationType().fkNonDeductionAccountNumber, 0);
+    const TRepresentationFigures figures = Figures();
+    WriteLine(figures.DeductibleLine, foreignOf(figures.DeductibleLine), RepresentationType().fkDeductionAccountNumber,
+              figures.DeductibleLineVat);
+    if (figures.NonDeductibleLine > 0)
+        WriteLine(figures.NonDeductibleLine, foreignOf(figures.NonDeductibleLine),
+                  RepresentationType().fkNonDeductionAccountNumber, 0);
 
     // A foreign purchase whose lines do not add up to its amount gets the
     // missing part on the rounding account, unrounded and without a foreign amount.

@@ -17,6 +17,7 @@
 #include "PromptUnit.h"
 #include "PurchaseRegistration_Class.h"
 #include "RepresentationPageUnit.h"
+#include "RepresentationType_Class.h"
 #include "RepresentationUnit.h"
 #include "SettingsUnit.h"
 #include "ValueConversionUnit.h"
@@ -36,6 +37,15 @@
 namespace {
 
 const int AccountCodeHelpContext = 203;
+
+// A split on a type without its two accounts would book on no account; a new
+// company's types have none until its chart is imported.
+bool TypeHasAccounts(int representationTypeId)
+{
+    TRepresentationType type;
+    type.LoadById(representationTypeId);
+    return type.DeductionAccount().GetId() > 0 && type.NonDeductionAccount().GetId() > 0;
+}
 
 } // namespace
 
@@ -226,6 +236,11 @@ bool TAccountCodeForm::StoreCoding()
         ShowError(QStringLiteral("Det finns ingen representationstyp registrerad, så notan kan inte delas upp som "
                                  "representation.\r\nLägg upp representationstyper under Arkiv, Inställningar, "
                                  "eller töm Antal Personer."));
+        return false;
+    }
+    if (entry.NumberOfPersons && !TypeHasAccounts(entry.RepresentationTypeId)) {
+        ShowError(QStringLiteral("Representationstypen saknar konto för avdragsgillt eller ej avdragsgillt, så notan "
+                                 "kan inte delas upp.\r\nAnge kontona under Arkiv, Inställningar, eller töm Antal Personer."));
         return false;
     }
     QString refused;

@@ -38,6 +38,13 @@ double TCodingContext::Rest() const
                            m_gridAmount, stored.ExchangeRate);
 }
 
+double TCodingContext::RepresentationRemainder() const
+{
+    TPurchaseRegistration stored;
+    stored.LoadById(m_purchaseId);
+    return stored.Amount - stored.CodedAmountByType(ctOther) - m_gridAmount;
+}
+
 QString TCodingContext::DefaultCostCentre() const
 {
     TInvoice invoice;

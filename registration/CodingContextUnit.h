@@ -26,6 +26,9 @@ public:
     void SetGridAmount(double sek) { m_gridAmount = sek; }
     // The part of the purchase not yet coded, in its currency.
     double Rest() const;
+    // The SEK amount the representation split would take if the window closed
+    // now: the purchase less its other coding lines and what the grid holds.
+    double RepresentationRemainder() const;
     QString DefaultCostCentre() const;
     // Why nothing may be stored for the purchase now (it or its voucher was
     // deleted, or the voucher exported); empty when it may. Run it in the

@@ -3,6 +3,8 @@
 #include "InternalAccountValueUnit.h"
 #include "ValueConversionUnit.h"
 
+#include <algorithm>
+
 TInternalAccountUse ReadInternalAccountUse()
 {
     TInternalAccountUse use;
@@ -63,6 +65,28 @@ std::optional<int> NumberOfPersonsOf(const QString& text)
     if (digits.isEmpty())
         return std::nullopt;
     return DigitsToInt(digits);
+}
+
+QString RepresentationRuleText(const TRepresentationRule& rule)
+{
+    const QString deduction = FormatAmountReport(rule.DeductionPerPerson);
+    if (rule.VatRate <= 0)
+        return QStringLiteral("Avdrag %1 kr per person, ingen moms").arg(deduction);
+    if (rule.FlatVatPerPerson)
+        return QStringLiteral("Avdrag %1 kr, schablonmoms %2 kr per person")
+            .arg(deduction, FormatAmountReport(*rule.FlatVatPerPerson));
+    const QString rate = FloatToText(rule.VatRate);
+    if (rule.IsOldRule())
+        return QStringLiteral("Avdrag och moms %1 % på %2 kr per person (före 2017)").arg(rate, deduction);
+    return QStringLiteral("Avdrag %1 kr, moms %2 % på högst %3 kr per person")
+        .arg(deduction, rate, FormatAmountReport(rule.VatBase()));
+}
+
+QString RepresentationOutcomeText(const TRepresentationFigures& figures)
+{
+    return QStringLiteral("Moms %1 kr, avdragsgillt %2, ej avdragsgillt %3")
+        .arg(FormatAmountReport(figures.DeductibleLineVat), FormatAmountReport(figures.DeductibleLine),
+             FormatAmountReport(std::max(figures.NonDeductibleLine, 0.0)));
 }
 
 std::optional<int> PurchaseNumberOf(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RepresentationUnit.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -48,6 +50,12 @@ std::optional<double> RoundingDifference(double purchaseAmount, double codedAmou
 // The number of persons typed on the representation page: its digits; none
 // when there are no digits (no representation). Raises EConvertError beyond int.
 std::optional<int> NumberOfPersonsOf(const QString& text);
+
+// What the representation page tells of a type's rule: the deductible amount
+// and the VAT reclaimed per person, and whether it is the rule before 2017.
+QString RepresentationRuleText(const TRepresentationRule& rule);
+// What the split of the page's figures will write: the VAT reclaimed and the two lines.
+QString RepresentationOutcomeText(const TRepresentationFigures& figures);
 
 // A purchase number typed or pasted: none when the text is not a whole number.
 std::optional<int> PurchaseNumberOf(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "CodingContextUnit.h"
 #include "AccountCode_Class.h"
+#include "ApplicationUnit.h"
 #include "CodingRulesUnit.h"
 #include "DimensionValueFieldUnit.h"
 #include "EntryFieldsUnit.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace {
 
@@ -34,7 +36,8 @@ TRepresentationPage::TRepresentationPage(TCodingContext& context, QWidget* paren
       m_extraAmount(NewEntry(this, "ExtraAmount", TKeyFilter::SignedAmountKeys)),
       m_internalAccount1Repr(NewEntry(this, "InternalAccount1Repr", TKeyFilter::AnyKey, true)),
       m_internalAccount2Repr(NewEntry(this, "InternalAccount2Repr", TKeyFilter::AnyKey, true)),
-      m_internalAccount3Repr(NewEntry(this, "InternalAccount3Repr", TKeyFilter::AnyKey, true))
+      m_internalAccount3Repr(NewEntry(this, "InternalAccount3Repr", TKeyFilter::AnyKey, true)),
+      m_rule(new QLabel(this)), m_outcome(new QLabel(this))
 {
     setObjectName(QStringLiteral("TabSheet1"));
     m_representationType->setObjectName(QStringLiteral("RepresentationType"));
@@ -52,9 +55,19 @@ TRepresentationPage::TRepresentationPage(TCodingContext& context, QWidget* paren
     auto* layout = new QFormLayout(this);
     layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     layout->setContentsMargins(8, 8, 8, 8);
+    m_rule->setObjectName(QStringLiteral("RepresentationRule"));
+    m_outcome->setObjectName(QStringLiteral("RepresentationOutcome"));
+    // What the page tells, in the normal weight, apart from what is typed.
+    for (QLabel* told : {m_rule, m_outcome}) {
+        QFont normal = told->font();
+        normal.setBold(false);
+        told->setFont(normal);
+    }
     layout->addRow(QStringLiteral("Representationstyp"), m_representationType);
+    layout->addRow(QStringLiteral("Regel"), m_rule);
     layout->addRow(QStringLiteral("Antal Personer"), m_numberOfPersons);
     layout->addRow(QStringLiteral("Extra"), m_extraAmount);
+    layout->addRow(QStringLiteral("Uppdelning"), m_outcome);
     layout->addRow(QStringLiteral("Kostn.st"), m_internalAccount1Repr);
     layout->addRow(QStringLiteral("Kostn.bärare"), m_internalAccount2Repr);
     layout->addRow(QStringLiteral("Projekt nr"), m_internalAccount3Repr);
@@ -67,6 +80,14 @@ TRepresentationPage::TRepresentationPage(TCodingContext& context, QWidget* paren
     // An empty extra amount reads 0,00 once left.
     connect(m_extraAmount, &TEntryField::Exited, this,
             [this] { m_extraAmount->setText(FormatAmountEdit(m_extraAmount->text())); });
+    // The figures follow every change, so the VAT is known before the window closes.
+    connect(m_representationType, &QComboBox::currentIndexChanged, this, [this] { ShowSplitPreview(); });
+    connect(m_numberOfPersons, &QLineEdit::textChanged, this, [this] { ShowSplitPreview(); });
+    connect(m_extraAmount, &QLineEdit::textChanged, this, [this] { ShowSplitPreview(); });
+    connect(&m_context, &TCodingContext::CodingChanged, this, [this] {
+        if (isVisible())
+            RunGuarded([this] { RefreshRemainder(); });
+    });
 }
 
 TRepresentationPage::~TRepresentationPage() = default;
@@ -83,16 +104,26 @@ bool TRepresentationPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TRepresentationPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The remainder is read when the page is shown: the other pages may have
+    // coded more since, and a hidden page need not follow them.
+    RunGuarded([this] { RefreshRemainder(); });
+}
+
 void TRepresentationPage::FillRepresentationTab()
 {
     TPurchaseRegistration& purchase = m_context.Purchase();
     m_representationType->clear();
+    m_rules.clear();
     TValdrona_ADOQuery query;
     query.LoadTemplate(QStringLiteral("getRepresentationTypes.sql"));
     query.OpenTemplate();
     for (query.First(); !query.Eof(); query.Next()) {
         TRepresentationType type;
         type.LoadFromQuery(query);
+        m_rules.push_back(type.Rule());
         m_representationType->addItem(type.RepresentationTypeName, type.GetId());
     }
     const int chosen = m_representationType->findData(purchase.fkRepresentationTypeID);
@@ -104,6 +135,33 @@ void TRepresentationPage::FillRepresentationTab()
     ShowInternalAccounts();
     if (m_internalAccount1Repr->text().isEmpty() && ReadInternalAccountUse().CostCentre)
         m_internalAccount1Repr->setText(m_context.DefaultCostCentre());
+}
+
+void TRepresentationPage::RefreshRemainder()
+{
+    m_remainder = m_context.RepresentationRemainder();
+    ShowSplitPreview();
+}
+
+void TRepresentationPage::ShowSplitPreview()
+{
+    const int index = m_representationType->currentIndex();
+    if (index < 0 || index >= int(m_rules.size())) {
+        m_rule->clear();
+        m_outcome->clear();
+        return;
+    }
+    const TRepresentationRule& rule = m_rules[size_t(index)];
+    m_rule->setText(RepresentationRuleText(rule));
+    const std::optional<int> persons = NumberOfPersonsOf(m_numberOfPersons->text());
+    if (!persons) {
+        m_outcome->setText(QStringLiteral("Ingen uppdelning utan antal personer"));
+        return;
+    }
+    const QString extraText = m_extraAmount->text();
+    const double extra = IsFloatText(extraText) ? TextToFloat(extraText) : 0;
+    m_outcome->setText(
+        RepresentationOutcomeText(SplitFigures(rule, m_remainder, extra, *persons, m_context.IsDomestic())));
 }
 
 void TRepresentationPage::ShowInternalAccounts()

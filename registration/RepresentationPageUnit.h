@@ -1,9 +1,13 @@
 #pragma once
 
+#include "RepresentationType_Class.h"
+
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QComboBox;
+class QLabel;
 class TCodingContext;
 class TEntryField;
 
@@ -32,9 +36,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ShowInternalAccounts();
+    // The rule of the chosen type and what its split would write now.
+    void ShowSplitPreview();
+    void RefreshRemainder();
 
     TCodingContext& m_context;
     QComboBox* m_representationType;
@@ -43,4 +51,8 @@ private:
     TEntryField* m_internalAccount1Repr;
     TEntryField* m_internalAccount2Repr;
     TEntryField* m_internalAccount3Repr;
+    QLabel* m_rule;
+    QLabel* m_outcome;
+    std::vector<TRepresentationRule> m_rules;   // of the types, in the order of the list
+    double m_remainder = 0;                     // what the split would take, in SEK
 };

@@ -4,6 +4,7 @@
 #include "ConnectionUnit.h"
 #include "PromptUnit.h"
 #include "QueryUnit.h"
+#include "RepresentationType_Class.h"
 #include "SettingsUnit.h"
 
 #include <QFile>
@@ -11,10 +12,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr int MaxAccountDigits = 9;
+// BAS: representation, deductible and not deductible.
+constexpr int RepresentationDeductibleAccount = 6071;
+constexpr int RepresentationNonDeductibleAccount = 6072;
 constexpr int ListedAccounts = 15;
 
 const QString CompanyNameSetting = CompanySetting::CompanyName.Key();
@@ -66,17 +71,85 @@ void OfferYear(const TSIEFileContent& file, int index, const QString& beginSetti
 
 // An account setting whose key names no account of the chart is as good as none:
 // every reader falls back as for an empty one.
-bool NamesAnAccount(const QString& setting)
+bool NamesAnAccountKey(int key)
 {
     TChartOfAccount account;
-    return account.LoadById(GetSettingInt(setting, 0)) > 0;
+    return key > 0 && account.LoadById(key) > 0;
+}
+
+bool NamesAnAccount(const QString& setting)
+{
+    return NamesAnAccountKey(GetSettingInt(setting, 0));
+}
+
+// The account key of a representation type's part; the type's own, to be set.
+int& PartAccount(TRepresentationType& type, bool deductible)
+{
+    return deductible ? type.fkDeductionAccountNumber : type.fkNonDeductionAccountNumber;
+}
+
+// The representation types, each loaded whole so that it can be saved again.
+std::vector<std::unique_ptr<TRepresentationType>> RepresentationTypes()
+{
+    std::vector<std::unique_ptr<TRepresentationType>> types;
+    TValdrona_ADOQuery query;
+    query.LoadTemplate(QStringLiteral("getRepresentationTypes.sql"));
+    for (query.OpenTemplate(); !query.Eof(); query.Next()) {
+        types.push_back(std::make_unique<TRepresentationType>());
+        types.back()->LoadFromQuery(query);
+    }
+    return types;
+}
+
+std::vector<TRepresentationAccountProposal> ProposeRepresentationAccounts(const QMap<int, QString>& chart)
+{
+    const auto types = RepresentationTypes();
+    const std::pair<bool, int> parts[] = {{true, RepresentationDeductibleAccount},
+                                          {false, RepresentationNonDeductibleAccount}};
+    std::vector<TRepresentationAccountProposal> proposals;
+    for (const auto& [deductible, number] : parts) {
+        const bool lacking = std::any_of(types.cbegin(), types.cend(), [deductible](const auto& type) {
+            return !NamesAnAccountKey(PartAccount(*type, deductible));
+        });
+        if (lacking && chart.contains(number))
+            proposals.push_back({deductible,
+                                 deductible ? QStringLiteral("Representationstyper, avdragsgillt")
+                                            : QStringLiteral("Representationstyper, ej avdragsgillt"),
+                                 number, chart.value(number)});
+    }
+    return proposals;
+}
+
+// Every type whose account of a proposed part names no account gets the proposed one.
+void LinkRepresentationTypes(const std::vector<TRepresentationAccountProposal>& proposals)
+{
+    for (const auto& type : RepresentationTypes()) {
+        bool linked = false;
+        for (const TRepresentationAccountProposal& proposal : proposals) {
+            int& key = PartAccount(*type, proposal.Deductible);
+            if (NamesAnAccountKey(key))
+                continue;
+            TChartOfAccount account;
+            key = account.FindByAccountNumber(QString::number(proposal.AccountNumber));
+            linked = true;
+        }
+        if (linked)
+            type->Save();
+    }
+}
+
+QString ProposalLine(const QString& caption, int accountNumber, const QString& accountName)
+{
+    return QStringLiteral("%1: %2  %3").arg(caption).arg(accountNumber).arg(accountName);
 }
 
 QStringList SpecialAccountLines(const TChartImportPlan& plan)
 {
     QStringList lines;
     for (const TSpecialAccountProposal& proposal : plan.SpecialAccounts)
-        lines.append(QStringLiteral("%1: %2  %3").arg(proposal.Caption).arg(proposal.AccountNumber).arg(proposal.AccountName));
+        lines.append(ProposalLine(proposal.Caption, proposal.AccountNumber, proposal.AccountName));
+    for (const TRepresentationAccountProposal& proposal : plan.RepresentationAccounts)
+        lines.append(ProposalLine(proposal.Caption, proposal.AccountNumber, proposal.AccountName));
     return lines;
 }
 
@@ -120,6 +193,7 @@ TChartImportPlan PlanChartImport(const TSIEFileContent& file)
         if (!NamesAnAccount(proposal.Setting))
             plan.SpecialAccounts.push_back(proposal);
     }
+    plan.RepresentationAccounts = ProposeRepresentationAccounts(chart);
     if (IsEmptySetting(CompanyNameSetting))
         plan.CompanyName = file.CompanyName.trimmed();
     if (IsEmptySetting(OrganizationNumberSetting))
@@ -215,6 +289,7 @@ int ApplyChartImport(const TChartImportPlan& plan, const TChartImportChoices& ch
             TChartOfAccount account;
             SetSettingInt(proposal.Setting, account.FindByAccountNumber(QString::number(proposal.AccountNumber)));
         }
+        LinkRepresentationTypes(plan.RepresentationAccounts);
     }
     transaction.Commit();
     return int(plan.NewAccounts.size());

@@ -19,6 +19,15 @@
 // any size is read in little memory. Raises ESIEError.
 TSIEFileContent ReadChartFile(const QString& fileName);
 
+// The account BAS gives one part of a representation, proposed for the
+// representation types whose account of that part names no account of the chart.
+struct TRepresentationAccountProposal {
+    bool Deductible = true;   // the deductible part (6071), else the non-deductible part (6072)
+    QString Caption;          // as the offer lists it
+    int AccountNumber = 0;
+    QString AccountName;
+};
+
 // What an import would do to the connected company.
 struct TChartImportPlan {
     TSIECodePage CodePage = TSIECodePage::PC8;   // the file's, which its names were read in
@@ -35,10 +44,13 @@ struct TChartImportPlan {
     // Proposed for the special-account settings that name no account of the chart,
     // from the chart as it is after the import.
     std::vector<TSpecialAccountProposal> SpecialAccounts;
+    // Offered and taken with the special accounts: a new company's representation
+    // types name no accounts until its chart is there.
+    std::vector<TRepresentationAccountProposal> RepresentationAccounts;
 
     bool OffersCompany() const { return !CompanyName.isEmpty() || !OrganizationNumber.isEmpty(); }
     bool OffersYears() const { return !YearBegin.isEmpty() || !PreviousYearBegin.isEmpty(); }
-    bool OffersSpecialAccounts() const { return !SpecialAccounts.empty(); }
+    bool OffersSpecialAccounts() const { return !SpecialAccounts.empty() || !RepresentationAccounts.empty(); }
 };
 
 // What of the plan's offers is taken; the new accounts always are.

@@ -54,14 +54,20 @@ INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES
   ('PREVIOUSYEARRARBEGIN', '2025-01-01', 1),
   ('PREVIOUSYEARRAREND', '2025-12-31', 1);
 
--- Deductible amount per person excluding VAT; the VAT code is that of the food.
+-- The template's three types of today's rules move to keys 4 to 6 and book on the
+-- representation accounts, so that keys 1 to 3 stay the demo's types of the rule
+-- before 2017: a deductible amount per person excluding VAT, with the VAT on it
+-- at the rate of the food.
+UPDATE expense_RepresentationTypes
+SET RepresentationType_ID = RepresentationType_ID + 3, fkDeductionAccountNumber = 12, fkNonDeductionAccountNumber = 13;
+DELETE FROM RepresentationTypes_seq;
 INSERT INTO expense_RepresentationTypes (RepresentationType_ID, RepresentationTypeName,
   RepresentationTypeShortName, fkVatID, DeductionAmount, fkDeductionAccountNumber,
   fkNonDeductionAccountNumber) VALUES
   (1, 'Extern representation', 'Extern', 2, 300, 12, 13),
   (2, 'Intern representation', 'Intern', 2, 300, 12, 13),
   (3, 'Enklare förtäring', 'Förtäring', 2, 60, 12, 13);
-INSERT INTO RepresentationTypes_seq (id) VALUES (1), (2), (3);
+INSERT INTO RepresentationTypes_seq (id) VALUES (1), (2), (3), (4), (5), (6);
 
 -- Card type 2 is a private card.
 INSERT INTO expense_Cards (Card_ID, CardName, CardNumber, fkPersonID, fkCardTypeID) VALUES

@@ -1,7 +1,7 @@
 -- Content of a new company database (Template/qvb.db), run after the structure.
 -- Plain INSERT statements, so the script serves a SQL Server catalogue too; it is
--- UTF-8, and ASCII but for the names of the dimensions, which SQL Server stores
--- through its Swedish collation.
+-- UTF-8, and ASCII but for the names of the dimensions and the representation
+-- types, which SQL Server stores through its Swedish collation.
 -- Every key inserted here is recorded in its _seq table, so that the program's
 -- next key follows on from it.
 
@@ -32,3 +32,22 @@ INSERT INTO expense_Persons (Person_ID, FirstName, LastName, EmailAddress, Usern
   EmployeeNumber, State, EnableEmail)
 VALUES (1, 'Ekonomi', 'Admin', '', 'admin', 'admin', '', 1, 0);
 INSERT INTO Persons_seq (id) VALUES (1);
+
+-- The representation types of today's rules, all editable: a meal deducts
+-- nothing and reclaims the VAT on at most 300 kronor per person excluding VAT,
+-- or a flat 46 kronor per person on a bill of mixed VAT rates; other
+-- entertainment deducts 180 kronor per person and reclaims the VAT on them.
+-- The chart comes from the company's bookkeeping program, so the types name no
+-- accounts until its import links them to 6071 and 6072.
+INSERT INTO expense_RepresentationTypes (RepresentationType_ID, RepresentationTypeName, RepresentationTypeShortName,
+  fkVatID, DeductionAmount, fkDeductionAccountNumber, fkNonDeductionAccountNumber, VatBasePerPerson, FlatVatPerPerson)
+VALUES (1, 'Måltid', 'Måltid', 1, 0, 0, 0, 300, NULL);
+INSERT INTO expense_RepresentationTypes (RepresentationType_ID, RepresentationTypeName, RepresentationTypeShortName,
+  fkVatID, DeductionAmount, fkDeductionAccountNumber, fkNonDeductionAccountNumber, VatBasePerPerson, FlatVatPerPerson)
+VALUES (2, 'Måltid, blandade momssatser', 'Blandmoms', 1, 0, 0, 0, NULL, 46);
+INSERT INTO expense_RepresentationTypes (RepresentationType_ID, RepresentationTypeName, RepresentationTypeShortName,
+  fkVatID, DeductionAmount, fkDeductionAccountNumber, fkNonDeductionAccountNumber, VatBasePerPerson, FlatVatPerPerson)
+VALUES (3, 'Övrig representation', 'Övrig', 1, 180, 0, 0, 180, NULL);
+INSERT INTO RepresentationTypes_seq (id) VALUES (1);
+INSERT INTO RepresentationTypes_seq (id) VALUES (2);
+INSERT INTO RepresentationTypes_seq (id) VALUES (3);

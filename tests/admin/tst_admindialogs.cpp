@@ -295,6 +295,9 @@ void TestAdminDialogs::representationEditorKeepsVatCode()
     WhenShown(editor, [&] {
         QCOMPARE(editor.Representation_VatCombo->currentIndex(), 2);
         QCOMPARE(editor.Representation_MaxAmountEdit->text(), QStringLiteral("300,00"));
+        // A type of the rule before 2017 has neither a VAT base nor a flat VAT of its own.
+        QCOMPARE(editor.Representation_VatBaseEdit->text(), QString());
+        QCOMPARE(editor.Representation_FlatVatEdit->text(), QString());
         QCOMPARE(editor.Representation_Account1Edit->text(), QStringLiteral("6071"));
         QCOMPARE(editor.Repr_AccountLabel2->text(), QStringLiteral("Representation, ej avdragsgill"));
         QCOMPARE(editor.focusWidget(), editor.Representation_NameEdit);
@@ -305,6 +308,8 @@ void TestAdminDialogs::representationEditorKeepsVatCode()
     QCOMPARE(Scalar(QStringLiteral("SELECT fkVatID FROM expense_RepresentationTypes WHERE RepresentationType_ID = 1")).toInt(), 3);
     QCOMPARE(type.fkDeductionAccountNumber, 12);
     QCOMPARE(type.fkNonDeductionAccountNumber, 13);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes WHERE RepresentationType_ID = 1 "
+                                  "AND VatBasePerPerson IS NULL AND FlatVatPerPerson IS NULL")), 1);
     QVERIFY(prompt.Texts().isEmpty());
 }
 
@@ -360,6 +365,15 @@ void TestAdminDialogs::representationEditorStoresTheFields()
     Leave(editor.Representation_MaxAmountEdit);
     QCOMPARE(editor.Representation_MaxAmountEdit->text(), QStringLiteral("0,00"));
     editor.Representation_MaxAmountEdit->setText(QStringLiteral("75,5"));
+    // The VAT base and the flat VAT take amounts as the deductible amount does, and stay empty when left empty.
+    Focus(editor.Representation_VatBaseEdit);
+    QTest::keyClicks(editor.Representation_VatBaseEdit, QStringLiteral("-3a00.5,"));
+    QCOMPARE(editor.Representation_VatBaseEdit->text(), QStringLiteral("300,5"));
+    Leave(editor.Representation_VatBaseEdit);
+    QCOMPARE(editor.Representation_VatBaseEdit->text(), QStringLiteral("300,50"));
+    Focus(editor.Representation_FlatVatEdit);
+    Leave(editor.Representation_FlatVatEdit);
+    QCOMPARE(editor.Representation_FlatVatEdit->text(), QString());
     editor.Representation_Account1Edit->setText(QStringLiteral("6071"));
     editor.Representation_Account2Edit->setText(QStringLiteral("6072"));
     editor.Representation_VatCombo->setCurrentIndex(1);
@@ -372,6 +386,8 @@ void TestAdminDialogs::representationEditorStoresTheFields()
     QCOMPARE(stored.RepresentationTypeName, QStringLiteral("Kundlunch 'Väst'"));
     QCOMPARE(stored.RepresentationTypeShortName, QStringLiteral("Lunch\"ÅÄÖ\""));
     QCOMPARE(stored.DeductionAmount, 75.5);
+    QCOMPARE(stored.VatBasePerPerson, std::optional<double>(300.5));
+    QCOMPARE(stored.FlatVatPerPerson, std::nullopt);
     QCOMPARE(stored.fkVatID, 2);
     QCOMPARE(stored.fkDeductionAccountNumber, 12);
     QCOMPARE(stored.fkNonDeductionAccountNumber, 13);

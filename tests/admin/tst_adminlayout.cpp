@@ -101,7 +101,7 @@ void TestAdminLayout::pickerAndEditors()
 
     TEditRepresentationTypeForm typeEditor;
     TRepresentationType type;
-    type.LoadById(1);
+    type.LoadById(4);   // a meal by today's rule, with its VAT base
     typeEditor.Prepare(type);
     Show(typeEditor);
     CheckControls(typeEditor);

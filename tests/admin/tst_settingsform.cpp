@@ -397,7 +397,8 @@ void TestSettingsForm::representationList()
     TScreen screen;
     screen.ShowPage("TabSheet2");
     QCOMPARE(FirstColumn(screen.Get<QTreeWidget>("ReprListView")),
-             (QStringList{"Enklare förtäring", "Extern representation", "Intern representation"}));
+             (QStringList{"Enklare förtäring", "Extern representation", "Intern representation", "Måltid",
+                          "Måltid, blandade momssatser", "Övrig representation"}));
     QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(0)->text(1), QStringLiteral("12"));
     QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(0)->text(2), QStringLiteral("60"));
     QVERIFY(!screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
@@ -410,15 +411,17 @@ void TestSettingsForm::representationList()
     QCOMPARE(screen.Prompt.Texts(),
              QStringList{"Är du säker på att du vill radera representationstypen 'Intern representation'?"});
     QCOMPARE(screen.Prompt.Asked().front().Default, std::optional<TAnswer>(TAnswer::No));   // a hurried Enter keeps it
-    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 3);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 6);
     screen.Prompt.Answer(TAnswer::Yes);
     QTest::mouseClick(screen.Get<QToolButton>("DeleteReprSpeedButton"), Qt::LeftButton);
-    QCOMPARE(FirstColumn(screen.Get<QTreeWidget>("ReprListView")), (QStringList{"Enklare förtäring", "Extern representation"}));
+    QCOMPARE(FirstColumn(screen.Get<QTreeWidget>("ReprListView")),
+             (QStringList{"Enklare förtäring", "Extern representation", "Måltid", "Måltid, blandade momssatser",
+                          "Övrig representation"}));
     QVERIFY(!screen.Get<QToolButton>("DeleteReprSpeedButton")->isEnabled());
 
     // "Avbryt" keeps the deletion.
     QTest::mouseClick(screen.Get<QPushButton>("CancelButton"), Qt::LeftButton);
-    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes")).toInt(), 2);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM expense_RepresentationTypes")).toInt(), 5);
 }
 
 void TestSettingsForm::representationDeleteRefusedWhenUsed()
@@ -435,7 +438,7 @@ void TestSettingsForm::representationDeleteRefusedWhenUsed()
     QTest::mouseClick(screen.Get<QToolButton>("DeleteReprSpeedButton"), Qt::LeftButton);
     QCOMPARE(screen.Prompt.Texts(), QStringList{"Representationstypen används och kan inte raderas."});
     QCOMPARE(screen.Prompt.Asked()[0].Kind, TMessageKind::Information);
-    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 3);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 6);
 }
 
 void TestSettingsForm::representationNewAndEdit()
@@ -450,8 +453,9 @@ void TestSettingsForm::representationNewAndEdit()
         QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
     });
     QTest::mouseClick(screen.Get<QToolButton>("NewReprSpeedButton"), Qt::LeftButton);
-    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 4);
-    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(3)->text(2), QStringLiteral("180"));
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItemCount(), 7);
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(5)->text(0), QStringLiteral("Personalfest"));
+    QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(5)->text(2), QStringLiteral("180"));
 
     // Edit acts on the chosen row; a double click does the same.
     WhenShown(editor, [&] {
@@ -459,7 +463,7 @@ void TestSettingsForm::representationNewAndEdit()
         editor.Representation_NameEdit->setText(QStringLiteral("Julfest"));
         QTest::mouseClick(editor.SaveButton, Qt::LeftButton);
     });
-    const QPoint row = screen.Get<QTreeWidget>("ReprListView")->visualItemRect(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(3)).center();
+    const QPoint row = screen.Get<QTreeWidget>("ReprListView")->visualItemRect(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(5)).center();
     QTest::mouseClick(screen.Get<QTreeWidget>("ReprListView")->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(screen.Get<QTreeWidget>("ReprListView")->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(screen.Get<QTreeWidget>("ReprListView")->topLevelItem(3)->text(0), QStringLiteral("Julfest"));

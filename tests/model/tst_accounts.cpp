@@ -270,14 +270,29 @@ void TestAccounts::representationTypeStoresAllColumns()
 {
     TRepresentationType type;
     type.RepresentationTypeName = QStringLiteral("Ny");
-    QCOMPARE(type.Save(), 4);
-    QCOMPARE(Count(QStringLiteral("select count(*) from expense_RepresentationTypes where RepresentationType_ID = 4 "
+    QCOMPARE(type.Save(), 7);
+    // An empty VAT base and flat VAT are stored as NULL, not as 0.
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_RepresentationTypes where RepresentationType_ID = 7 "
                                   "and fkVatID = 0 and DeductionAmount = 0 and fkDeductionAccountNumber = 0 "
-                                  "and fkNonDeductionAccountNumber = 0 and RepresentationTypeShortName = ''")), 1);
+                                  "and fkNonDeductionAccountNumber = 0 and RepresentationTypeShortName = '' "
+                                  "and VatBasePerPerson is null and FlatVatPerPerson is null")), 1);
+    type.LoadById(7);
+    QCOMPARE(type.VatBasePerPerson, std::nullopt);
+    QCOMPARE(type.FlatVatPerPerson, std::nullopt);
 
-    Exec(QStringLiteral("update expense_RepresentationTypes set DeductionAmount = 90.125 where RepresentationType_ID = 4"));
-    type.LoadById(4);
+    // 0 is an amount like any other, and stays apart from empty.
+    type.VatBasePerPerson = 0;
+    type.FlatVatPerPerson = 46;
+    type.Save();
+    type.LoadById(7);
+    QCOMPARE(type.VatBasePerPerson, std::optional<double>(0));
+    QCOMPARE(type.FlatVatPerPerson, std::optional<double>(46));
+
+    Exec(QStringLiteral("update expense_RepresentationTypes set DeductionAmount = 90.125, VatBasePerPerson = 300.125 "
+                        "where RepresentationType_ID = 7"));
+    type.LoadById(7);
     QCOMPARE(type.DeductionAmount, 90.12);
+    QCOMPARE(type.VatBasePerPerson, std::optional<double>(300.12));
 }
 
 void TestAccounts::representationTypeInUse()

@@ -13,12 +13,17 @@ namespace {
 // A VAT code of the company's own whose rate -1 means no automatic VAT.
 constexpr int NoAutomaticVat = 5;
 
-int AddType(double deductionAmount, int vatId)
+using TAmount = std::optional<double>;
+const TAmount Empty;
+
+int AddType(double deductionAmount, int vatId, TAmount vatBase = Empty, TAmount flatVat = Empty)
 {
     Exec(QStringLiteral("insert or replace into expense_Vat (Vat_ID, VAT) values (%1, -1)").arg(NoAutomaticVat));
     TRepresentationType type;
     type.RepresentationTypeName = QStringLiteral("Test");
     type.DeductionAmount = deductionAmount;
+    type.VatBasePerPerson = vatBase;
+    type.FlatVatPerPerson = flatVat;
     type.fkVatID = vatId;
     type.fkDeductionAccountNumber = 12;
     type.fkNonDeductionAccountNumber = 13;
@@ -113,6 +118,8 @@ void TestRepresentation::split_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<bool>("local");
     QTest::addColumn<double>("perPerson");
+    QTest::addColumn<TAmount>("vatBase");
+    QTest::addColumn<TAmount>("flatVat");
     QTest::addColumn<int>("persons");
     QTest::addColumn<int>("vatId");
     QTest::addColumn<double>("extra");
@@ -121,16 +128,32 @@ void TestRepresentation::split_data()
     QTest::addColumn<double>("deductibleForeign");
     QTest::addColumn<double>("nonDeductible");   // 0: no line
     QTest::addColumn<double>("nonDeductibleForeign");
-    QTest::newRow("800, 2 persons, 25 %") << 800.0 << true << 90.0 << 2 << 1 << 0.0 << 225.0 << 45.0 << 225.0 << 575.0 << 575.0;
-    QTest::newRow("200, all deductible") << 200.0 << true << 90.0 << 2 << 1 << 0.0 << 200.0 << 40.0 << 200.0 << 0.0 << 0.0;
-    QTest::newRow("500, 3 persons, 12 %, extra 100") << 500.0 << true << 90.0 << 3 << 2 << 100.0 << 302.40 << 32.40 << 302.40 << 197.60 << 197.60;
-    QTest::newRow("800 abroad at 10") << 800.0 << false << 90.0 << 2 << 1 << 0.0 << 180.0 << 0.0 << 18.0 << 620.0 << 62.0;
-    QTest::newRow("0 persons") << 800.0 << true << 90.0 << 0 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << 800.0 << 800.0;
-    QTest::newRow("extra larger than the remainder") << 200.0 << true << 90.0 << 2 << 1 << 300.0 << 160.0 << -20.0 << 160.0 << 40.0 << 40.0;
+    // The rule before 2017: no VAT base, so VAT on the deductible amount.
+    QTest::newRow("800, 2 persons, 25 %") << 800.0 << true << 90.0 << Empty << Empty << 2 << 1 << 0.0 << 225.0 << 45.0 << 225.0 << 575.0 << 575.0;
+    QTest::newRow("200, all deductible") << 200.0 << true << 90.0 << Empty << Empty << 2 << 1 << 0.0 << 200.0 << 40.0 << 200.0 << 0.0 << 0.0;
+    QTest::newRow("500, 3 persons, 12 %, extra 100") << 500.0 << true << 90.0 << Empty << Empty << 3 << 2 << 100.0 << 302.40 << 32.40 << 302.40 << 197.60 << 197.60;
+    QTest::newRow("800 abroad at 10") << 800.0 << false << 90.0 << Empty << Empty << 2 << 1 << 0.0 << 180.0 << 0.0 << 18.0 << 620.0 << 62.0;
+    QTest::newRow("0 persons") << 800.0 << true << 90.0 << Empty << Empty << 0 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << 800.0 << 800.0;
+    QTest::newRow("extra larger than the remainder") << 200.0 << true << 90.0 << Empty << Empty << 2 << 1 << 300.0 << 160.0 << -20.0 << 160.0 << 40.0 << 40.0;
     // D = 90,10 + 22,525 lies on a half öre: the lines must still add up to the
     // purchase, and the net of the deductible line is 90,10 to the öre.
-    QTest::newRow("deductible on a half öre") << 463.45 << true << 90.10 << 1 << 1 << 0.0 << 112.62 << 22.52 << 112.62 << 350.83 << 350.83;
-    QTest::newRow("no automatic VAT") << 800.0 << true << 90.0 << 2 << NoAutomaticVat << 0.0 << 180.0 << 0.0 << 180.0 << 620.0 << 620.0;
+    QTest::newRow("deductible on a half öre") << 463.45 << true << 90.10 << Empty << Empty << 1 << 1 << 0.0 << 112.62 << 22.52 << 112.62 << 350.83 << 350.83;
+    QTest::newRow("no automatic VAT") << 800.0 << true << 90.0 << Empty << Empty << 2 << NoAutomaticVat << 0.0 << 180.0 << 0.0 << 180.0 << 620.0 << 620.0;
+    // Today's rules: a meal deducts nothing and reclaims VAT on at most 300 per
+    // person, or a flat 46 per person on a bill of mixed rates; other
+    // entertainment deducts 180 per person and reclaims the VAT on it.
+    QTest::newRow("meal, VAT on 300 each") << 1500.0 << true << 0.0 << TAmount(300) << Empty << 3 << 1 << 0.0 << 225.0 << 225.0 << 225.0 << 1275.0 << 1275.0;
+    QTest::newRow("meal, VAT of the bill below the base") << 1000.0 << true << 0.0 << TAmount(300) << Empty << 4 << 1 << 0.0 << 200.0 << 200.0 << 200.0 << 800.0 << 800.0;
+    QTest::newRow("meal of mixed rates, flat VAT") << 2000.0 << true << 0.0 << Empty << TAmount(46) << 4 << 1 << 0.0 << 184.0 << 184.0 << 184.0 << 1816.0 << 1816.0;
+    QTest::newRow("other entertainment, 180 each") << 900.0 << true << 180.0 << TAmount(180) << Empty << 2 << 1 << 0.0 << 450.0 << 90.0 << 450.0 << 450.0 << 450.0;
+    // The flat VAT takes the place of the VAT on the base, but never more than the bill holds.
+    QTest::newRow("flat VAT before the base") << 2000.0 << true << 0.0 << TAmount(300) << TAmount(46) << 4 << 1 << 0.0 << 184.0 << 184.0 << 184.0 << 1816.0 << 1816.0;
+    QTest::newRow("flat VAT above the bill's") << 300.0 << true << 0.0 << Empty << TAmount(46) << 4 << 2 << 0.0 << 32.14 << 32.14 << 32.14 << 267.86 << 267.86;
+    QTest::newRow("flat VAT, no automatic VAT") << 2000.0 << true << 0.0 << Empty << TAmount(46) << 4 << NoAutomaticVat << 0.0 << 0.0 << 0.0 << 0.0 << 2000.0 << 2000.0;
+    QTest::newRow("meal abroad") << 1500.0 << false << 0.0 << TAmount(300) << Empty << 3 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << 1500.0 << 150.0;
+    // V = 300,10 × 25 % = 75,025 and D = 90,10 + 75,025 lie on a half öre: the
+    // net of the deductible line is still 90,10 to the öre.
+    QTest::newRow("VAT base on a half öre") << 1000.0 << true << 90.10 << TAmount(300.10) << Empty << 1 << 1 << 0.0 << 165.12 << 75.02 << 165.12 << 834.88 << 834.88;
 }
 
 void TestRepresentation::split()
@@ -138,6 +161,8 @@ void TestRepresentation::split()
     QFETCH(double, amount);
     QFETCH(bool, local);
     QFETCH(double, perPerson);
+    QFETCH(TAmount, vatBase);
+    QFETCH(TAmount, flatVat);
     QFETCH(int, persons);
     QFETCH(int, vatId);
     QFETCH(double, extra);
@@ -146,7 +171,7 @@ void TestRepresentation::split()
     QFETCH(double, deductibleForeign);
     QFETCH(double, nonDeductible);
     QFETCH(double, nonDeductibleForeign);
-    const int type = AddType(perPerson, vatId);
+    const int type = AddType(perPerson, vatId, vatBase, flatVat);
     const int purchase = AddPurchase(amount, local);
     TRepresentation representation(nullptr, type, purchase, extra, persons);
     representation.Split();

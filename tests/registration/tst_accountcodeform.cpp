@@ -67,6 +67,8 @@ private slots:
     void representationReopens();
     void numberOfPersonsDecidesTheSplit_data();
     void numberOfPersonsDecidesTheSplit();
+    void representationPageShowsTheSplit();
+    void typeWithoutAccountsKeepsTheWindowOpen();
     void noRepresentationTypeKeepsTheWindowOpen();
     void missingRoundingAccountKeepsTheWindowOpen();
     void altF4KeepsThePage();
@@ -481,7 +483,7 @@ void TestAccountCodeForm::representationReopens()
     OpenCoding(desk, QStringLiteral("1200"), Qt::Key_F4);
     auto* types = desk.Field<QComboBox>(QStringLiteral("RepresentationType"));
     QCOMPARE(types->currentIndex(), 0);
-    QCOMPARE(types->count(), 3);
+    QCOMPARE(types->count(), 6);
     QCOMPARE(desk.Field(QStringLiteral("NumberOfPersons"))->text(), QString());
     QCOMPARE(desk.Field(QStringLiteral("ExtraAmount"))->text(), QStringLiteral("0,00"));
     QCOMPARE(desk.Field(QStringLiteral("InternalAccount1Repr"))->text(), QStringLiteral("100"));
@@ -534,6 +536,48 @@ void TestAccountCodeForm::numberOfPersonsDecidesTheSplit()
     QCOMPARE(Scalar(QStringLiteral("select fkRepresentationTypeID is not null from expense_PurchaseRegistrations "
                                    "where PurchaseRegistration_ID = %1").arg(PurchaseKey())).toBool(),
              split);
+}
+
+// A dinner of 1500 kronor for three under today's rule for meals: the page tells
+// the rule and, before the window closes, the VAT and lines the split will write,
+// counting what the other pages coded meanwhile.
+void TestAccountCodeForm::representationPageShowsTheSplit()
+{
+    TRegistrationDesk desk;
+    OpenCoding(desk, QStringLiteral("1500"), Qt::Key_F4);
+    auto* types = desk.Field<QComboBox>(QStringLiteral("RepresentationType"));
+    auto* rule = desk.Field<QLabel>(QStringLiteral("RepresentationRule"));
+    auto* outcome = desk.Field<QLabel>(QStringLiteral("RepresentationOutcome"));
+    QCOMPARE(outcome->text(), QStringLiteral("Ingen uppdelning utan antal personer"));
+    types->setCurrentIndex(types->findText(QStringLiteral("Måltid")));
+    QCOMPARE(rule->text(), QStringLiteral("Avdrag 0,00 kr, moms 25 % på högst 300,00 kr per person"));
+    desk.Key(Qt::Key_Return);
+    desk.Type(QStringLiteral("3"));
+    QCOMPARE(outcome->text(), QStringLiteral("Moms 225,00 kr, avdragsgillt 225,00, ej avdragsgillt 1.275,00"));
+
+    desk.Key(Qt::Key_F6);
+    TypeAmount(desk, rowOffice, QStringLiteral("500"));
+    desk.Key(Qt::Key_F4);
+    QCOMPARE(outcome->text(), QStringLiteral("Moms 200,00 kr, avdragsgillt 200,00, ej avdragsgillt 800,00"));
+    Escape(desk);
+    QCOMPARE(Codes(1), (QStringList{"6071\t1\t200\t200\t200\t", "6072\t1\t800\t800\t0\t"}));
+}
+
+// As a new company's types are until its chart is imported: the split would book on no account.
+void TestAccountCodeForm::typeWithoutAccountsKeepsTheWindowOpen()
+{
+    TRegistrationDesk desk;
+    Exec(QStringLiteral("update expense_RepresentationTypes set fkNonDeductionAccountNumber = 0 "
+                        "where RepresentationTypeName = 'Måltid'"));
+    OpenCoding(desk, QStringLiteral("1500"), Qt::Key_F4);
+    auto* types = desk.Field<QComboBox>(QStringLiteral("RepresentationType"));
+    types->setCurrentIndex(types->findText(QStringLiteral("Måltid")));
+    desk.Field(QStringLiteral("NumberOfPersons"))->setText(QStringLiteral("3"));
+    Escape(desk);
+    QVERIFY(desk.CodingForm());
+    QCOMPARE(desk.Prompt.Asked().size(), 1);
+    QVERIFY(desk.Prompt.Texts().front().startsWith(QStringLiteral("Representationstypen saknar konto")));
+    QVERIFY(Codes(1).isEmpty());
 }
 
 void TestAccountCodeForm::noRepresentationTypeKeepsTheWindowOpen()

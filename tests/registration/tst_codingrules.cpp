@@ -22,6 +22,8 @@ private slots:
     void ownCodingColumns();
     void numberOfPersons_data();
     void numberOfPersons();
+    void representationRuleText_data();
+    void representationRuleText();
     void purchaseNumber_data();
     void purchaseNumber();
     void recalcExchangeRate_data();
@@ -169,6 +171,39 @@ void TestCodingRules::ownCodingColumns()
     }
     QCOMPARE(actualCaptions, captions);
     QCOMPARE(actualSlots, dimensionSlots);
+}
+
+using TAmount = std::optional<double>;
+
+void TestCodingRules::representationRuleText_data()
+{
+    QTest::addColumn<double>("perPerson");
+    QTest::addColumn<TAmount>("vatBase");
+    QTest::addColumn<TAmount>("flatVat");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("meal") << 0.0 << TAmount(300) << TAmount() << 25.0
+                          << "Avdrag 0,00 kr, moms 25 % på högst 300,00 kr per person";
+    QTest::newRow("mixed rates") << 0.0 << TAmount() << TAmount(46) << 25.0
+                                 << "Avdrag 0,00 kr, schablonmoms 46,00 kr per person";
+    QTest::newRow("flat VAT before the base") << 0.0 << TAmount(300) << TAmount(46) << 12.0
+                                              << "Avdrag 0,00 kr, schablonmoms 46,00 kr per person";
+    QTest::newRow("other entertainment") << 180.0 << TAmount(180) << TAmount() << 25.0
+                                         << "Avdrag 180,00 kr, moms 25 % på högst 180,00 kr per person";
+    QTest::newRow("before 2017") << 90.0 << TAmount() << TAmount() << 12.0
+                                 << "Avdrag och moms 12 % på 90,00 kr per person (före 2017)";
+    QTest::newRow("no automatic VAT") << 0.0 << TAmount() << TAmount(46) << -1.0
+                                      << "Avdrag 0,00 kr per person, ingen moms";
+}
+
+void TestCodingRules::representationRuleText()
+{
+    QFETCH(double, perPerson);
+    QFETCH(TAmount, vatBase);
+    QFETCH(TAmount, flatVat);
+    QFETCH(double, rate);
+    QFETCH(QString, expected);
+    QCOMPARE(RepresentationRuleText({perPerson, vatBase, flatVat, rate}), expected);
 }
 
 void TestCodingRules::numberOfPersons_data()

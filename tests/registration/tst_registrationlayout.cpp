@@ -5,6 +5,7 @@
 #include "RegistrationDesk.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -54,6 +55,7 @@ class TestRegistrationLayout : public QObject {
 private slots:
     void invoiceWindow();
     void codingWindowPages();
+    void representationPageWithADinner();
 };
 
 void TestRegistrationLayout::invoiceWindow()
@@ -94,6 +96,25 @@ void TestRegistrationLayout::codingWindowPages()
         CheckTexts(*coding);
         Save(*coding, pages[page]);
     }
+}
+
+// The longest texts the representation page shows: a rule and a split in thousands.
+void TestRegistrationLayout::representationPageWithADinner()
+{
+    TRegistrationDesk desk;
+    desk.StartVoucher(QStringLiteral("2701"), QStringLiteral("1500"));
+    desk.RegisterPurchase(QStringLiteral("1500"), QStringLiteral("Middag med kunder"));
+    desk.Key(Qt::Key_F4);
+    TAccountCodeForm* coding = desk.CodingForm();
+    QVERIFY(coding);
+    QVERIFY(QTest::qWaitForWindowExposed(coding));
+    auto* types = desk.Field<QComboBox>(QStringLiteral("RepresentationType"));
+    types->setCurrentIndex(types->findText(QStringLiteral("Måltid")));
+    desk.Key(Qt::Key_Return);
+    desk.Type(QStringLiteral("3"));
+    QCoreApplication::processEvents();   // the page lays out the new texts
+    CheckTexts(*coding);
+    Save(*coding, QStringLiteral("coding-representation-dinner"));
 }
 
 QTEST_MAIN(TestRegistrationLayout)

@@ -67,6 +67,27 @@ const QStringList ChartWithSpecialAccounts = ChartFile + QStringList{
     QStringLiteral("#KONTO 3740 \"Öres- och kronutjämning\""),
 };
 
+// The chart file with the two accounts that BAS gives representation.
+const QStringList ChartWithRepresentationAccounts = ChartFile + QStringList{
+    QStringLiteral("#KONTO 6071 \"Representation, avdragsgill\""),
+    QStringLiteral("#KONTO 6072 \"Representation, ej avdragsgill\""),
+};
+
+// The account numbers of each representation type's two parts, in key order; 0 for none.
+QStringList RepresentationTypeAccounts()
+{
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("SELECT t.RepresentationTypeName, COALESCE(d.AccountNumber, 0), COALESCE(n.AccountNumber, 0) "
+                                 "FROM expense_RepresentationTypes t "
+                                 "LEFT JOIN expense_ChartOfAccounts d ON d.ChartOfAccount_ID = t.fkDeductionAccountNumber "
+                                 "LEFT JOIN expense_ChartOfAccounts n ON n.ChartOfAccount_ID = t.fkNonDeductionAccountNumber "
+                                 "ORDER BY t.RepresentationType_ID"));
+    QStringList rows;
+    for (; !query.Eof(); query.Next())
+        rows << QStringLiteral("%1\t%2\t%3").arg(query.Field(0).toString()).arg(query.Field(1).toInt()).arg(query.Field(2).toInt());
+    return rows;
+}
+
 } // namespace
 
 class TestChartImport : public QObject {
@@ -83,6 +104,8 @@ private slots:
     void specialAccountsProposedInOneQuestion();
     void specialAccountsByAnswers_data();
     void specialAccountsByAnswers();
+    void representationTypesTakeTheBASAccounts_data();
+    void representationTypesTakeTheBASAccounts();
 
 private:
     QString Write(const QStringList& lines)
@@ -270,6 +293,45 @@ void TestChartImport::specialAccountsByAnswers()
     QCOMPARE(GetSettingInt(QStringLiteral("ACCOUNTCODEDIFFACCOUNT"), 0), set ? AccountKey(3740) : 0);
     QCOMPARE(GetSettingInt(QStringLiteral("CREDITACCOUNT"), 0), set ? AccountKey(2898) : 0);
     QCOMPARE(GetSettingInt(QStringLiteral("INCOMINGVAT"), 0), set ? AccountKey(2640) : 0);
+}
+
+void TestChartImport::representationTypesTakeTheBASAccounts_data()
+{
+    QTest::addColumn<TImportAnswers>("answers");
+    QTest::addColumn<TAnswer>("answer");   // to the question, when asked
+    QTest::addColumn<bool>("set");
+    QTest::newRow("asked, Nej") << TImportAnswers::Ask << TAnswer::No << false;
+    QTest::newRow("asked, Ja") << TImportAnswers::Ask << TAnswer::Yes << true;
+    QTest::newRow("taking all") << TImportAnswers::TakeAll << TAnswer::No << true;
+    QTest::newRow("taking the file's data only") << TImportAnswers::TakeFileData << TAnswer::No << false;
+}
+
+// A new company's representation types name no accounts; the chart's 6071 and
+// 6072 are offered with the special accounts, and a type's own account stays.
+void TestChartImport::representationTypesTakeTheBASAccounts()
+{
+    QFETCH(TImportAnswers, answers);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, set);
+    const TTestCompany company(TTestCompany::TSource::Template);
+    TChartOfAccount own;
+    own.AccountNumber = 6990;
+    own.Save();
+    Exec(QStringLiteral("UPDATE expense_RepresentationTypes SET fkDeductionAccountNumber = %1 WHERE RepresentationType_ID = 3")
+             .arg(own.Id));
+    TScriptedPrompt prompt;
+    for (int i = 0; i < 3; ++i)
+        prompt.Answer(TAnswer::Yes);
+    prompt.Answer(answer);
+    QCOMPARE(AddedCount(ImportChartOfAccounts(Write(ChartWithRepresentationAccounts), answers)), 7);
+    const QString lines = QStringLiteral("Representationstyper, avdragsgillt: 6071  Representation, avdragsgill\r\n"
+                                         "Representationstyper, ej avdragsgillt: 6072  Representation, ej avdragsgill");
+    // Nobody is told when everything is taken.
+    QCOMPARE(prompt.Texts().join(u'|').contains(lines), answers != TImportAnswers::TakeAll);
+    QCOMPARE(RepresentationTypeAccounts(),
+             set ? (QStringList{"Måltid\t6071\t6072", "Måltid, blandade momssatser\t6071\t6072",
+                                "Övrig representation\t6990\t6072"})
+                 : (QStringList{"Måltid\t0\t0", "Måltid, blandade momssatser\t0\t0", "Övrig representation\t6990\t0"}));
 }
 
 QTEST_MAIN(TestChartImport)

@@ -3,7 +3,10 @@
 // splits, VAT codes of -1 and 15,556 %, whole-krona rounding on and off.
 // - every summarised voucher and every SIE voucher balances to the öre;
 // - the codes (net plus VAT) of a fully coded purchase add up to it;
-// - no representation split leaves a remainder.
+// - no representation split leaves a remainder, under the rule before 2017 or
+//   today's (a VAT base or a flat VAT per person apart from the deductible amount);
+// - the VAT of a split's deductible line is the reclaimable VAT to the half öre,
+//   none abroad or at a code of -1, and its net never exceeds the deductible amount.
 #include "Invoice_Class.h"
 #include "CompanyQueries.h"
 #include "PurchaseRegistration_Class.h"
@@ -67,6 +70,19 @@ public:
             type.fkDeductionAccountNumber = m_company.AddAccount(6070 + key * 2, QStringLiteral("Avdragsgill"));
             type.fkNonDeductionAccountNumber = m_company.AddAccount(6071 + key * 2, QStringLiteral("Ej avdragsgill"));
             m_types.append(type.Save());
+            // Beside each type of the rule before 2017 one of today's: a meal
+            // deducts nothing, other entertainment some, with a VAT base of its
+            // own or a flat VAT.
+            TRepresentationType today;
+            today.RepresentationTypeName = QStringLiteral("Typ %1 i dag").arg(key);
+            today.fkVatID = key;
+            today.DeductionAmount = Chance(50) ? 0 : Money(m_random.bounded(1, 30000));
+            today.VatBasePerPerson = Money(m_random.bounded(0, 50000));
+            if (Chance(30))
+                today.FlatVatPerPerson = Money(m_random.bounded(0, 10000));
+            today.fkDeductionAccountNumber = type.fkDeductionAccountNumber;
+            today.fkNonDeductionAccountNumber = type.fkNonDeductionAccountNumber;
+            m_types.append(today.Save());
         }
         m_privateCard = m_company.AddCard(2);
         m_companyCard = m_company.AddCard(1);
@@ -102,6 +118,8 @@ public:
 
     // Splits that left a remainder, with what they left.
     QStringList SplitRemainders;
+    // Splits whose deductible line broke the VAT rules.
+    QStringList SplitLineFaults;
 
 private:
     bool Chance(int percent) { return m_random.bounded(100) < percent; }
@@ -156,9 +174,36 @@ private:
         if (stored.IsNotFullyCoded())
             SplitRemainders.append(QStringLiteral("purchase %1 of %2: %3 left").arg(purchase).arg(amount)
                                        .arg(stored.Amount - stored.CodedAmount()));
+        if (const QString fault = DeductibleLineFault(representation, persons, extra); !fault.isEmpty())
+            SplitLineFaults.append(QStringLiteral("purchase %1 of %2: ").arg(purchase).arg(amount) + fault);
         if (!clean)
             Exec(QStringLiteral("update expense_PurchaseRegistrations set Amount = Amount + 1 "
                                 "where PurchaseRegistration_ID = %1").arg(purchase));
+    }
+
+    // The VAT the rule reclaims, worked out here from the type's amounts, against
+    // the deductible line the split wrote.
+    static QString DeductibleLineFault(TRepresentation& representation, int persons, double extra)
+    {
+        TRepresentationType& type = representation.RepresentationType();
+        const double rate = type.Vat().VAT > 0 ? type.Vat().VAT : 0;
+        const double maxVat = type.FlatVatPerPerson ? *type.FlatVatPerPerson * persons
+                                                    : type.VatBasePerPerson.value_or(type.DeductionAmount) * persons * rate / 100;
+        const double base = representation.Remaining() - extra;
+        const double reclaimable = representation.Purchase().IsLocalCurrency() ? std::min(maxVat, base - base / (1 + rate / 100)) : 0;
+        TValdrona_ADOQuery query;
+        query.OpenSQL(QStringLiteral("select Amount, VatAmount from expense_AccountCodes where Type = 1 and "
+                                     "fkPurchaseRegistrationID = %1 and fkAccountNumber = %2")
+                          .arg(representation.Purchase().GetId()).arg(type.fkDeductionAccountNumber));
+        const double vat = query.FieldAsFloat(QStringLiteral("VatAmount"));
+        const double net = query.FieldAsFloat(QStringLiteral("Amount")) - vat;
+        if (std::abs(vat - reclaimable) > 0.005 + 1e-9)
+            return QStringLiteral("VAT %1 for %2").arg(vat).arg(reclaimable);
+        if ((rate == 0 || !representation.Purchase().IsLocalCurrency()) && vat != 0)
+            return QStringLiteral("VAT %1 where none is reclaimed").arg(vat);
+        if (Cents(net) > Cents(type.DeductionAmount * persons))
+            return QStringLiteral("net %1 above %2 × %3").arg(net).arg(type.DeductionAmount).arg(persons);
+        return {};
     }
 
     TSIECompany m_company;
@@ -235,6 +280,7 @@ void TestVoucherProperties::everyVoucherBalances()
         invoices.append(invoiceId);
     }
     QCOMPARE(company.SplitRemainders, QStringList());
+    QCOMPARE(company.SplitLineFaults, QStringList());
     QVERIFY(clean.count(true) > Invoices / 2);
 
     // Every other invoice is checked as a company that rounds to whole kronor would print and export it.

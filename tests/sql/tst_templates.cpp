@@ -326,8 +326,11 @@ const std::vector<TCase>& Cases()
          .Value = "2139.5"},
 
         {.Row = "representation types", .Template = "getRepresentationTypes.sql", .Columns = RepresentationTypeColumns,
-         .Rows = 3, .ValueColumn = "RepresentationTypeName", .Value = "Enklare förtäring",
+         .Rows = 6, .ValueColumn = "RepresentationTypeName", .Value = "Enklare förtäring",
          .OrderedBy = "RepresentationTypeName"},
+        {.Row = "representation types of the template", .Template = "getRepresentationTypes.sql",
+         .Columns = RepresentationTypeColumns, .Rows = 3, .ValueColumn = "RepresentationTypeName", .Value = "Måltid",
+         .Source = TSource::Template},
         {.Row = "setting", .Template = "getSetting.sql", .Placeholders = {{"{SettingName}", "COMPANYNAME"}}, .Rows = 1,
          .Value = "Fjällbäcken Konsult AB"},
         {.Row = "missing setting", .Template = "getSetting.sql", .Placeholders = {{"{SettingName}", "SIEEXPORTFROM"}},
