@@ -278,7 +278,12 @@ bool IsNoDate(TDateTime value)
 
 QString DateToText(TDateTime value)
 {
-    if (IsNoDate(value))
+    return IsNoDate(value) ? QString() : StoredDateToText(value);
+}
+
+QString StoredDateToText(TDateTime value)
+{
+    if (value == 0)
         return {};
     const QDate day = QDateFromDateTime(value);
     const QChar separator = FormatSettings().DateSeparator;

@@ -42,6 +42,9 @@ TDateTime Today();                                           // from the replace
 TDateTime NoDate();
 bool IsNoDate(TDateTime value);
 QString DateToText(TDateTime value);
+// The date as it is held, also one that counts as no date ("1901-01-01"); empty
+// only for 0, which is what nothing stored (NULL, an empty text) reads as.
+QString StoredDateToText(TDateTime value);
 QString DateTimeToText(TDateTime value);
 TDateTime TextToDate(const QString& text);                   // raises EConvertError
 // A date as typed in an entry field: "5" or "05" (a day of this month), "0305",

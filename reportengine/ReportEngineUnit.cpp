@@ -162,6 +162,8 @@ private:
         m_document.Pages.emplace_back();
         m_y = 0;
         Print(m_definition.PageHeader);
+        for (const TDetailSection* section : m_continuing)
+            Print(section->ContinuedHeader.Exists() ? section->ContinuedHeader : section->GroupHeader);
         m_bodyTop = m_y;
     }
 
@@ -205,6 +207,7 @@ private:
     {
         const int count = section.RecordCount ? section.RecordCount() : 0;
         Place(section.GroupHeader, count > 0 ? section.Detail.Height : 0);
+        m_continuing.push_back(&section);
         for (int record = 0; record < count; ++record) {
             if (section.SelectRecord)
                 section.SelectRecord(record);
@@ -212,6 +215,7 @@ private:
             for (const TDetailSection& subDetail : section.SubDetails)
                 PrintSection(subDetail);
         }
+        m_continuing.pop_back();
         Place(section.GroupFooter);
     }
 
@@ -223,6 +227,8 @@ private:
     double m_y = 0;
     double m_bodyTop = 0;
     int m_shadedRows = 0;
+    // The sections whose records are printing, outermost first: a new page repeats their headings.
+    std::vector<const TDetailSection*> m_continuing;
 };
 
 } // namespace

@@ -72,6 +72,10 @@ struct TDetailSection {
     TBand Detail;
     std::vector<TDetailSection> SubDetails;
     TBand GroupFooter;
+    // Under the page header of every page that the records continue on, so that
+    // no page holds rows without their column headings; the group header when
+    // this one does not exist.
+    TBand ContinuedHeader;
 };
 
 struct TReportDefinition {
@@ -86,5 +90,6 @@ struct TReportDefinition {
 };
 
 // Lays the bands out into pages: a band that does not fit above the page footer
-// starts a new page, and a group header never stays alone at the foot of a page.
+// starts a new page, a group header never stays alone at the foot of a page, and
+// a page that continues a section's records repeats its headings.
 TReportDocument LayoutReport(const TReportDefinition& definition);

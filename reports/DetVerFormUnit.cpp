@@ -110,6 +110,8 @@ TReportDefinition TDetVerForm::Define()
                               PrintVoucherLine(canvas, CurrentPurchase().Lines[static_cast<size_t>(m_purchaseLine)]);
                           },
                           true};
+    // A purchase's lines that run onto the next page get their headings there.
+    codingLines.ContinuedHeader = VoucherLineHeadingBand(DetailedCaptions, TRuleUnder::None);
 
     TDetailSection purchases;
     purchases.RecordCount = [this] { return static_cast<int>(m_purchases.size()); };

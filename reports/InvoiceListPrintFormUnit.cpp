@@ -64,8 +64,8 @@ TReportDefinition TInvoiceListPrintForm::Define()
                        const TSIEInvoiceRecord& row = m_rows[static_cast<size_t>(m_row)];
                        const TReportFont& font = ReportFonts::Base;
                        canvas.Text(1.9, 0.7, 46.8, row.InvoiceNumber, font);
-                       canvas.Text(55.6, 0.7, 28.3, DateToText(row.InvoiceDate), font);
-                       canvas.Text(92.9, 0.7, 27.3, DateToText(row.DateOfPosting), font);
+                       canvas.Text(55.6, 0.7, 28.3, StoredDateToText(row.InvoiceDate), font);
+                       canvas.Text(92.9, 0.7, 27.3, StoredDateToText(row.DateOfPosting), font);
                        canvas.Text(121.4, 0.7, 167.0 - 121.4, FormatAmountReport(row.TotalAmount), font,
                                    Qt::AlignRight, TTextFit::Shrink);
                        if (row.HasDifferences)

@@ -7,6 +7,8 @@
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double RuleY = 22.2;
@@ -17,6 +19,8 @@ constexpr double LogoHeight = 19.8;
 constexpr double NamesRight = 182.3;
 constexpr double TitleCentre = 89.0;
 constexpr double VoucherTitleWidth = 46.8;
+// Between a caption and the value that follows it on its line.
+constexpr double CaptionGap = 0.8;
 
 } // namespace
 
@@ -73,11 +77,10 @@ void PrintListTitle(TBandCanvas& canvas, const QString& title)
 
 void PrintVoucherNumber(TBandCanvas& canvas, const QString& invoiceNumber)
 {
-    const QString caption = QStringLiteral("Ver.Nr:");
-    constexpr double x = 2.1;
     constexpr double y = 23.5;
-    canvas.TextAt(x, y, caption, ReportFonts::Bold);
-    canvas.TextAt(x + canvas.TextWidth(caption, ReportFonts::Bold) + 0.8, y, invoiceNumber, ReportFonts::Base);
+    // No room is designed for the caption: the number always follows it.
+    const double numberLeft = PrintCaptionBeforeValue(canvas, 2.1, y, QStringLiteral("Ver.Nr:"), ReportFonts::Bold, 0);
+    canvas.TextAt(numberLeft, y, invoiceNumber, ReportFonts::Base);
 }
 
 void PrintFooterLine(TBandCanvas& canvas, const TReportFrame& frame, double y)
@@ -88,4 +91,11 @@ void PrintFooterLine(TBandCanvas& canvas, const TReportFrame& frame, double y)
                 ReportFonts::Footer, Qt::AlignHCenter);
     canvas.Text(2 * third, y, third, QStringLiteral("Sid ") + QString::number(canvas.PageNumber()),
                 ReportFonts::Footer, Qt::AlignRight);
+}
+
+double PrintCaptionBeforeValue(TBandCanvas& canvas, double x, double y, const QString& caption,
+                               const TReportFont& font, double valueLeft)
+{
+    canvas.TextAt(x, y, caption, font);
+    return std::max(valueLeft, x + canvas.TextWidth(caption, font) + CaptionGap);
 }

@@ -44,3 +44,8 @@ void PrintListTitle(TBandCanvas& canvas, const QString& title);
 void PrintVoucherNumber(TBandCanvas& canvas, const QString& invoiceNumber);
 // The product and version in the middle, the moment of printing on the left, "Sid N" on the right.
 void PrintFooterLine(TBandCanvas& canvas, const TReportFrame& frame, double y);
+// A caption at x; returns where its value on the same line starts: valueLeft as
+// designed, or just after the caption when the report's font makes the caption
+// wider than the room the design leaves it.
+double PrintCaptionBeforeValue(TBandCanvas& canvas, double x, double y, const QString& caption,
+                               const TReportFont& font, double valueLeft);

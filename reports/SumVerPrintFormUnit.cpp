@@ -4,6 +4,20 @@
 #include "ValueConversionUnit.h"
 #include "VoucherSourceUnit.h"
 
+namespace {
+
+// A total after its caption, left-aligned up to valueRight.
+void PrintTotal(TBandCanvas& canvas, double x, const QString& caption, double valueLeft, double valueRight,
+                double total)
+{
+    constexpr double y = 2.1;
+    const double left = PrintCaptionBeforeValue(canvas, x, y, caption, ReportFonts::Base, valueLeft);
+    canvas.Text(left, y, valueRight - left, FormatAmountReport(total), ReportFonts::Base, Qt::AlignLeft,
+                TTextFit::Shrink);
+}
+
+} // namespace
+
 TSumVerPrintForm::TSumVerPrintForm(int invoiceId)
     : TValdronaReport(QStringLiteral("SUMVER") + QString::number(invoiceId)), m_invoiceId(invoiceId)
 {
@@ -50,12 +64,9 @@ TReportDefinition TSumVerPrintForm::Define()
                     true};
     lines.GroupFooter = {10.6, [this](TBandCanvas& canvas) {
                              canvas.HorizontalRule(0, canvas.Width(), 0, DoublePen);
-                             canvas.TextAt(52.9, 2.1, QStringLiteral("Summa debet:"), ReportFonts::Base);
-                             canvas.Text(76.2, 2.1, 44.2, FormatAmountReport(m_debit), ReportFonts::Base,
-                                         Qt::AlignLeft, TTextFit::Shrink);
-                             canvas.TextAt(120.7, 2.1, QStringLiteral("Summa kredit:"), ReportFonts::Base);
-                             canvas.Text(143.9, 2.1, 40.5, FormatAmountReport(m_credit), ReportFonts::Base,
-                                         Qt::AlignLeft, TTextFit::Shrink);
+                             PrintTotal(canvas, 52.9, QStringLiteral("Summa debet:"), 76.2, 76.2 + 44.2, m_debit);
+                             PrintTotal(canvas, 120.7, QStringLiteral("Summa kredit:"), 143.9, 143.9 + 40.5,
+                                        m_credit);
                          }};
     definition.Sections.push_back(std::move(lines));
     definition.Sections.push_back(UsedAccountSection(m_usedAccounts));

@@ -169,21 +169,24 @@ void TestValueConversion::isNoDate_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("noDate");
-    QTest::newRow("zero") << 0.0 << true;
-    QTest::newRow("before day zero") << -5.0 << true;
-    QTest::newRow("1900-06-01") << DateFromQDate(QDate(1900, 6, 1)) << true;
-    QTest::newRow("1901-01-01") << DateFromQDate(QDate(1901, 1, 1)) << true;
-    QTest::newRow("1901-01-01 12:00") << DateFromQDate(QDate(1901, 1, 1)) + 0.5 << false;
-    QTest::newRow("1901-01-02") << DateFromQDate(QDate(1901, 1, 2)) << false;
+    QTest::addColumn<QString>("stored");   // the date as it is held, no date or not
+    QTest::newRow("zero") << 0.0 << true << "";
+    QTest::newRow("before day zero") << -5.0 << true << "1899-12-25";
+    QTest::newRow("1900-06-01") << DateFromQDate(QDate(1900, 6, 1)) << true << "1900-06-01";
+    QTest::newRow("1901-01-01") << DateFromQDate(QDate(1901, 1, 1)) << true << "1901-01-01";
+    QTest::newRow("1901-01-01 12:00") << DateFromQDate(QDate(1901, 1, 1)) + 0.5 << false << "1901-01-01";
+    QTest::newRow("1901-01-02") << DateFromQDate(QDate(1901, 1, 2)) << false << "1901-01-02";
 }
 
 void TestValueConversion::isNoDate()
 {
     QFETCH(double, value);
     QFETCH(bool, noDate);
+    QFETCH(QString, stored);
     QCOMPARE(NoDate(), 367.0);
     QCOMPARE(IsNoDate(value), noDate);
-    QCOMPARE(DateToText(value).isEmpty(), noDate);
+    QCOMPARE(DateToText(value), noDate ? QString() : stored);
+    QCOMPARE(StoredDateToText(value), stored);
 }
 
 void TestValueConversion::dateTimeToText_data()

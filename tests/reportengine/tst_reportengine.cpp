@@ -43,6 +43,17 @@ TReportDefinition PagedDefinition()
     return definition;
 }
 
+// The paged definition with one section: rows under a 6.6 mm "heading", then "totals".
+TReportDefinition HeadedRows(int count, double rowHeight, double totalsHeight)
+{
+    TDetailSection rows = Rows(count, rowHeight, std::make_shared<int>(0));
+    rows.GroupHeader = TextBand(6.6, QStringLiteral("heading"));
+    rows.GroupFooter = TextBand(totalsHeight, QStringLiteral("totals"));
+    TReportDefinition definition = PagedDefinition();
+    definition.Sections.push_back(rows);
+    return definition;
+}
+
 QStringList Texts(const TReportPage& page)
 {
     QStringList texts;
@@ -69,6 +80,8 @@ private slots:
     void pagesBreakBeforeABandThatDoesNotFit();
     void headerAndFooterOnEveryPageWithItsNumber();
     void groupHeaderIsKeptWithItsFirstRecord();
+    void headingsRepeatOnPagesThatContinueTheRecords();
+    void continuedHeadingsOfNestedRecordsOutermostFirst();
     void subDetailsRepeatInsideEachRecord();
     void emptySectionPrintsHeaderAndFooterOnly();
     void shadingAlternatesAcrossShadedBands();
@@ -81,14 +94,7 @@ private slots:
 
 void TestReportEngine::bandsFollowEachOtherDownThePage()
 {
-    auto current = std::make_shared<int>(0);
-    TReportDefinition definition = PagedDefinition();
-    TDetailSection rows = Rows(3, 5.3, current);
-    rows.GroupHeader = TextBand(6.6, QStringLiteral("heading"));
-    rows.GroupFooter = TextBand(10.6, QStringLiteral("totals"));
-    definition.Sections.push_back(rows);
-
-    const TReportDocument document = LayoutReport(definition);
+    const TReportDocument document = LayoutReport(HeadedRows(3, 5.3, 10.6));
     QCOMPARE(document.Pages.size(), size_t(1));
     const TReportPage& page = document.Pages.front();
     QCOMPARE(Texts(page), (QStringList{"header", "heading", "row1", "row2", "row3", "totals", "Sid 1"}));
@@ -145,6 +151,47 @@ void TestReportEngine::groupHeaderIsKeptWithItsFirstRecord()
     QCOMPARE(Texts(document.Pages[1]), (QStringList{"header", "heading", "second1", "Sid 2"}));
 }
 
+void TestReportEngine::headingsRepeatOnPagesThatContinueTheRecords()
+{
+    // 23 rows fill a page under the heading: row 24 starts page 2 under the
+    // heading again; the totals after row 46 go alone onto page 3, without it.
+    const TReportDocument document = LayoutReport(HeadedRows(46, 10, 10));
+    QCOMPARE(document.Pages.size(), size_t(3));
+    QCOMPARE(Texts(document.Pages[1]).mid(0, 3), (QStringList{"header", "heading", "row24"}));
+    QCOMPARE(FindText(document.Pages[1], "row24")->Rect.top(), 26.6);
+    QVERIFY(FindText(document.Pages[1], "row46"));
+    QCOMPARE(Texts(document.Pages[2]), (QStringList{"header", "totals", "Sid 3"}));
+}
+
+void TestReportEngine::continuedHeadingsOfNestedRecordsOutermostFirst()
+{
+    // Two purchases of 30 codes each; the codes have a heading only for the
+    // pages they continue on, printed under the purchases' own.
+    auto purchase = std::make_shared<int>(0);
+    auto code = std::make_shared<int>(0);
+    TDetailSection codes;
+    codes.RecordCount = [] { return 30; };
+    codes.SelectRecord = [code](int record) { *code = record; };
+    codes.Detail = {10, [purchase, code](TBandCanvas& canvas) {
+                        canvas.Text(0, 0, 50, QStringLiteral("p%1c%2").arg(*purchase + 1).arg(*code + 1), Font);
+                    }};
+    codes.ContinuedHeader = TextBand(5, QStringLiteral("codes continued"));
+    TDetailSection purchases = Rows(2, 10, purchase, QStringLiteral("purchase"));
+    purchases.GroupHeader = TextBand(6.6, QStringLiteral("purchases"));
+    purchases.SubDetails.push_back(codes);
+    TReportDefinition definition = PagedDefinition();
+    definition.Sections.push_back(purchases);
+
+    const TReportDocument document = LayoutReport(definition);
+    QCOMPARE(document.Pages.size(), size_t(3));
+    QCOMPARE(Texts(document.Pages[0]).mid(0, 4), (QStringList{"header", "purchases", "purchase1", "p1c1"}));
+    QCOMPARE(Texts(document.Pages[1]).mid(0, 4), (QStringList{"header", "purchases", "codes continued", "p1c23"}));
+    // The second purchase starts its codes on the same page, under its own band.
+    QCOMPARE(Texts(document.Pages[1]).count(QStringLiteral("codes continued")), 1);
+    QVERIFY(FindText(document.Pages[1], "purchase2"));
+    QCOMPARE(Texts(document.Pages[2]).mid(0, 4), (QStringList{"header", "purchases", "codes continued", "p2c15"}));
+}
+
 void TestReportEngine::subDetailsRepeatInsideEachRecord()
 {
     const std::vector<std::vector<QString>> codes = {{"a1", "a2"}, {}, {"c1"}};
@@ -168,14 +215,7 @@ void TestReportEngine::subDetailsRepeatInsideEachRecord()
 
 void TestReportEngine::emptySectionPrintsHeaderAndFooterOnly()
 {
-    auto current = std::make_shared<int>(0);
-    TDetailSection rows = Rows(0, 5, current);
-    rows.GroupHeader = TextBand(6.6, QStringLiteral("heading"));
-    rows.GroupFooter = TextBand(10, QStringLiteral("totals"));
-    TReportDefinition definition = PagedDefinition();
-    definition.Sections.push_back(rows);
-
-    const TReportDocument document = LayoutReport(definition);
+    const TReportDocument document = LayoutReport(HeadedRows(0, 5, 10));
     QCOMPARE(Texts(document.Pages.front()), (QStringList{"header", "heading", "totals", "Sid 1"}));
 }
 

@@ -46,3 +46,25 @@ QRectF InkRect(const TReportText& text)
         ink.moveLeft(text.Rect.center().x() - width / 2);
     return ink;
 }
+
+// Texts on one line whose letters overlap, and texts whose letters leave their rectangle.
+QStringList Collisions(const TReportDocument& document)
+{
+    QStringList found;
+    for (const TReportPage& page : document.Pages) {
+        for (size_t i = 0; i < page.Texts.size(); ++i) {
+            const TReportText& a = page.Texts[i];
+            if (a.WordWrap)
+                continue;
+            const QRectF inkA = InkRect(a);
+            if (inkA.width() > a.Rect.width() + 0.01)
+                found << QStringLiteral("too wide: ") + a.Text;
+            for (size_t j = i + 1; j < page.Texts.size(); ++j) {
+                const TReportText& b = page.Texts[j];
+                if (!b.WordWrap && inkA.adjusted(0, 0.5, 0, -0.5).intersects(InkRect(b).adjusted(0, 0.5, 0, -0.5)))
+                    found << a.Text + QStringLiteral(" over ") + b.Text;
+            }
+        }
+    }
+    return found;
+}

@@ -4,6 +4,7 @@
 #include "ReportEngineUnit.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TFixedClock;
@@ -25,3 +26,5 @@ private:
 
 // Where a text's letters lie on the page: its measured width placed by its alignment.
 QRectF InkRect(const TReportText& text);
+// Texts on one line whose letters overlap, and texts whose letters leave their rectangle.
+QStringList Collisions(const TReportDocument& document);

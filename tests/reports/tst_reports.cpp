@@ -38,28 +38,6 @@ QStringList AllTexts(const TReportDocument& document)
     return texts;
 }
 
-// Texts on one line whose letters overlap, and texts whose letters leave their rectangle.
-QStringList Collisions(const TReportDocument& document)
-{
-    QStringList found;
-    for (const TReportPage& page : document.Pages) {
-        for (size_t i = 0; i < page.Texts.size(); ++i) {
-            const TReportText& a = page.Texts[i];
-            if (a.WordWrap)
-                continue;
-            const QRectF inkA = InkRect(a);
-            if (inkA.width() > a.Rect.width() + 0.01)
-                found << QStringLiteral("too wide: ") + a.Text;
-            for (size_t j = i + 1; j < page.Texts.size(); ++j) {
-                const TReportText& b = page.Texts[j];
-                if (!b.WordWrap && inkA.adjusted(0, 0.5, 0, -0.5).intersects(InkRect(b).adjusted(0, 0.5, 0, -0.5)))
-                    found << a.Text + QStringLiteral(" over ") + b.Text;
-            }
-        }
-    }
-    return found;
-}
-
 QList<double> ShadedTops(const TReportPage& page)
 {
     QList<double> tops;
@@ -378,8 +356,8 @@ void TestReports::shadingOfRowsTwoAndFour()
 void TestReports::pageLabelOfPageTwelve()
 {
     TReportCompany company;
-    // 41 rows under the heading on the first page, 42 on the others.
-    for (int invoice = 1; invoice <= 41 + 10 * 42 + 1; ++invoice)
+    // 41 rows under the heading of every page.
+    for (int invoice = 1; invoice <= 11 * 41 + 1; ++invoice)
         company.AddInvoice(QString::number(10000 + invoice), QStringLiteral("2026-04-01"),
                            QStringLiteral("2026-04-05"), invoice, company.Credit, 0, 50);
     const TReportDocument document = TExportedVerPrintForm().Run();
