@@ -17,3 +17,8 @@ int CountPersons();
 
 // The company setting that makes the export take only attested vouchers.
 inline const QString AttestBeforeExportSetting = QStringLiteral("ATTESTBEFOREEXPORT");
+
+// The column profiles of CSV card statements, by name, as one JSON object.
+inline const QString CsvStatementProfilesSetting = QStringLiteral("CSVSTATEMENTPROFILES");
+// The account a card invoice is credited to (ChartOfAccount_ID).
+inline const QString CreditAccountSetting = QStringLiteral("CREDITACCOUNT");
