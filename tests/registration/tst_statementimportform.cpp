@@ -3,12 +3,15 @@
 // command, a matching purchase ticked, a voucher number changed, an unknown card
 // chosen, and the import stored. With QVB_SCREENSHOT_DIR set, the preview is
 // also saved as a picture there.
+#include "CsvProfileFormUnit.h"
 #include "RegistrationDesk.h"
 #include "StatementImportFormUnit.h"
 #include "StatementImportUnit.h"
 #include "TestFiles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -20,15 +23,6 @@ namespace {
 QString SamplePath(const QString& name)
 {
     return TTestCompany::SourceDir() + QStringLiteral("/tests/statement/files/") + name;
-}
-
-void Save(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
-    QVERIFY(frame->grab().save(folder + u'/' + name + QStringLiteral(".png")));
 }
 
 // A purchase of 349.00 registered by hand two days before the e-invoice's line.
@@ -57,6 +51,7 @@ private slots:
     void previewShowsVouchersAndMatches();
     void unknownCardIsChosenInTheList();
     void refusedFileOpensNoPreview();
+    void newCsvLayoutGetsItsProfile();
 };
 
 void TestStatementImportForm::previewShowsVouchersAndMatches()
@@ -84,7 +79,7 @@ void TestStatementImportForm::previewShowsVouchersAndMatches()
     QCOMPARE(matched->text(0), QString());
     QCOMPARE(matched->text(7), QStringLiteral("Liknar nota 1 på ver. 2610 (2026-04-20, 349,00 Clas Ohlson)"));
     QVERIFY(form->ImportButton->isEnabled());
-    Save(*form, QStringLiteral("statement-preview"));
+    SaveScreenshot(*form, QStringLiteral("statement-preview"));
 
     // Ticked, the purchase is numbered and counted; a number of the user's own is taken.
     matched->setCheckState(0, Qt::Checked);
@@ -127,7 +122,7 @@ void TestStatementImportForm::unknownCardIsChosenInTheList()
     auto* cards = form->List->findChild<QComboBox*>(QStringLiteral("CardBox1"));
     QVERIFY(cards);
     QCOMPARE(cards->itemText(0), QStringLiteral("Välj kort (•••• 1111)"));
-    Save(*form, QStringLiteral("statement-preview-unknown-card"));
+    SaveScreenshot(*form, QStringLiteral("statement-preview-unknown-card"));
     cards->setCurrentIndex(2);
     emit cards->activated(2);
     QCOMPARE(form->List->topLevelItem(1)->text(2), QStringLiteral("Privatkort Visa •••• 8765 (Anna Svensson)"));
@@ -154,6 +149,40 @@ void TestStatementImportForm::refusedFileOpensNoPreview()
     desk.Prompt.AnswerFileName(QString());
     StartStatementImport(desk.Area, false);
     QVERIFY(desk.Prompt.Asked().isEmpty());
+}
+
+// No profile names the comma sample's columns: they are asked for once, with
+// the usual header names proposed, and kept under the name given.
+void TestStatementImportForm::newCsvLayoutGetsItsProfile()
+{
+    TRegistrationDesk desk;
+    QStringList proposed;
+    QTimer::singleShot(0, [&proposed] {
+        auto* form = qobject_cast<TCsvProfileForm*>(QApplication::activeModalWidget());
+        if (!form) {
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        for (const TCsvField field : CsvFields)
+            proposed.append(form->ColumnBoxes.at(field)->currentText());
+        SaveScreenshot(*form, QStringLiteral("statement-csv-profile"));
+        // Neither a name nor a required column may be left out.
+        form->accept();
+        form->NameEdit->setText(QStringLiteral("Bank B"));
+        form->NegativeBox->setChecked(true);
+        form->accept();
+    });
+    TStatementImportForm* preview = OpenPreview(desk, SamplePath(QStringLiteral("kortutdrag_komma.csv")), true);
+    QCOMPARE(proposed, (QStringList{"Transaction date", "Merchant", "Amount SEK", "Original amount", "Currency",
+                                    "(ingen)", "Card holder"}));
+    QCOMPARE(desk.Prompt.Texts(), QStringList{QStringLiteral("Ge profilen ett namn.")});
+    QVERIFY(preview);
+    QCOMPARE(preview->List->topLevelItem(0)->text(3), QStringLiteral("1251,06"));
+    const std::optional<TCsvProfile> stored = FindCsvProfile(QStringLiteral("Bank B"));
+    QVERIFY(stored);
+    QVERIFY(stored->NegativePurchases);
+    QCOMPARE(stored->Column(TCsvField::Holder), QStringLiteral("Card holder"));
 }
 
 QTEST_MAIN(TestStatementImportForm)
