@@ -147,9 +147,11 @@ std::optional<TOre> ParseCsvAmount(const QString& text, bool decimalComma, bool*
     const QRegularExpressionMatch match = (decimalComma ? commaForm : pointForm).match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
-    QString digits = match.captured(2);
-    digits.remove(QRegularExpression(QStringLiteral("\\D")));
-    QString plain = match.captured(1) + digits;
+    QString plain = match.captured(1);
+    for (const QChar c : match.capturedView(2)) {
+        if (c.isDigit())
+            plain.append(c);
+    }
     if (match.capturedLength(3) > 0)
         plain += u'.' + match.captured(3);
     return ParseOre(plain, u'.', tooManyDecimals);
