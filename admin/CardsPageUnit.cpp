@@ -9,22 +9,6 @@
 #include <QHash>
 #include <QTreeWidget>
 
-QString LastFourDigits(const QString& number)
-{
-    QString digits;
-    for (const QChar c : number) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits.right(4);
-}
-
-QString MaskedCardNumber(const QString& number)
-{
-    const QString lastFour = LastFourDigits(number);
-    return lastFour.isEmpty() ? QString() : QStringLiteral("•••• ") + lastFour;
-}
-
 TCardsPage::TCardsPage()
     : TListPage({"CardsPage", "CardsGroup", QStringLiteral("Card")},
                 {QStringLiteral(" Kort "), QStringLiteral("Nytt kort"), QStringLiteral("Editera kort"),

@@ -1,13 +1,7 @@
 #pragma once
 
+#include "Card_Class.h"
 #include "ListPageUnit.h"
-
-// A card number as the screens show it: only its last four digits, after four
-// dots ("•••• 4321"); empty for a number without digits. The company keeps no
-// more of a card number than that, but older companies may hold whole numbers.
-QString MaskedCardNumber(const QString& number);
-// The last four digits of a card number, or all of them when it has fewer.
-QString LastFourDigits(const QString& number);
 
 // "Kort": the company's cards with their holders, edited in "Kort".
 class TCardsPage : public TListPage {

@@ -7,6 +7,7 @@
 #include "ListExportsCommand.h"
 #include "PrintCommand.h"
 #include "ImportAccountsCommand.h"
+#include "ImportStatementCommand.h"
 #include "ValdronaConstantUnit.h"
 
 #include <QCommandLineParser>
@@ -23,7 +24,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 QList<TCliCommand> Commands()
 {
     return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), HistoryCommand(), ImportAccountsCommand(),
-            CheckSieCommand()};
+            ImportStatementCommand(), CheckSieCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)

@@ -7,6 +7,8 @@
 
 #include <QSqlRecord>
 
+#include <vector>
+
 namespace {
 
 int ChangingPerson = 0;
@@ -14,7 +16,8 @@ bool Paused = false;
 
 const QString LogInsert = QStringLiteral(
     "insert into expense_ChangeLog (ChangeTime, fkPersonID, TableName, RowKey, ChangeKind, ColumnName, OldValue, "
-    "NewValue) values (?, ?, ?, ?, ?, ?, ?, ?)");
+    "NewValue) values ");
+const QString LogRowMarkers = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
 
 // A value as the log keeps it: text, dates as the program writes them; no
 // value and the empty text alike as NULL, since the program stores both for an
@@ -59,15 +62,32 @@ QString KindLetter(TChangeKind kind)
     return {};
 }
 
-void WriteLogRow(const QString& table, const QString& rowKey, TChangeKind kind, const QString& column,
-                 const QVariant& oldValue, const QVariant& newValue)
+// One column's change.
+struct TLoggedColumn {
+    QString Column;
+    QVariant OldValue;
+    QVariant NewValue;
+};
+
+// The columns of one row's change in one statement: a row of many columns, as
+// a purchase has, is one round trip instead of one per column.
+void WriteLogRows(const QString& table, const QString& rowKey, TChangeKind kind, const std::vector<TLoggedColumn>& columns)
 {
-    TPreparedStatement& statement = PreparedStatement(LogInsert);
+    if (columns.empty())
+        return;
+    QStringList markers;
+    for (size_t i = 0; i < columns.size(); ++i)
+        markers.append(LogRowMarkers);
+    TPreparedStatement& statement = PreparedStatement(LogInsert + markers.join(QStringLiteral(", ")));
     QSqlQuery& query = statement.Query;
-    const QVariantList values = {CurrentDateTime().toString(Qt::ISODate), ChangingPerson, table, rowKey,
-                                 KindLetter(kind), column, oldValue, newValue};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(static_cast<int>(i), values.at(i));
+    const QString time = CurrentDateTime().toString(Qt::ISODate);
+    const QString letter = KindLetter(kind);
+    int position = 0;
+    for (const TLoggedColumn& logged : columns) {
+        for (const QVariant& value : {QVariant(time), QVariant(ChangingPerson), QVariant(table), QVariant(rowKey),
+                                      QVariant(letter), QVariant(logged.Column), logged.OldValue, logged.NewValue})
+            query.bindValue(position++, value);
+    }
     const bool written = GetDatabaseEngine().ExecPrepared(query);
     query.finish();
     if (!written)
@@ -87,6 +107,7 @@ void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind,
     if (Paused)
         return;
     const TColumnValues& written = kind == TChangeKind::Delete ? before : after;
+    std::vector<TLoggedColumn> columns;
     for (const auto& [column, value] : written) {
         const QVariant newValue = kind == TChangeKind::Delete ? QVariant() : LoggedText(value);
         const auto stored = before.find(column);
@@ -95,8 +116,9 @@ void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind,
         // Also a column without a value on either side.
         if (oldValue == newValue)
             continue;
-        WriteLogRow(table, rowKey, kind, column, Shown(column, oldValue), Shown(column, newValue));
+        columns.push_back({column, Shown(column, oldValue), Shown(column, newValue)});
     }
+    WriteLogRows(table, rowKey, kind, columns);
 }
 
 TColumnValues StoredColumnValues(const QString& table, const QString& where, const QVariantList& values)

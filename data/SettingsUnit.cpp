@@ -37,7 +37,8 @@ constexpr TSettingKey Catalogue[] = {
     CompanySetting::RoundSummarisedVoucher, CompanySetting::AttestBeforeExport,
     CompanySetting::ExportFrom,          CompanySetting::ExportTo,
     CompanySetting::YearBegin,           CompanySetting::YearEnd,
-    CompanySetting::PreviousYearBegin,   CompanySetting::PreviousYearEnd};
+    CompanySetting::PreviousYearBegin,   CompanySetting::PreviousYearEnd,
+    CompanySetting::CsvStatementProfiles};
 
 const TSettingKey& OfSlot(int slot, const TSettingKey& first, const TSettingKey& second, const TSettingKey& third)
 {

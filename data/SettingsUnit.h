@@ -45,6 +45,8 @@ inline constexpr TSettingKey YearBegin{"YEARRARBEGIN", TSettingType::Date, ""};
 inline constexpr TSettingKey YearEnd{"YEARRAREND", TSettingType::Date, ""};
 inline constexpr TSettingKey PreviousYearBegin{"PREVIOUSYEARRARBEGIN", TSettingType::Date, ""};
 inline constexpr TSettingKey PreviousYearEnd{"PREVIOUSYEARRAREND", TSettingType::Date, ""};
+// The column profiles of CSV card statements, by name, as one JSON object.
+inline constexpr TSettingKey CsvStatementProfiles{"CSVSTATEMENTPROFILES", TSettingType::Text, ""};
 } // namespace CompanySetting
 
 // The catalogue above as a list, for checks over every setting.

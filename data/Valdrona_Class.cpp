@@ -168,8 +168,10 @@ int TValdrona::HighestKey(TValdrona_ADOQuery& keyQuery) const
     keyQuery.LoadTemplate(QStringLiteral("getTablePK.sql"));
     keyQuery.SetPlaceholder(QStringLiteral("{TableName}"), TableName);
     keyQuery.ApplyPlaceholders(true);
-    const std::optional<QVariant> answer = keyQuery.OpenTemplateScalar();
-    return std::max(0, answer ? TValdrona_ADOQuery::VariantAsInteger(*answer) : 0);
+    // The text is the same for every key of the table: prepared once, as a
+    // large import asks it once per row.
+    keyQuery.OpenPrepared(keyQuery.SQL(), {});
+    return std::max(0, keyQuery.IsEmpty() ? 0 : TValdrona_ADOQuery::VariantAsInteger(keyQuery.Field(0)));
 }
 
 // Keys are 32-bit: past the last one there is no key to hand out, and an

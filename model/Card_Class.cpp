@@ -1,5 +1,21 @@
 #include "Card_Class.h"
 
+QString LastFourDigits(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    return digits.right(4);
+}
+
+QString MaskedCardNumber(const QString& number)
+{
+    const QString lastFour = LastFourDigits(number);
+    return lastFour.isEmpty() ? QString() : QStringLiteral("•••• ") + lastFour;
+}
+
 TCard::TCard(QObject* owner) : TValdrona(QStringLiteral("Cards"), QStringLiteral("Card_ID"), owner) {}
 
 bool TCard::CanDelete()

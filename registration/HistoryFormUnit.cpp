@@ -12,7 +12,7 @@
 
 namespace {
 
-const int HistoryHelpContext = 213;
+const int HistoryHelpContext = 214;
 
 } // namespace
 

@@ -300,7 +300,14 @@ bool TVoucherSession::SavePurchase()
 {
     if (IsReadOnly() || m_invoice->GetId() <= 0 || !m_purchase->IsValid())
         return false;
-    m_purchase->Currency = m_purchase->Amount != m_purchase->ForeignAmount ? ForeignCurrency : GetLocalCurrency();
+    // A purchase abroad keeps the ISO code an imported statement gave it; one
+    // typed abroad is "UTL".
+    const QString local = GetLocalCurrency();
+    const bool abroad = m_purchase->Amount != m_purchase->ForeignAmount;
+    if (!abroad)
+        m_purchase->Currency = local;
+    else if (m_purchase->Currency.isEmpty() || m_purchase->Currency == local)
+        m_purchase->Currency = ForeignCurrency;
     QString invoiceClosed;
     TSaveOutcome outcome = TSaveOutcome::Gone;
     {

@@ -20,6 +20,7 @@
 #include "SIEExportFormUnit.h"
 #include "SettingsFormUnit.h"
 #include "StartupUnit.h"
+#include "StatementImportFormUnit.h"
 #include "UpdateCheckUnit.h"
 #include "ValdronaConstantUnit.h"
 #include "ValueConversionUnit.h"
@@ -152,10 +153,12 @@ void TMainForm::BuildMenus()
             });
     QMenu* importMenu = AddMenu(file, "Importera1", QStringLiteral("&Importera"));
     importMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    AddEntry(importMenu, "Efaktura1", QStringLiteral("E-faktura..."));
+    connect(AddEntry(importMenu, "Efaktura1", QStringLiteral("E-faktura...")), &QAction::triggered, this,
+            [this] { RunGuarded([this] { StartStatementImport(*m_area, false); }); });
+    connect(AddEntry(importMenu, "Kortutdrag1", QStringLiteral("Kortutdrag (CSV)...")), &QAction::triggered, this,
+            [this] { RunGuarded([this] { StartStatementImport(*m_area, true); }); });
     separator(importMenu, "N2");
-    AddEntry(importMenu, "Kontoplan1", QStringLiteral("Kontoplan..."));
-    disabled(importMenu->menuAction());
+    disabled(AddEntry(importMenu, "Kontoplan1", QStringLiteral("Kontoplan...")));
     separator(file, "N1");
     connect(AddEntry(file, "Attestera1", QStringLiteral("A&ttestera..."), QKeySequence(Qt::CTRL | Qt::Key_T)),
             &QAction::triggered, this, [this] {

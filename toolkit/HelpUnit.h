@@ -63,7 +63,7 @@ THelpViewer* OpenHelpViewer();
 // Closes the help viewer, if one is open: the help ends with the window it belongs to.
 void CloseHelpViewer();
 
-// A window that has a help context of its own (201 to 213) names it here; F1 in the
+// A window that has a help context of its own (201 to 214) names it here; F1 in the
 // main window or in the dialog opens the help there.
 void SetHelpContext(QWidget& window, int context);
 // The window's own help context, or 0 when it has none.

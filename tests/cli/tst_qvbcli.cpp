@@ -124,6 +124,9 @@ private slots:
     void importReadsNamesInTheFilesCodePage();
     void checkSie_data();
     void checkSie();
+    void importsStatements();
+    void statementRefusals_data();
+    void statementRefusals();
 
 private:
     TRun Run(const QStringList& arguments) const;
@@ -222,6 +225,9 @@ void TestQvbCli::helpAndVersion_data()
     QTest::newRow("import help: special accounts only on request")
         << QStringList{"import-accounts", "--help"}
         << QStringLiteral("  --set-accounts           Sätter även de föreslagna kontona i inställningarna.\n");
+    QTest::newRow("statement import in the help") << QStringList{"--help"} << QStringLiteral("  import-statement ");
+    QTest::newRow("statement import help") << QStringList{"import-statement", "--help"}
+                                           << QStringLiteral("  --card SIFFROR ");
     QTest::newRow("print help names the control print")
         << QStringList{"print", "--help"} << QStringLiteral("eller control.");
     QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("qvb-cli 4.0.6 (2012-02-09)\n");
@@ -276,6 +282,9 @@ void TestQvbCli::badCommandLines_data()
     QTest::newRow("batch that is no number") << QStringList{"export-sie", "--database", "company", "--batch", "ett",
                                                             "--output", "x.si"}
                                              << QStringLiteral("--batch tar ett exportnummer");
+    QTest::newRow("card that is not four digits") << QStringList{"import-statement", "--database", "company", "--input",
+                                                                 "utdrag.xml", "--card", "12345"}
+                                                  << QStringLiteral("--card anger kortets fyra sista siffror, som 4321");
     QTest::newRow("check without a file") << QStringList{"check-sie"} << QStringLiteral("FIL saknas");
     QTest::newRow("check of two files") << QStringList{"check-sie", "a.si", "b.si"}
                                         << QStringLiteral("Okänt argument: b.si");
@@ -289,7 +298,9 @@ void TestQvbCli::badCommandLines()
     QCOMPARE(run.ExitCode, 2);
     QVERIFY2(run.Errors.startsWith(reason), qPrintable(run.Errors));
     const QMap<QString, QString> usages = {{"export-sie", "Användning: qvb-cli export-sie --database NAMN --output FIL ["},
-                                           {"check-sie", "Användning: qvb-cli check-sie FIL\n"}};
+                                           {"check-sie", "Användning: qvb-cli check-sie FIL\n"},
+                                           {"import-statement",
+                                            "Användning: qvb-cli import-statement --database NAMN --input FIL ["}};
     const QString usage = usages.value(arguments.value(0), QStringLiteral("Användning: qvb-cli KOMMANDO"));
     QVERIFY2(run.Errors.contains(usage), qPrintable(run.Errors));
     QCOMPARE(m_company->InvoiceState(m_invoice), 10);
@@ -726,6 +737,99 @@ void TestQvbCli::checkSie()
     const TRun missing = Run({"check-sie", m_company->Company().Folder() + QStringLiteral("missing.si")});
     QCOMPARE(missing.ExitCode, 1);
     QVERIFY2(missing.Errors.contains(QStringLiteral("kan inte läsas")), qPrintable(missing.Errors));
+}
+
+// The sample e-invoice on the company's card: planned, imported once, and refused the second time.
+void TestQvbCli::importsStatements()
+{
+    Exec(QStringLiteral("update expense_Cards set CardNumber = '4321' where Card_ID = %1").arg(m_company->AddCard(1)));
+    const QString input = TTestCompany::SourceDir() + QStringLiteral("/tests/statement/files/efaktura_april.xml");
+    const QStringList arguments = {"import-statement", "--database", "company", "--input", input};
+    const auto countOf = [](const char* table) {
+        return Count(QStringLiteral("select count(*) from expense_") + QLatin1String(table));
+    };
+
+    const TRun dry = Run(arguments + QStringList{"--dry-run"});
+    QCOMPARE(dry.ExitCode, 0);
+    QCOMPARE(dry.Errors, QString());
+    const QStringList preview = dry.Output.split(u'\n');
+    QCOMPARE(preview.value(0), QStringLiteral("E-fakturan KF-2026-0430 (efaktura_april.xml), fakturadatum 2026-04-30, 6 "
+                                              "rader, att betala 5737,25."));
+    QVERIFY2(preview.value(1).startsWith(QStringLiteral("Verifikation 2: kort Kort •••• 4321 (Ekonomi Admin); "
+                                                         "fakturadatum 2026-04-30, bokföringsdatum ")),
+             qPrintable(dry.Output));
+    QVERIFY2(preview.value(1).endsWith(QStringLiteral(", kreditkonto 2890; summa 5737,25, 6 av 6 köp.")),
+             qPrintable(dry.Output));
+    QCOMPARE(preview.value(4), QStringLiteral("  3    2026-04-14  Restaurant Le Rabelais, Bruxelles         642,85  "
+                                              "56,50 EUR, kurs 11,3778761062"));
+    QCOMPARE(countOf("ImportedFiles"), 0);
+    QCOMPARE(countOf("Invoices"), 1);
+
+    const TRun imported = Run(arguments);
+    QCOMPARE(imported.ExitCode, 0);
+    QCOMPARE(imported.Errors, QString());
+    QCOMPARE(imported.Output, dry.Output + QStringLiteral("1 verifikation med 6 köp har importerats: 2.\n"));
+    QCOMPARE(countOf("ImportedFiles"), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_PurchaseRegistrations where fkImportedFileID = 1")), 6);
+
+    const TRun again = Run(arguments);
+    QCOMPARE(again.ExitCode, 1);
+    QCOMPARE(again.Output, QString());
+    QVERIFY2(again.Errors.startsWith(QStringLiteral("Kortutdraget kan inte importeras; inget ändrades.\nFilen är redan "
+                                                    "importerad: efaktura_april.xml importerades ")),
+             qPrintable(again.Errors));
+    QCOMPARE(countOf("Invoices"), 2);
+}
+
+void TestQvbCli::statementRefusals_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("unknown card") << QByteArray("541275******4321") << QByteArray("541275******9999") << QStringList{} << 1
+                                  << "Kortet •••• 9999 finns inte i företaget; välj vilket av företagets kort köpen gjordes "
+                                     "med. Ange kortet med --card. Inget importerades.\n";
+    QTest::newRow("unknown card given") << QByteArray("541275******4321") << QByteArray("541275******9999")
+                                        << QStringList{"--card", "4321"} << 0 << "";
+    QTest::newRow("card given that the company lacks") << QByteArray() << QByteArray() << QStringList{"--card", "5555"} << 1
+                                                       << "Kortutdraget kan inte importeras; inget ändrades.\nFöretaget "
+                                                          "har inget kort som slutar på 5555 (--card).\n";
+    QTest::newRow("broken file") << QByteArray("</cac:InvoiceLine>") << QByteArray("</cac:InvoiceLin>") << QStringList{} << 1
+                                 << "Kortutdraget kan inte importeras; inget ändrades.\nRad 105: XML-koden är felaktig; filen "
+                                    "är skadad eller ingen e-faktura.\n";
+    QTest::newRow("CSV with a profile the company lacks") << QByteArray("csv") << QByteArray() << QStringList{"--profile", "Bank"}
+                                                          << 1
+                                                          << "Kortutdraget kan inte importeras; inget ändrades.\nFöretaget har "
+                                                             "ingen CSV-profil som heter \"Bank\". Det har inga profiler ännu.\n";
+    QTest::newRow("CSV that no profile fits") << QByteArray("csv") << QByteArray() << QStringList{} << 1
+                                              << "Kortutdraget kan inte importeras; inget ändrades.\nIngen av företagets "
+                                                 "CSV-profiler passar filens kolumner (Köpdatum, Kort, Beskrivning, "
+                                                 "Originalbelopp, Valuta, Belopp SEK). Ange vilken kolumn som innehåller "
+                                                 "vad en gång i programmet, under Arkiv → Importera → Kortutdrag (CSV)...\n";
+}
+
+void TestQvbCli::statementRefusals()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    Exec(QStringLiteral("update expense_Cards set CardNumber = '4321' where Card_ID = %1").arg(m_company->AddCard(1)));
+    const QString files = TTestCompany::SourceDir() + QStringLiteral("/tests/statement/files/");
+    const bool csv = before == "csv";
+    QByteArray bytes = ReadFile(files + (csv ? QStringLiteral("kortutdrag_semikolon.csv") : QStringLiteral("efaktura_april.xml")));
+    if (!csv && !before.isEmpty())
+        bytes.replace(before, after);
+    const QString input = m_company->Company().Folder() + (csv ? QStringLiteral("utdrag.csv") : QStringLiteral("utdrag.xml"));
+    WriteFile(input, bytes);
+    const TRun run = Run(QStringList{"import-statement", "--database", "company", "--input", input} + options);
+    QCOMPARE(run.Errors, told);
+    QCOMPARE(run.ExitCode, exitCode);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ImportedFiles")), exitCode == 0 ? 1 : 0);
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_Invoices")), exitCode == 0 ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)

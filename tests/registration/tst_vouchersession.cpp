@@ -48,6 +48,8 @@ private slots:
     void reopeningTheStartedVoucherKeepsIt();
     void whatMayBeEdited_data();
     void whatMayBeEdited();
+    void currencyOfASavedPurchase_data();
+    void currencyOfASavedPurchase();
 
 private:
     std::unique_ptr<TTestCompany> m_company;
@@ -250,6 +252,43 @@ void TestVoucherSession::whatMayBeEdited()
     const QString shown = QString(session.CanEditHeader() ? u'H' : u'-') + (session.CanEditPurchaseNumber() ? u'N' : u'-')
                           + (session.CanEditPurchase() ? u'P' : u'-') + (session.CanCode() ? u'C' : u'-');
     QCOMPARE(shown, editable);
+}
+
+void TestVoucherSession::currencyOfASavedPurchase_data()
+{
+    QTest::addColumn<int>("purchase");
+    QTest::addColumn<QString>("storedCurrency");
+    QTest::addColumn<double>("foreignAmount");   // 0: as stored
+    QTest::addColumn<QString>("savedCurrency");
+    QTest::newRow("imported abroad keeps its code") << 3 << "EUR" << 0.0 << "EUR";
+    QTest::newRow("typed abroad") << 3 << "UTL" << 0.0 << "UTL";
+    QTest::newRow("abroad made domestic") << 3 << "EUR" << 517.5 << "SEK";
+    QTest::newRow("domestic made abroad") << 2 << "SEK" << 30.0 << "UTL";
+}
+
+// The demo's voucher 2601: purchase 2 of 372,00 at home, purchase 3 of 517,50 for 45,00 abroad.
+void TestVoucherSession::currencyOfASavedPurchase()
+{
+    QFETCH(int, purchase);
+    QFETCH(QString, storedCurrency);
+    QFETCH(double, foreignAmount);
+    QFETCH(QString, savedCurrency);
+    Exec(QStringLiteral("update expense_PurchaseRegistrations set Currency = '%1' where fkInvoiceID = 1 and "
+                        "PurchaseNumber = %2")
+             .arg(storedCurrency)
+             .arg(purchase));
+    TVoucherSession session(GetLoginPerson().GetId());
+    session.OpenVoucher(Voucher);
+    QVERIFY(session.OpenPurchase(purchase));
+    session.Purchase().Comment = QStringLiteral("Ändrad text");
+    if (foreignAmount != 0)
+        session.Purchase().ForeignAmount = foreignAmount;
+    QVERIFY(session.SavePurchase());
+    QCOMPARE(Scalar(QStringLiteral("select Currency from expense_PurchaseRegistrations where fkInvoiceID = 1 and "
+                                   "PurchaseNumber = %1")
+                        .arg(purchase))
+                 .toString(),
+             savedCurrency);
 }
 
 QTEST_GUILESS_MAIN(TestVoucherSession)

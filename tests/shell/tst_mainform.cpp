@@ -181,7 +181,10 @@ void TestMainForm::menuEntries_data()
     const QKeySequence none;
     QTest::newRow("Exportera") << "Exportera1" << "&Exportera" << none << true;
     QTest::newRow("SIE1") << "SIE1" << "SIE..." << QKeySequence(Qt::CTRL | Qt::Key_E) << true;
-    QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << false;
+    QTest::newRow("Importera") << "Importera1" << "&Importera" << QKeySequence(Qt::CTRL | Qt::Key_I) << true;
+    QTest::newRow("Efaktura1") << "Efaktura1" << "E-faktura..." << none << true;
+    QTest::newRow("Kortutdrag1") << "Kortutdrag1" << "Kortutdrag (CSV)..." << none << true;
+    QTest::newRow("Kontoplan1") << "Kontoplan1" << "Kontoplan..." << none << false;
     QTest::newRow("Attestera1") << "Attestera1" << "A&ttestera..." << QKeySequence(Qt::CTRL | Qt::Key_T) << true;
     QTest::newRow("Instllningar2") << "Instllningar2" << "I&nställningar..." << QKeySequence(Qt::CTRL | Qt::Key_N) << true;
     QTest::newRow("Bytlsenord1") << "Bytlsenord1" << "Byt &lösenord..." << none << true;
@@ -223,7 +226,7 @@ void TestMainForm::menuOrderAndSeparators_data()
     QTest::newRow("Arkiv") << "Arkiv1"
                            << QStringList{"&Exportera", "&Importera", "-", "A&ttestera...", "I&nställningar...", "Byt &lösenord...", "-", "&Byt databas...", "&Avsluta"};
     QTest::newRow("Exportera") << "Exportera1" << QStringList{"SIE..."};
-    QTest::newRow("Importera") << "Importera1" << QStringList{"E-faktura...", "-", "Kontoplan..."};
+    QTest::newRow("Importera") << "Importera1" << QStringList{"E-faktura...", "Kortutdrag (CSV)...", "-", "Kontoplan..."};
     QTest::newRow("Redigera") << "Redigera1" << QStringList{"K&lipp ut", "&Kopiera", "Kl&istra in", "&Radera", "-", "&Sök..."};
     QTest::newRow("Utskrifter") << "Utskrifter1" << QStringList{"&Verifikation...", "&Exporterade ver", "-", "&Inställningar..."};
     QTest::newRow("Fönster") << "Fnster1" << QStringList{"&Rada upp", "Stäng alla", "-"};

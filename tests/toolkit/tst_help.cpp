@@ -42,6 +42,7 @@ void TestHelp::shippedFileHasEveryContext_data()
     QTest::newRow("209") << 209 << "Välj konto";
     QTest::newRow("210") << 210 << "Editera konto";
     QTest::newRow("211") << 211 << "Editera representation";
+    QTest::newRow("213") << 213 << "Importera kortutdrag";
 }
 
 void TestHelp::topicsNameWhatTheScreensShow_data()
@@ -63,6 +64,7 @@ void TestHelp::topicsNameWhatTheScreensShow_data()
     QTest::newRow("account picker keys") << 209 << "Stäng (Esc)";
     QTest::newRow("account editor keys") << 210 << "Avbryt (Alt+A eller Esc)";
     QTest::newRow("representation editor field") << 211 << "Konto för ej avdragsgillt";
+    QTest::newRow("statement import buttons") << 213 << "Avbryt (Alt+A eller Esc)";
 }
 
 // The help tells of the keys and pages by the names the windows show.
