@@ -105,7 +105,7 @@ void TestRegistrationLayout::representationPageWithADinner()
     desk.Type(QStringLiteral("3"));
     QCoreApplication::processEvents();   // the page lays out the new texts
     CheckTexts(*coding);
-    Save(*coding, QStringLiteral("coding-representation-dinner"));
+    SaveScreenshot(*coding, QStringLiteral("coding-representation-dinner"));
 }
 
 QTEST_MAIN(TestRegistrationLayout)
