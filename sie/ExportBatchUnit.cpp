@@ -78,6 +78,15 @@ bool TargetHolds(const QString& target, const QString& sha256)
     return file.open(QIODevice::ReadOnly) && SHA256Hex(file.readAll()) == sha256;
 }
 
+// The lock an export holds on the file it writes until that file is in place.
+// A lock left by a program that stopped is taken over (the process is gone).
+std::unique_ptr<QLockFile> ExportingLock(const QString& written)
+{
+    auto lock = std::make_unique<QLockFile>(written + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
 } // namespace
 
 QString SHA256Hex(const QByteArray& bytes)
@@ -169,6 +178,10 @@ QStringList FinishPendingExports()
         const int number = query.FieldAsInteger(QStringLiteral("ExportBatch_ID"));
         const QString target = query.FieldAsText(QStringLiteral("FileName"));
         const QString written = query.FieldAsText(QStringLiteral("PendingFileName"));
+        // A batch whose export is still running is put in place by that export.
+        const std::unique_ptr<QLockFile> exporting = ExportingLock(written);
+        if (!exporting->tryLock(0))
+            continue;
         try {
             if (QFile::exists(written))
                 PlaceWrittenFile(written, target);
@@ -207,8 +220,10 @@ void RemoveAbandonedFiles(const QString& target)
         named.append(QFileInfo(pending.FieldAsText(QStringLiteral("PendingFileName"))).absoluteFilePath());
     const QDir folder = QFileInfo(target).absoluteDir();
     for (const QFileInfo& file : folder.entryInfoList({WrittenFileStem(target) + u'*'}, QDir::Files)) {
-        if (!named.contains(file.absoluteFilePath()))
-            QFile::remove(file.absoluteFilePath());
+        // A pending file's lock says whether its export still runs.
+        const QString path = file.absoluteFilePath();
+        if (!named.contains(path) && !named.contains(path.chopped(path.endsWith(QStringLiteral(".lock")) ? 5 : 0)))
+            QFile::remove(path);
     }
 }
 
@@ -218,6 +233,8 @@ TFileBesideTarget::TFileBesideTarget(const QString& target, const QString& whatS
     m_file.setAutoRemove(false);
     if (!m_file.open())
         throw Failure();
+    m_exporting = ExportingLock(m_file.fileName());
+    m_exporting->tryLock(0);
     // Readable as a file the user saved; a temporary file starts as the owner's alone.
     const QFileDevice::Permissions permissions =
         QFile::exists(m_target) ? QFile::permissions(m_target)

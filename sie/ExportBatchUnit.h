@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QLockFile>
 #include <QTemporaryFile>
+
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -77,6 +80,9 @@ private:
     QString m_target;
     QString m_whatStandsOnFailure;
     QTemporaryFile m_file;
+    // Held while this export may still put its file in place itself, so that
+    // another program does not finish its batch meanwhile (see FinishPendingExports).
+    std::unique_ptr<QLockFile> m_exporting;
     bool m_kept = false;
 };
 

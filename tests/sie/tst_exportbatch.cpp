@@ -71,6 +71,7 @@ private slots:
     void writingAnUnknownOrDamagedBatchIsRefused();
     void aFailureAfterTheCommitIsFinishedByTheNextExport_data();
     void aFailureAfterTheCommitIsFinishedByTheNextExport();
+    void aRunningExportsBatchIsLeftToIt();
     void aKilledExportLeavesEachInvoiceInOneFileOnce_data();
     void aKilledExportLeavesEachInvoiceInOneFileOnce();
 
@@ -205,6 +206,25 @@ void TestExportBatch::aFailureAfterTheCommitIsFinishedByTheNextExport()
                                           "Finns inget att exportera på vald period!"}));
     QCOMPARE(VoucherCount(ReadFile(OutputFile())), 2);
     QCOMPARE(SHA256Hex(ReadFile(OutputFile())), ReadExportBatches().front().FileSHA256);
+    QCOMPARE(OutputFolder(), QStringList{"export.si"});
+    QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
+}
+
+// Another program that starts while an export is between its commit and its
+// rename leaves that batch alone: the export puts its own file in place.
+void TestExportBatch::aRunningExportsBatchIsLeftToIt()
+{
+    TTwoInvoices fixture;
+    QStringList notesMeanwhile{QStringLiteral("not asked")};
+    TSIEExportRequest request = Request(OutputFile());
+    request.BeforeStep = [&notesMeanwhile](TSIEExportStep current) {
+        if (current == TSIEExportStep::Rename)
+            notesMeanwhile = FinishPendingExports();
+    };
+
+    QCOMPARE(RunSIEExport(request), TSIEExportResult::Exported);
+    QCOMPARE(notesMeanwhile, QStringList());
+    QCOMPARE(VoucherCount(ReadFile(OutputFile())), 2);
     QCOMPARE(OutputFolder(), QStringList{"export.si"});
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
 }
