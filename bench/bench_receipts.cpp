@@ -15,7 +15,6 @@
 #include "ReceiptPaneUnit.h"
 #include "ReceiptSamples.h"
 #include "ReportPdfUnit.h"
-#include "Receipt_Class.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
 #include "VoucherReportsUnit.h"
@@ -56,15 +55,6 @@ double ProcessCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-void Attach(int purchase, const QString& name, const QByteArray& bytes)
-{
-    TReceipt receipt;
-    receipt.fkPurchaseRegistrationID = purchase;
-    receipt.FileName = name;
-    receipt.Content = bytes;
-    receipt.fkCreatedBy = 1;
-    receipt.Save();
-}
 
 // 100 vouchers of 5 purchases, each coded on one account and holding one
 // receipt: 500 pictures of about 1 MB, every one its own file (ten scans, each
@@ -89,7 +79,7 @@ std::vector<int> AddArchive(TSIECompany& company, int account)
             QByteArray bytes = scans[static_cast<size_t>((v * PurchasesPerVoucher + p) % DistinctPictures)];
             bytes.append(QByteArray::number(v * PurchasesPerVoucher + p).rightJustified(12, '0'));
             total += bytes.size();
-            Attach(purchase, QStringLiteral("kvitto %1-%2.jpg").arg(5000 + v).arg(p + 1), bytes);
+            company.AddReceipt(purchase, QStringLiteral("kvitto %1-%2.jpg").arg(5000 + v).arg(p + 1), bytes);
         }
     }
     transaction.Commit();
@@ -203,7 +193,7 @@ int main(int argc, char* argv[])
                                                QStringLiteral("2026-05-04"), 100, company.Credit);
         const int purchase = company.AddPurchase(voucher, 100);
         company.AddCode(purchase, account, 100, 20);
-        Attach(purchase, QStringLiteral("stort kvitto.jpg"), large);
+        company.AddReceipt(purchase, QStringLiteral("stort kvitto.jpg"), large);
         std::printf("large receipt: %.1f MB, made and stored in %.1f s\n", large.size() / 1048576.0,
                     Milliseconds(timer) / 1000);
 

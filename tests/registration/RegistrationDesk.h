@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <functional>
 
@@ -172,6 +173,17 @@ public:
         Enter(text);
     }
 };
+
+// With QVB_SCREENSHOT_DIR set, saves the window as the user sees it, in its
+// frame, as that folder's name.png.
+inline void SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
+    QVERIFY(frame->grab().save(folder + u'/' + name + QStringLiteral(".png")));
+}
 
 // Rows of a query as lines of tab-separated texts (numbers as the database holds them).
 inline QStringList Rows(const QString& sql)

@@ -40,15 +40,6 @@ QStringList ReceiptNames(int purchaseId)
     return names;
 }
 
-void Save(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
-    QVERIFY(frame->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-}
-
 // Waits until the pane shows the picture of its page.
 bool PictureShown(TReceiptPane& pane)
 {
@@ -127,7 +118,7 @@ void TestReceiptPane::paneShowsPagesFittedAndZoomed()
     QVERIFY2(fitted.width() <= room.width() && fitted.height() <= room.height(), qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(fitted.width()).arg(fitted.height()).arg(room.width()).arg(room.height())));
     QVERIFY(fitted.height() >= room.height() - 6 || fitted.width() >= room.width() - 6);
     QVERIFY(std::abs(double(fitted.width()) / fitted.height() - 900.0 / 1400) < 0.02);
-    Save(*coding, QStringLiteral("coding-receipt"));
+    SaveScreenshot(*coding, QStringLiteral("coding-receipt"));
 
     // Zoomed in with Ctrl++, out with Ctrl+-, back to the pane with Ctrl+0.
     desk.Key(Qt::Key_Plus, Qt::ControlModifier);
@@ -156,7 +147,7 @@ void TestReceiptPane::paneShowsPagesFittedAndZoomed()
     desk.Key(Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(pane.PageIndex(), 1);
     QVERIFY(PictureShown(pane));
-    Save(*coding, QStringLiteral("coding-receipt-pdf"));
+    SaveScreenshot(*coding, QStringLiteral("coding-receipt-pdf"));
     desk.Key(Qt::Key_PageUp, Qt::ControlModifier);
     desk.Key(Qt::Key_PageUp, Qt::ControlModifier);
     QCOMPARE(pane.ReceiptIndex(), 0);
@@ -177,7 +168,7 @@ void TestReceiptPane::paneWithoutReceiptsSaysHowToAttach()
     QVERIFY(pane.findChild<QLabel*>(QStringLiteral("ReceiptPicture"))->text().contains(QStringLiteral("F3 bifogar")));
     QVERIFY(!pane.findChild<QPushButton*>(QStringLiteral("RemoveReceipt"))->isEnabled());
     QVERIFY(pane.findChild<QPushButton*>(QStringLiteral("AttachReceipt"))->isEnabled());
-    Save(*coding, QStringLiteral("coding-no-receipt"));
+    SaveScreenshot(*coding, QStringLiteral("coding-no-receipt"));
 }
 
 void TestReceiptPane::f3AttachesThroughTheFileDialog()

@@ -12,15 +12,6 @@
 
 namespace {
 
-void Save(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
-    QVERIFY(frame->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-}
-
 // Each visible label and button of the window shows its whole text inside the window.
 void CheckTexts(QWidget& window)
 {
@@ -61,22 +52,22 @@ void TestRegistrationLayout::invoiceWindow()
     TRegistrationDesk desk;
     QVERIFY(QTest::qWaitForWindowExposed(desk.Form));
     CheckTexts(*desk.Form);
-    Save(*desk.Form, QStringLiteral("invoice-idle"));
+    SaveScreenshot(*desk.Form, QStringLiteral("invoice-idle"));
 
     desk.OpenVoucher(QStringLiteral("2601"));
     desk.GotoPurchase(3);
     CheckTexts(*desk.Form);
-    Save(*desk.Form, QStringLiteral("invoice-voucher-open"));
+    SaveScreenshot(*desk.Form, QStringLiteral("invoice-voucher-open"));
 
     desk.Key(Qt::Key_F2);
     QTest::mouseClick(desk.Field<QToolButton>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
     CheckTexts(*desk.Form);
-    Save(*desk.Form, QStringLiteral("invoice-list"));
+    SaveScreenshot(*desk.Form, QStringLiteral("invoice-list"));
 
     desk.OpenVoucher(QStringLiteral("2602"));
     desk.GotoPurchase(1);
     CheckTexts(*desk.Form);
-    Save(*desk.Form, QStringLiteral("invoice-exported"));
+    SaveScreenshot(*desk.Form, QStringLiteral("invoice-exported"));
 }
 
 void TestRegistrationLayout::codingWindowPages()
@@ -92,7 +83,7 @@ void TestRegistrationLayout::codingWindowPages()
     for (int page = 0; page < pages.size(); ++page) {
         coding->ShowPage(page);
         CheckTexts(*coding);
-        Save(*coding, pages[page]);
+        SaveScreenshot(*coding, pages[page]);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "DetVerFormUnit.h"
 #include "PrintUtils.h"
-#include "Receipt_Class.h"
 #include "ReportPaintUnit.h"
 #include "ReportPdfUnit.h"
 #include "ReportPreviewUnit.h"
@@ -49,15 +48,6 @@ QByteArray SolidPdf(const QColor& colour)
     return bytes;
 }
 
-void Attach(int purchase, const QString& name, const QByteArray& bytes)
-{
-    TReceipt receipt;
-    receipt.fkPurchaseRegistrationID = purchase;
-    receipt.FileName = name;
-    receipt.Content = bytes;
-    receipt.fkCreatedBy = 1;
-    receipt.Save();
-}
 
 // The share of a page's pixels that are near the colour.
 double Share(const QImage& page, const QColor& colour)
@@ -123,8 +113,8 @@ void TestReceiptPrinting::init()
                                       QStringLiteral("2026-05-02"), 100, m_company->Credit);
     const int purchase = m_company->AddPurchase(m_invoice, 100);
     m_company->AddCode(purchase, account, 100, 20);
-    Attach(purchase, QStringLiteral("röd.png"), SolidPng(Qt::red));
-    Attach(purchase, QStringLiteral("blå.pdf"), SolidPdf(Qt::blue));
+    m_company->AddReceipt(purchase, QStringLiteral("röd.png"), SolidPng(Qt::red));
+    m_company->AddReceipt(purchase, QStringLiteral("blå.pdf"), SolidPdf(Qt::blue));
 }
 
 void TestReceiptPrinting::cleanup()

@@ -8,7 +8,6 @@
 
 #include "DetVerFormUnit.h"
 #include "ReceiptSamples.h"
-#include "Receipt_Class.h"
 #include "ReportPdfUnit.h"
 #include "SettingsUnit.h"
 #include "TestFiles.h"
@@ -22,15 +21,6 @@ constexpr double BandWidth = 184.6;
 // The page's band less the voucher's header and footer.
 constexpr double BodyHeight = 271.6 - 29.9 - 36.2;
 
-void Attach(int purchase, const QString& fileName, const QByteArray& bytes)
-{
-    TReceipt receipt;
-    receipt.fkPurchaseRegistrationID = purchase;
-    receipt.FileName = fileName;
-    receipt.Content = bytes;
-    receipt.fkCreatedBy = 1;
-    receipt.Save();
-}
 
 const TReportText* TextStarting(const TReportPage& page, const QString& start)
 {
@@ -75,16 +65,16 @@ void TestReceiptReports::detailedVoucherPrintsEachReceiptAfterItsLines()
     const int train = company.AddPurchase(invoice, 450);
     company.UpdatePurchase(train, QStringLiteral("Comment = 'Tåg Stockholm–Göteborg'"));
     company.AddCode(train, travel, 450, 25.47);
-    Attach(train, QStringLiteral("tåg.jpg"), SampleJpeg(QSize(600, 900), QStringLiteral("Tåg")));
+    company.AddReceipt(train, QStringLiteral("tåg.jpg"), SampleJpeg(QSize(600, 900), QStringLiteral("Tåg")));
     const int hotel = company.AddPurchase(invoice, 1200);
     company.UpdatePurchase(hotel, QStringLiteral("Comment = 'Hotell Göteborg'"));
     company.AddCode(hotel, travel, 1200, 0);
-    Attach(hotel, QStringLiteral("hotell.pdf"), SamplePdf(2, QStringLiteral("Hotell")));
+    company.AddReceipt(hotel, QStringLiteral("hotell.pdf"), SamplePdf(2, QStringLiteral("Hotell")));
     const int taxi = company.AddPurchase(invoice, 181.85);
     company.AddCode(taxi, travel, 181.85, 10.29, QStringLiteral("Taxi"));
     company.AddCode(taxi, food, 0, 0, QStringLiteral("Dricks"));
-    Attach(taxi, QStringLiteral("taxi.png"), SamplePng(QSize(900, 400), QStringLiteral("Taxi")));
-    Attach(taxi, QStringLiteral("taxi-karta.png"), SamplePng(QSize(900, 300), QStringLiteral("Karta")));
+    company.AddReceipt(taxi, QStringLiteral("taxi.png"), SamplePng(QSize(900, 400), QStringLiteral("Taxi")));
+    company.AddReceipt(taxi, QStringLiteral("taxi-karta.png"), SamplePng(QSize(900, 300), QStringLiteral("Karta")));
 
     const TReportDocument document = TDetVerForm(invoice).Run();
     QVB_COMPARE_GOLDEN(PageTable(document).toUtf8(), QStringLiteral("tests/reports/golden/detver-kvitton.txt"));
@@ -179,7 +169,7 @@ void TestReceiptReports::purchaseWithoutLinesKeepsItsReceipt()
         company.AddCode(company.AddPurchase(invoice, 0), travel, 0, 0);
     // Of no amount, the purchase has no line at all, not even a difference.
     const int lunch = company.AddPurchase(invoice, 0);
-    Attach(lunch, QStringLiteral("lunch.png"), SamplePng(QSize(900, 500), QStringLiteral("Lunch")));
+    company.AddReceipt(lunch, QStringLiteral("lunch.png"), SamplePng(QSize(900, 500), QStringLiteral("Lunch")));
 
     const TReportDocument document = TDetVerForm(invoice).Run();
     const TReportPage* receiptPage = nullptr;
@@ -201,8 +191,8 @@ void TestReceiptReports::receiptsGoIntoThePdf()
                                            QStringLiteral("2026-05-02"), 300, company.Credit);
     const int purchase = company.AddPurchase(invoice, 300);
     company.AddCode(purchase, travel, 300, 0);
-    Attach(purchase, QStringLiteral("kvitto.jpg"), SampleJpeg(QSize(1200, 1800), QStringLiteral("Kvitto")));
-    Attach(purchase, QStringLiteral("faktura.pdf"), SamplePdf(1, QStringLiteral("Faktura")));
+    company.AddReceipt(purchase, QStringLiteral("kvitto.jpg"), SampleJpeg(QSize(1200, 1800), QStringLiteral("Kvitto")));
+    company.AddReceipt(purchase, QStringLiteral("faktura.pdf"), SamplePdf(1, QStringLiteral("Faktura")));
     const TReportDocument document = TDetVerForm(invoice).Run();
 
     QTemporaryDir folder;
