@@ -36,6 +36,7 @@ struct TCliCommand {
     QString Details;          // what the help of the command adds below its options
     QList<TCliOption> Options;
     QString Argument;         // the value name of its one positional argument ("FIL"); empty for none
+    bool ManyArguments = false; // the argument may be given more than once ("FIL…"), at least once
     std::function<int(const QCommandLineParser&)> Run;
 };
 

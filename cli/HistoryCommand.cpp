@@ -42,7 +42,8 @@ TCliCommand HistoryCommand()
     command.Details = QStringLiteral(
         "Skriver en rad per ändrad kolumn, äldst först, med tabb mellan kolumnerna: tid, vem,\n"
         "tabell, rad, ändring (ny, ändrad, borttagen), kolumn, värdet före och efter. Med\n"
-        "fakturan kommer dess inköp, deras konteringsrader och dimensionsvärden, även borttagna.\n"
+        "fakturan kommer dess inköp, deras konteringsrader, kvitton och dimensionsvärden, även\n"
+        "borttagna.\n"
         "Slutkod 0 när historiken är skriven, 1 när företaget eller verifikationen inte finns,\n"
         "2 vid fel i kommandoraden.");
     command.Options = CompanyOptions();

@@ -1,5 +1,6 @@
 // qvb-cli: the program's work without the windows, for scripts. It uses the
 // installation's qvb.ini, database folder and templates like the program.
+#include "AttachCommand.h"
 #include "CheckSieCommand.h"
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
@@ -24,7 +25,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 QList<TCliCommand> Commands()
 {
     return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), HistoryCommand(), ImportAccountsCommand(),
-            ImportStatementCommand(), CheckSieCommand()};
+            ImportStatementCommand(), CheckSieCommand(), AttachCommand(), ReceiptsCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)
@@ -108,7 +109,7 @@ void ParseCommandLine(QCommandLineParser& parser, const TCliCommand& command, co
         return;
     const QStringList positional = parser.positionalArguments();
     const qsizetype wanted = command.Argument.isEmpty() ? 0 : 1;
-    if (positional.size() > wanted)
+    if (positional.size() > wanted && !command.ManyArguments)
         RefuseUsage(QStringLiteral("Okänt argument: ") + positional.at(wanted));
     if (positional.size() < wanted)
         RefuseUsage(command.Argument + QStringLiteral(" saknas"));
@@ -128,12 +129,12 @@ void DropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context,
         qt_message_output(type, context, message);
 }
 
-// The reports measure and draw text, which needs the fonts of a GUI application;
-// it runs on the offscreen platform, without a display. The other commands need
-// no more than the core.
+// The reports measure and draw text, which needs the fonts of a GUI application,
+// and so does the check of a receipt's picture; it runs on the offscreen
+// platform, without a display. The other commands need no more than the core.
 std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[])
 {
-    if (argc < 2 || qstrcmp(argv[1], "print") != 0)
+    if (argc < 2 || (qstrcmp(argv[1], "print") != 0 && qstrcmp(argv[1], "attach") != 0))
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

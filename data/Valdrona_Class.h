@@ -48,9 +48,11 @@ public:
     // The entity's own query object.
     TValdrona_ADOQuery& Query() { return *m_query; }
 
-private:
+protected:
     // The stored row's values, for the change log.
-    TColumnValues StoredValues(int key) const;
+    virtual TColumnValues StoredValues(int key) const;
+
+private:
     // The values the statement being built writes.
     TColumnValues WrittenValues();
     int HighestKey(TValdrona_ADOQuery& keyQuery) const;

@@ -78,12 +78,14 @@ std::vector<TLoggedChange> InvoiceHistory(int invoiceId)
                                               invoice);
     const QStringList codes = KeysOwnedBy(QStringLiteral("AccountCodes"), QStringLiteral("AccountCode_ID"),
                                           QStringLiteral("fkPurchaseRegistrationID"), purchases);
+    const QStringList receipts = KeysOwnedBy(QStringLiteral("Receipts"), QStringLiteral("Receipt_ID"),
+                                             QStringLiteral("fkPurchaseRegistrationID"), purchases);
     TValdrona_ADOQuery query;
     query.OpenSQL(QStringLiteral("select l.ChangeTime, p.FirstName, p.LastName, l.TableName, l.RowKey, l.ChangeKind, "
                                  "l.ColumnName, l.OldValue, l.NewValue from expense_ChangeLog l "
                                  "left join expense_Persons p on p.Person_ID = l.fkPersonID where 1 = 0")
                   + RowsOf(QStringLiteral("Invoices"), invoice) + RowsOf(QStringLiteral("PurchaseRegistrations"), purchases)
-                  + RowsOf(QStringLiteral("AccountCodes"), codes)
+                  + RowsOf(QStringLiteral("AccountCodes"), codes) + RowsOf(QStringLiteral("Receipts"), receipts)
                   + ValuesOf(QStringLiteral("InvoiceInternalAccountRelation"), invoice)
                   + ValuesOf(QStringLiteral("PREL"), codes) + QStringLiteral(" order by l.ChangeLog_ID"));
     std::vector<TLoggedChange> changes;

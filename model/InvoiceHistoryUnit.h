@@ -5,8 +5,8 @@
 #include <vector>
 
 // The history of one voucher from the change log: the changes of the invoice,
-// its purchases, their account codes and the dimension values of both, also of
-// purchases and codes deleted since.
+// its purchases, their account codes, receipts and the dimension values of
+// both, also of purchases, codes and receipts deleted since.
 
 struct TLoggedChange {
     QDateTime Time;

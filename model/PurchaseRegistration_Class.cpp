@@ -1,6 +1,7 @@
 #include "PurchaseRegistration_Class.h"
 
 #include "AccountCode_Class.h"
+#include "Receipt_Class.h"
 #include "SettingsUnit.h"
 #include "TemplateAmountUnit.h"
 
@@ -87,6 +88,8 @@ int TPurchaseRegistration::Save()
 
 int TPurchaseRegistration::Delete()
 {
+    if (Id > 0)
+        DeleteReceiptsOfPurchase(Id);
     DeleteAccountCodes();
     return TValdrona::Delete();
 }

@@ -39,7 +39,7 @@ public:
     void LoadFromQuery(TValdrona_ADOQuery& query) override;
     // Fixes the purchase number, then stores the row.
     int Save() override;
-    // Removes the account codes first.
+    // Removes the receipts and the account codes first.
     int Delete() override;
     void AddFieldValues() override;
     QString GetDisplayText() override;   // the purchase text the user typed

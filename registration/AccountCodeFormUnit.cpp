@@ -15,7 +15,9 @@
 #include "OwnCodingGridUnit.h"
 #include "OwnCodingPageUnit.h"
 #include "PromptUnit.h"
+#include "Person_Class.h"
 #include "PurchaseRegistration_Class.h"
+#include "ReceiptPaneUnit.h"
 #include "RepresentationPageUnit.h"
 #include "RepresentationType_Class.h"
 #include "RepresentationUnit.h"
@@ -37,6 +39,9 @@
 namespace {
 
 const int AccountCodeHelpContext = 203;
+// The pages keep their width; the receipts take the rest.
+const QSize WindowSize(1085, 440);
+const int ReceiptPaneWidth = 355;
 
 // A split on a type without its two accounts would book on no account; a new
 // company's types have none until its chart is imported.
@@ -85,11 +90,23 @@ void TAccountCodeForm::BuildWindow()
     auto* body = new QHBoxLayout;
     body->addWidget(m_pageControl1, 1);
     body->addWidget(BuildButtons());
-    auto* layout = new QVBoxLayout(this);
+    auto* coding = new QVBoxLayout;
+    coding->setSpacing(4);
+    coding->addLayout(body, 1);
+    coding->addWidget(BuildStatusLine());
+
+    const int personId = GetLoginPerson().GetId();
+    m_receipts = new TReceiptPane(PurchaseId(), personId, this);
+    m_receipts->setFixedWidth(ReceiptPaneWidth);
+    QFont normal = font();
+    normal.setBold(false);
+    m_receipts->setFont(normal);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
-    layout->addLayout(body, 1);
-    layout->addWidget(BuildStatusLine());
+    layout->setSpacing(6);
+    layout->addLayout(coding, 1);
+    layout->addWidget(m_receipts);
+    new TReceiptDrops(this, [] { return true; }, [this] { return PurchaseId(); }, personId);
 
     setTabOrder(m_pageControl1, m_button1);
     setTabOrder(m_button1, m_button2);
@@ -97,7 +114,8 @@ void TAccountCodeForm::BuildWindow()
     setTabOrder(m_button3, m_button4);
     setTabOrder(m_button4, m_button5);
     setTabOrder(m_button5, m_helpButton);
-    setFixedSize(725, 303);
+    setTabOrder(m_helpButton, findChild<QPushButton*>(QStringLiteral("AttachReceipt")));
+    setFixedSize(WindowSize);
 
     connect(m_button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
     connect(m_button2, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button2Click(); }); });
@@ -115,6 +133,7 @@ void TAccountCodeForm::BuildWindow()
     m_keys->AddButton(Qt::Key_F8, m_button3);
     m_keys->AddButton(Qt::Key_F9, m_button4);
     m_keys->AddButton(Qt::Key_Escape, m_button5);
+    m_receipts->AddKeys(*m_keys);
 }
 
 QWidget* TAccountCodeForm::BuildButtons()

@@ -11,11 +11,14 @@ class TCodingContext;
 class TCommandKeys;
 class TOtherCodingPage;
 class TOwnCodingPage;
+class TReceiptPane;
 class TRepresentationPage;
 struct TRepresentationEntry;
 
 // "Kontera nota": codes one stored purchase on three pages (representation,
-// other coding lines, own-coding grid). It works on the purchase it was opened
+// other coding lines, own-coding grid), beside a pane with the purchase's
+// receipts (F3 attaches one, Ctrl+V pastes a picture, files dropped anywhere
+// on the window are attached). It works on the purchase it was opened
 // for until it is closed; closing stores the grid, runs or clears the
 // representation split and, abroad, adds the rounding line. What it asks of the
 // invoice window (close the purchase, end or delete) it asks by its signals.
@@ -31,6 +34,8 @@ public:
     // Switches to the page and puts the focus on its first control.
     void ShowPage(int page);
     int PurchaseId() const;
+    // The purchase's receipts beside the pages.
+    TReceiptPane* Receipts() const { return m_receipts; }
     int InvoiceId() const;
 
     // "Återgå": true once the window is released, its coding stored (or, when
@@ -75,6 +80,7 @@ private:
     TRepresentationPage* m_representation = nullptr;
     TOtherCodingPage* m_otherCoding = nullptr;
     TOwnCodingPage* m_ownCoding = nullptr;
+    TReceiptPane* m_receipts = nullptr;
     QPushButton* m_button1 = nullptr;
     QPushButton* m_button2 = nullptr;
     QPushButton* m_button3 = nullptr;

@@ -24,6 +24,11 @@ void TCommandKeys::AddAction(int key, std::function<void()> action)
     m_commands[key] = std::move(action);
 }
 
+void TCommandKeys::AddCombination(QKeyCombination keys, std::function<void()> action, std::function<bool()> when)
+{
+    m_combinations[keys.toCombined()] = {std::move(action), std::move(when)};
+}
+
 bool TCommandKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
@@ -35,6 +40,17 @@ bool TCommandKeys::eventFilter(QObject* watched, QEvent* event)
     if (target != QApplication::focusWidget() && target != m_window)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    // A key of the number pad counts as the same key elsewhere.
+    Qt::KeyboardModifiers modifiers = key->modifiers();
+    modifiers.setFlag(Qt::KeypadModifier, false);
+    const QKeyCombination pressed(modifiers, Qt::Key(key->key()));
+    if (const auto combination = m_combinations.find(pressed.toCombined());
+        combination != m_combinations.end() && (!combination->second.When || combination->second.When())) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            combination->second.Action();
+        return true;
+    }
     if (key->modifiers() == Qt::AltModifier || !m_commands.contains(key->key()))
         return false;
     // The override is claimed so that no menu shortcut takes the key first.

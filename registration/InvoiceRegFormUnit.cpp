@@ -18,6 +18,9 @@
 #include "Person_Class.h"
 #include "PromptUnit.h"
 #include "PurchaseRegistration_Class.h"
+#include "ReceiptAttachUnit.h"
+#include "ReceiptPaneUnit.h"
+#include "Receipt_Class.h"
 #include "VoucherSessionUnit.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
@@ -26,6 +29,7 @@
 #include "ValdronaGuiUtils.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +39,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -79,6 +84,22 @@ void FixRegistrationFrame(QWidget* window, bool centred)
     frame->show();
     if (centred) {
         frame->adjustSize();
+        // A window larger than the area makes the program's window grow to hold
+        // it, as far as the screen allows.
+        QWidget* area = frame->parentWidget();
+        const QSize lacking = (frame->size() - area->size()).expandedTo({0, 0});
+        QWidget* program = area->window();
+        if (lacking.width() > 0 || lacking.height() > 0) {
+            QRect grown(program->geometry().topLeft(), program->size() + lacking);
+            if (const QScreen* screen = program->screen()) {
+                const QRect room = screen->availableGeometry();
+                grown.setSize(grown.size().boundedTo(room.size()));
+                grown.moveLeft(std::clamp(grown.left(), room.left(), std::max(room.left(), room.right() - grown.width())));
+                grown.moveTop(std::clamp(grown.top(), room.top(), std::max(room.top(), room.bottom() - grown.height())));
+            }
+            if (!program->isMaximized() && !program->isFullScreen())
+                program->setGeometry(grown);
+        }
         QRect placed = frame->geometry();
         placed.moveCenter(frame->parentWidget()->rect().center());
         frame->move(std::max(0, placed.x()), std::max(0, placed.y()));
@@ -202,7 +223,7 @@ void TInvoiceRegForm::BuildWindow()
     const QList<QWidget*> order = {m_invoiceNr, m_dateOfPosting, m_invoiceDate, m_creditAccount, m_invoiceAmount,
                                    m_internalAccount, m_purchaseNumber, m_purchaseAmount, m_purchaseText,
                                    m_foreignAmount, m_exchangeRate, m_closePurchase, m_closeInvoice,
-                                   m_representation, m_accountCode, m_ownAccountCode, m_finish, m_preview,
+                                   m_attachReceipt, m_representation, m_accountCode, m_ownAccountCode, m_finish, m_preview,
                                    m_deletePurchase, m_deleteInvoice, m_history, m_listView1, m_helpButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -271,6 +292,11 @@ QGroupBox* TInvoiceRegForm::BuildPurchaseGroup()
     row(2, QStringLiteral("Text"), m_purchaseText);
     row(3, QStringLiteral("Utl. belopp"), m_foreignAmount);
     row(4, QStringLiteral("Kurs"), m_exchangeRate);
+    m_receiptsLabel = new QLabel(group);
+    m_receiptsLabel->setObjectName(QStringLiteral("ReceiptsLabel"));
+    m_receiptsLabel->setTextFormat(Qt::PlainText);
+    m_receiptsLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row(5, QStringLiteral("Kvitton"), m_receiptsLabel);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, CaptionWidth);
     grid->setColumnMinimumWidth(2, UnitWidth);
@@ -284,6 +310,9 @@ QWidget* TInvoiceRegForm::BuildButtons()
     TButtonColumn buttons(panel, ButtonWidth);
     m_closePurchase = buttons.Add(QStringLiteral("F1:"), "ClosePurchase", QStringLiteral("Avsluta nota"));
     m_closeInvoice = buttons.Add(QStringLiteral("F2:"), "CloseInvoice", QStringLiteral("Avsluta ver"));
+    m_attachReceipt = buttons.Add(QStringLiteral("F3:"), "AttachReceipt", QStringLiteral("Bifoga kvitto..."));
+    m_attachReceipt->setToolTip(QStringLiteral("Bifogar en bild (JPEG, PNG) eller PDF-fil till notan. Ctrl+V klistrar "
+                                               "in en bild; filer kan också dras till fönstret."));
     m_representation = buttons.Add(QStringLiteral("F4:"), "Representation", QStringLiteral("Representation"));
     m_accountCode = buttons.Add(QStringLiteral("F5:"), "AccountCode", QStringLiteral("Övrig Kontering"));
     m_ownAccountCode = buttons.Add(QStringLiteral("F6:"), "OwnAccountCode", QStringLiteral("Egen Kontering"));
@@ -333,12 +362,14 @@ void TInvoiceRegForm::ConnectButtons()
     connect(m_deletePurchase, &QPushButton::clicked, this, Guarded([this] { DeletePurchaseClick(); }));
     connect(m_deleteInvoice, &QPushButton::clicked, this, Guarded([this] { DeleteInvoiceClick(); }));
     connect(m_history, &QPushButton::clicked, this, Guarded([this] { HistoryClick(); }));
+    connect(m_attachReceipt, &QPushButton::clicked, this, Guarded([this] { AttachReceiptClick(); }));
     connect(m_helpButton, &QPushButton::clicked, this, Guarded([] { ShowHelp(InvoiceRegHelpContext); }));
     connect(m_speedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
 
     m_keys = new TCommandKeys(this);
     m_keys->AddButton(Qt::Key_F1, m_closePurchase);
     m_keys->AddButton(Qt::Key_F2, m_closeInvoice);
+    m_keys->AddButton(Qt::Key_F3, m_attachReceipt);
     m_keys->AddButton(Qt::Key_F4, m_representation);
     m_keys->AddButton(Qt::Key_F5, m_accountCode);
     m_keys->AddButton(Qt::Key_F6, m_ownAccountCode);
@@ -347,10 +378,21 @@ void TInvoiceRegForm::ConnectButtons()
     m_keys->AddButton(Qt::Key_F9, m_deletePurchase);
     m_keys->AddButton(Qt::Key_F10, m_deleteInvoice);
     m_keys->AddButton(Qt::Key_F11, m_history);
+    // A picture on the clipboard is pasted as a receipt; a text goes into the field as ever.
+    m_keys->AddCombination(
+        Qt::CTRL | Qt::Key_V, Guarded([this] { PasteReceipt(); }),
+        [this] { return m_attachReceipt->isEnabled() && ClipboardHoldsPicture(); });
+    new TReceiptDrops(this, [this] { return m_attachReceipt->isEnabled(); }, [this] { return PurchaseForReceipt(); },
+                      LoginPersonId());
 }
 
 void TInvoiceRegForm::ConnectSession()
 {
+    // Receipts attached or taken off anywhere show in the count at once.
+    connect(&ReceiptNotifier(), &TReceiptNotifier::ReceiptsChanged, this, [this](int purchaseId) {
+        if (purchaseId == m_session->Purchase().GetId())
+            RunGuarded([this] { ShowReceipts(); });
+    });
     connect(m_session, &TVoucherSession::InvoiceReplaced, this, &TInvoiceRegForm::ShowInvoice);
     connect(m_session, &TVoucherSession::PurchaseReplaced, this, &TInvoiceRegForm::ShowPurchase);
     // A coding window whose purchase is deleted has nothing left to store.
@@ -453,6 +495,7 @@ void TInvoiceRegForm::ShowPurchase()
     m_purchaseText->setCursorPosition(0);   // a long text shows its beginning
     m_foreignAmount->setText(stored ? FormatAmountText(purchase.ForeignAmount) : QString());
     m_exchangeRate->setText(stored ? FormatRateText(purchase.ExchangeRate) : numbered ? QStringLiteral("1") : QString());
+    ShowReceipts();
     ShowEditing();
     UpdateRemaining();
 }
@@ -480,6 +523,53 @@ void TInvoiceRegForm::ShowEditing()
     const bool coding = m_session->CanCode();
     for (QPushButton* button : {m_representation, m_accountCode, m_ownAccountCode})
         button->setEnabled(coding);
+    // A stored purchase takes a receipt whatever its voucher's state; one being
+    // registered is stored first.
+    m_attachReceipt->setEnabled(m_session->Purchase().GetId() > 0 || purchaseShown);
+}
+
+void TInvoiceRegForm::ShowReceipts()
+{
+    const int purchaseId = m_session->Purchase().GetId();
+    if (purchaseId <= 0) {
+        m_receiptsLabel->setText(QString());
+        return;
+    }
+    const std::vector<TReceiptInfo> receipts = ReceiptsOfPurchase(purchaseId);
+    QStringList names;
+    for (const TReceiptInfo& receipt : receipts)
+        names << receipt.FileName;
+    const QString text = receipts.empty() ? QStringLiteral("Inga") : QStringLiteral("%1: %2").arg(receipts.size()).arg(names.join(QStringLiteral(", ")));
+    m_receiptsLabel->setToolTip(names.join(u'\n'));
+    // Many or long names end in an ellipsis within the field's width; the tip holds them all.
+    const int room = std::max(FieldWidth, m_receiptsLabel->width());
+    m_receiptsLabel->setText(m_receiptsLabel->fontMetrics().elidedText(text, Qt::ElideRight, room));
+}
+
+int TInvoiceRegForm::PurchaseForReceipt()
+{
+    if (m_session->Purchase().GetId() <= 0 && m_session->Purchase().IsValid())
+        SavePurchase();
+    const int purchaseId = m_session->Purchase().GetId();
+    if (purchaseId <= 0)
+        ShowError(QStringLiteral("Registrera notans belopp innan du bifogar ett kvitto till den."));
+    return purchaseId;
+}
+
+void TInvoiceRegForm::AttachReceiptClick()
+{
+    const int purchaseId = PurchaseForReceipt();
+    if (purchaseId <= 0)
+        return;
+    const QString path = Prompt().OpenFileName(QStringLiteral("Bifoga kvitto"), QString(), ReceiptFileFilter());
+    if (!path.isEmpty())
+        AttachReceiptFiles(purchaseId, {path}, LoginPersonId());
+}
+
+void TInvoiceRegForm::PasteReceipt()
+{
+    if (const int purchaseId = PurchaseForReceipt(); purchaseId > 0)
+        AttachReceiptData(purchaseId, QGuiApplication::clipboard()->mimeData(), LoginPersonId());
 }
 
 void TInvoiceRegForm::UpdateRemaining()
@@ -497,6 +587,9 @@ void TInvoiceRegForm::SaveInvoice()
 void TInvoiceRegForm::SavePurchase()
 {
     m_session->SavePurchase();
+    // A purchase stored just now shows that it has no receipts yet.
+    if (m_receiptsLabel->text().isEmpty())
+        ShowReceipts();
     ShowEditing();
     UpdateRemaining();
 }

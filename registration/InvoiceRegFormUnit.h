@@ -102,6 +102,12 @@ private:
     // "Klar": hands the voucher on for its attest, or says why it cannot go.
     void FinishClick();
     void SpeedButton1Click();
+    // "Bifoga kvitto" (F3), Ctrl+V with a picture, and files dropped on the window.
+    void AttachReceiptClick();
+    void PasteReceipt();
+    // The purchase on screen, stored first when it is typed and storable; 0 after telling why there is none.
+    int PurchaseForReceipt();
+    void ShowReceipts();
     // Asks before the purchase with that key is deleted, then deletes it.
     void AskDeletePurchase(int purchaseId);
     bool ConfirmEndWithDifferences();
@@ -130,9 +136,11 @@ private:
     TEntryField* m_foreignAmount = nullptr;
     TEntryField* m_exchangeRate = nullptr;
     QLabel* m_exportedLabel = nullptr;
+    QLabel* m_receiptsLabel = nullptr;
 
     QPushButton* m_closePurchase = nullptr;
     QPushButton* m_closeInvoice = nullptr;
+    QPushButton* m_attachReceipt = nullptr;
     QPushButton* m_representation = nullptr;
     QPushButton* m_accountCode = nullptr;
     QPushButton* m_ownAccountCode = nullptr;

@@ -134,6 +134,11 @@ void TBandCanvas::Frame(const QRectF& rect, double penWidth)
     m_page.Boxes.push_back({OnPage(rect), penWidth, {}});
 }
 
+void TBandCanvas::Image(const QRectF& rect, const QString& name, TReportImage::TPrepare prepare)
+{
+    m_page.Images.push_back({OnPage(rect), name, std::move(prepare)});
+}
+
 namespace {
 
 class TLayout {
@@ -175,11 +180,14 @@ private:
 
     // A band that does not fit starts a new page, unless the page holds nothing
     // yet: a band taller than a page is printed and cut rather than looping.
-    // keepWith is the height of the band that must follow on the same page.
+    // keepWith is the height of the band that must follow on the same page,
+    // where the two fit on one page at all.
     void Place(const TBand& band, double keepWith = 0)
     {
         if (!band.Exists())
             return;
+        if (m_bodyTop + band.Height + keepWith > FooterTop() + Tolerance)
+            keepWith = 0;
         if (m_y + band.Height + keepWith > FooterTop() + Tolerance && m_y > m_bodyTop) {
             FinishPage();
             StartPage();
@@ -203,15 +211,48 @@ private:
         m_y += band.Height;
     }
 
+    // The detail band of the record selected last.
+    static TBand DetailBand(const TDetailSection& section)
+    {
+        TBand band = section.Detail;
+        if (section.DetailHeight)
+            band.Height = section.DetailHeight();
+        return band;
+    }
+
+    // The height of the first record's band of the section (after its group header).
+    static double FirstRecordHeight(const TDetailSection& section)
+    {
+        if (section.SelectRecord)
+            section.SelectRecord(0);
+        return DetailBand(section).Height;
+    }
+
+    // What the selected record's sub-details print first: the band that must
+    // not be parted from the record's own.
+    static double FirstSubBandHeight(const TDetailSection& section)
+    {
+        for (const TDetailSection& subDetail : section.SubDetails) {
+            const int count = subDetail.RecordCount ? subDetail.RecordCount() : 0;
+            const double header = subDetail.GroupHeader.Exists() ? subDetail.GroupHeader.Height : 0;
+            if (count > 0)
+                return header + (subDetail.Detail.Exists() ? FirstRecordHeight(subDetail) : 0);
+            if (header > 0)
+                return header;
+        }
+        return 0;
+    }
+
     void PrintSection(const TDetailSection& section)
     {
         const int count = section.RecordCount ? section.RecordCount() : 0;
-        Place(section.GroupHeader, count > 0 ? section.Detail.Height : 0);
+        Place(section.GroupHeader, count > 0 ? FirstRecordHeight(section) : 0);
         m_continuing.push_back(&section);
         for (int record = 0; record < count; ++record) {
             if (section.SelectRecord)
                 section.SelectRecord(record);
-            Place(section.Detail);
+            const TBand detail = DetailBand(section);
+            Place(detail, FirstSubBandHeight(section));
             for (const TDetailSection& subDetail : section.SubDetails)
                 PrintSection(subDetail);
         }

@@ -35,6 +35,8 @@ public:
     void HorizontalRule(double x1, double x2, double y, double width);
     void VerticalRule(double x, double y1, double y2, double width);
     void Frame(const QRectF& rect, double penWidth);
+    // A picture in the rectangle, made when the page is painted (TReportImage).
+    void Image(const QRectF& rect, const QString& name, TReportImage::TPrepare prepare);
 
     // The width and the line height of a text in that font.
     double TextWidth(const QString& text, const TReportFont& font) const;
@@ -64,12 +66,15 @@ struct TBand {
 
 // A list of records, one detail band each, framed by a group header and footer.
 // The sub-details print after each record's detail band, so that a list may
-// repeat inside another (the codes of each purchase).
+// repeat inside another (the codes of each purchase). A detail band keeps the
+// first band its sub-details print (the first code) on its page, where the two
+// fit on one page together.
 struct TDetailSection {
     std::function<int()> RecordCount;
     std::function<void(int)> SelectRecord;    // optional: told the record before its bands print
     TBand GroupHeader;
     TBand Detail;
+    std::function<double()> DetailHeight;     // optional: the selected record's band height, when not Detail's
     std::vector<TDetailSection> SubDetails;
     TBand GroupFooter;
     // Under the page header of every page that the records continue on, so that

@@ -53,6 +53,10 @@ QString PageTable(const TReportDocument& document)
                 line += QStringLiteral(" fill ") + box.Fill.name();
             lines.append(line);
         }
+        for (const TReportImage& image : page.Images)
+            lines.append(QStringList{QStringLiteral("image"), Mm(image.Rect.left()), Mm(image.Rect.top()),
+                                     Mm(image.Rect.width()), Mm(image.Rect.height()), u'"' + image.Name + u'"'}
+                             .join(u' '));
         for (const TReportRule& rule : page.Rules)
             lines.append(QStringList{QStringLiteral("rule"), Mm(rule.Line.x1()), Mm(rule.Line.y1()),
                                      Mm(rule.Line.x2()), Mm(rule.Line.y2()), QStringLiteral("pen"), QString::number(rule.Width)}

@@ -6,7 +6,10 @@
 #include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
+#include <QImage>
+#include <QSize>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // Laid-out pages as plain data. Every length is in millimetres, every position
@@ -44,8 +47,23 @@ struct TReportBox {
     QColor Fill;
 };
 
+// A picture in its rectangle, which has the picture's proportions. Its pixels
+// are made only when a device paints the page, and no more of them than the
+// device needs, so that laid-out pages of many pictures hold none.
+struct TReportImage {
+    // Reads what the picture is made from, on the thread that laid the pages
+    // out (it may read the database), and returns the making of the picture
+    // within that many pixels, which may run on any thread.
+    using TPrepare = std::function<std::function<QImage()>(const QSize& pixels)>;
+
+    QRectF Rect;
+    QString Name;       // what the page table shows
+    TPrepare Prepare;
+};
+
 struct TReportPage {
     std::vector<TReportBox> Boxes;    // painted first, so that shading lies behind the texts
+    std::vector<TReportImage> Images; // painted over the boxes, under the rules and texts
     std::vector<TReportRule> Rules;
     std::vector<TReportText> Texts;
 };

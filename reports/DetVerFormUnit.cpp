@@ -2,6 +2,8 @@
 
 #include "PurchaseRegistration_Class.h"
 #include "QueryUnit.h"
+#include "ReceiptContentUnit.h"
+#include "Receipt_Class.h"
 #include "RepresentationType_Class.h"
 #include "VoucherLinesUnit.h"
 #include "ValueConversionUnit.h"
@@ -35,6 +37,10 @@ void PrintCaption(TBandCanvas& canvas, double x, double width, const QString& ca
         canvas.Text(x, 0.8, width, caption, ReportFonts::Bold, alignment);
 }
 
+// A receipt page's band: its caption, the picture under it and a gap before what follows.
+constexpr double ReceiptCaptionHeight = 6.0;
+constexpr double ReceiptGap = 2.0;
+
 } // namespace
 
 TDetVerForm::TDetVerForm(int invoiceId)
@@ -62,7 +68,54 @@ TDetVerForm::TPurchase TDetVerForm::ReadPurchase(int purchaseId, TVoucherSource&
     }
     shown.Comment = purchase.Comment;
     BuildDetailedPurchaseLines(purchaseId, shown.Lines, source);
+    shown.Receipts = ReadReceiptPages(purchaseId, shown.Number);
     return shown;
+}
+
+std::vector<TDetVerForm::TReceiptPage> TDetVerForm::ReadReceiptPages(int purchaseId, const QString& purchaseNumber)
+{
+    std::vector<TReceiptPage> pages;
+    const std::vector<TReceiptInfo> receipts = ReceiptsOfPurchase(purchaseId);
+    int number = 0;
+    for (const TReceiptInfo& receipt : receipts) {
+        ++number;
+        // Only the pages' sizes are read now; the pictures are made when the pages are painted.
+        const TReceiptDocument document(ReceiptContent(receipt.Id), receipt.ContentType);
+        const int pageCount = document.PageCount();
+        const QString caption = QStringLiteral("Kvitto %1 av %2 till nota %3: %4")
+                                    .arg(number)
+                                    .arg(receipts.size())
+                                    .arg(purchaseNumber, receipt.FileName);
+        if (pageCount == 0) {
+            pages.push_back({receipt.Id, receipt.ContentType, 0, caption + QStringLiteral(" (kan inte visas)"),
+                             receipt.FileName, QSizeF()});
+            continue;
+        }
+        for (int page = 0; page < pageCount; ++page) {
+            const QString ofPages = pageCount > 1 ? QStringLiteral(", sida %1 av %2").arg(page + 1).arg(pageCount)
+                                                  : QString();
+            pages.push_back({receipt.Id, receipt.ContentType, page, caption + ofPages, receipt.FileName + ofPages,
+                             document.PageSize(page)});
+        }
+    }
+    return pages;
+}
+
+QSizeF TDetVerForm::PictureSize(const TReceiptPage& page) const
+{
+    if (page.Size.isEmpty())
+        return {};
+    // As wide as the band, or as tall as a page allows.
+    QSizeF size(m_bandWidth, m_bandWidth * page.Size.height() / page.Size.width());
+    if (size.height() > m_pictureHeight)
+        size = QSizeF(m_pictureHeight * page.Size.width() / page.Size.height(), m_pictureHeight);
+    return size;
+}
+
+double TDetVerForm::ReceiptBandHeight(const TReceiptPage& page) const
+{
+    const QSizeF picture = PictureSize(page);
+    return ReceiptCaptionHeight + (picture.isEmpty() ? 0 : picture.height() + ReceiptGap);
 }
 
 void TDetVerForm::ReadData()
@@ -150,6 +203,39 @@ TReportDefinition TDetVerForm::Define()
                             PrintVoucherLineHeadings(canvas, 22.8, DetailedCaptions, 148.4);
                         }};
     purchases.SubDetails.push_back(std::move(codingLines));
+
+    m_bandWidth = definition.Format.BandWidth();
+    m_pictureHeight = definition.Format.BandHeight() - definition.PageHeader.Height - definition.PageFooter.Height
+                      - ReceiptCaptionHeight - ReceiptGap - 1.0;
+    TDetailSection receipts;
+    receipts.RecordCount = [this] { return static_cast<int>(CurrentPurchase().Receipts.size()); };
+    receipts.SelectRecord = [this](int record) { m_receiptPage = record; };
+    receipts.DetailHeight = [this] {
+        return ReceiptBandHeight(CurrentPurchase().Receipts[static_cast<size_t>(m_receiptPage)]);
+    };
+    receipts.Detail = {ReceiptCaptionHeight, [this](TBandCanvas& canvas) {
+                           const TReceiptPage& page = CurrentPurchase().Receipts[static_cast<size_t>(m_receiptPage)];
+                           canvas.Text(2.1, 0.8, canvas.Width() - 2.1, page.Caption, ReportFonts::Bold);
+                           const QSizeF picture = PictureSize(page);
+                           if (picture.isEmpty())
+                               return;
+                           const QRectF place(QPointF((canvas.Width() - picture.width()) / 2, ReceiptCaptionHeight),
+                                              picture);
+                           // The bytes are read when the page is painted, and drawn on another thread.
+                           canvas.Image(place, page.Name,
+                                        [id = page.ReceiptId, type = page.ContentType,
+                                         number = page.Page](const QSize& pixels) -> std::function<QImage()> {
+                                            return [content = ReceiptContent(id), type, number, pixels] {
+                                                QImage picture = TReceiptDocument(content, type).RenderPage(number, pixels);
+                                                // A PDF keeps a colour picture as three bytes a pixel: converted
+                                                // here, beside the painting, rather than while painting.
+                                                if (!picture.isNull() && picture.format() != QImage::Format_Grayscale8)
+                                                    picture = picture.convertToFormat(QImage::Format_RGB888);
+                                                return picture;
+                                            };
+                                        });
+                       }};
+    purchases.SubDetails.push_back(std::move(receipts));
 
     definition.Sections.push_back(std::move(invoiceLines));
     definition.Sections.push_back(std::move(purchases));

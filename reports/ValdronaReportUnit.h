@@ -8,7 +8,10 @@
 // A report made for one print job: it reads everything it prints, then lays out
 // its pages, and is freed right after. Reading happens entirely in Run, on the
 // calling thread, because the one database connection belongs to that thread;
-// the laid-out pages are plain data that any thread or device may use.
+// the laid-out pages are plain data that any device may use. Only the bytes of
+// receipts are read when a page is painted (and drawn on other threads), so
+// that a month's receipts are never in memory at once: pages with pictures are
+// painted on that thread too.
 class TValdronaReport {
 public:
     virtual ~TValdronaReport() = default;

@@ -5,6 +5,7 @@
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "QueryUnit.h"
+#include "ReceiptSamples.h"
 #include "SIEClass.h"
 #include "SIECompanyFixture.h"
 #include "SettingsUnit.h"
@@ -127,6 +128,12 @@ private slots:
     void importsStatements();
     void statementRefusals_data();
     void statementRefusals();
+    void attachesReceiptsWritesThemBackAndPrintsThem();
+    void attachRefusesBadFilesOneByOne();
+    void attachWarnsOfTheSameReceiptOnAnotherPurchase();
+    void attachAddsAMissingReceiptToAnExportedVoucher();
+    void receiptCommandLines_data();
+    void receiptCommandLines();
 
 private:
     TRun Run(const QStringList& arguments) const;
@@ -136,6 +143,8 @@ private:
         return m_company->Company().Folder() + name;
     }
     QString PdfFile() const { return m_company->Company().Folder() + QStringLiteral("arkiv/ver.pdf"); }
+    // Writes a receipt file into the company's folder "kvitton"; its path.
+    QString Sample(const QString& name, const QByteArray& bytes) const;
 
     std::unique_ptr<TSIECompany> m_company;
     int m_invoice = 0;
@@ -833,4 +842,167 @@ void TestQvbCli::statementRefusals()
 }
 
 QTEST_GUILESS_MAIN(TestQvbCli)
+// ---------------------------------------------------------------- receipts
+
+namespace {
+
+// "name purchase-number" of each stored receipt, a line each, as attached.
+QString ReceiptRows()
+{
+    TValdrona_ADOQuery query;
+    query.OpenSQL(QStringLiteral("SELECT r.FileName || ' ' || p.PurchaseNumber FROM expense_Receipts r "
+                                 "JOIN expense_PurchaseRegistrations p ON p.PurchaseRegistration_ID = r.fkPurchaseRegistrationID "
+                                 "ORDER BY r.Receipt_ID"));
+    QStringList rows;
+    for (; !query.Eof(); query.Next())
+        rows << query.Field(0).toString();
+    return rows.join(u'\n');
+}
+
+} // namespace
+
+QString TestQvbCli::Sample(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = m_company->Company().Folder() + QStringLiteral("kvitton/") + name;
+    QDir().mkpath(QFileInfo(path).path());
+    WriteSample(path, bytes);
+    return path;
+}
+
+void TestQvbCli::attachesReceiptsWritesThemBackAndPrintsThem()
+{
+    SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Testbolaget AB"));
+    const QByteArray jpeg = SampleJpeg(QSize(600, 900), QStringLiteral("Tåg"));
+    const QByteArray pdf = SamplePdf(2, QStringLiteral("Hotell"));
+    const QString jpegPath = Sample(QStringLiteral("tåg.jpg"), jpeg);
+    const QString pdfPath = Sample(QStringLiteral("hotell.pdf"), pdf);
+
+    const TRun attach = Run({"attach", "--database", "company", "--invoice", "1", "--purchase", "1", jpegPath, pdfPath});
+    QCOMPARE(attach.Errors, QString());
+    QCOMPARE(attach.ExitCode, 0);
+    QCOMPARE(attach.Output, QStringLiteral("Bifogat: %1 till verifikation 1, nota 1\nBifogat: %2 till verifikation 1, nota 1\n")
+                                .arg(jpegPath, pdfPath));
+    QCOMPARE(ReceiptRows(), QStringLiteral("tåg.jpg 1\nhotell.pdf 1"));
+
+    const QString folder = m_company->Company().Folder() + QStringLiteral("ut");
+    const TRun receipts = Run({"receipts", "--database", "company", "--invoice", "1", "--output", folder});
+    QCOMPARE(receipts.Errors, QString());
+    QCOMPARE(receipts.ExitCode, 0);
+    QCOMPARE(receipts.Output, folder + QStringLiteral("/tåg.jpg\n") + folder + QStringLiteral("/hotell.pdf\n"));
+    QCOMPARE(ReadFile(folder + QStringLiteral("/tåg.jpg")), jpeg);
+    QCOMPARE(ReadFile(folder + QStringLiteral("/hotell.pdf")), pdf);
+
+    // The detailed voucher holds the receipts: a page each, the PDF's two pages as two.
+    QDir().mkpath(QFileInfo(PdfFile()).path());
+    const TRun print = Run({"print", "--database", "company", "--invoice", "1", "--report", "detver", "--pdf", PdfFile()});
+    QCOMPARE(print.Errors, QString());
+    QCOMPARE(print.ExitCode, 0);
+    const QByteArray printed = ReadFile(PdfFile());
+    QCOMPARE(printed.count("/Subtype /Image"), 3);
+    const QString text = PdfText(PdfFile());
+    if (!text.isNull()) {
+        for (const QString& caption : {QStringLiteral("Kvitto 1 av 2 till nota 1: tåg.jpg"),
+                                       QStringLiteral("Kvitto 2 av 2 till nota 1: hotell.pdf, sida 1 av 2"),
+                                       QStringLiteral("Kvitto 2 av 2 till nota 1: hotell.pdf, sida 2 av 2")})
+            QVERIFY2(text.contains(caption), qPrintable(text));
+    }
+}
+
+void TestQvbCli::attachRefusesBadFilesOneByOne()
+{
+    const QString good = Sample(QStringLiteral("bra.png"), SamplePng());
+    const QString empty = Sample(QStringLiteral("tom.jpg"), QByteArray());
+    const QString text = Sample(QStringLiteral("kvitto.txt"), "Taxi 181,85 kr\n");
+    const QString locked = Sample(QStringLiteral("låst.pdf"), PasswordPdf());
+    const QString missing = m_company->Company().Folder() + QStringLiteral("kvitton/saknas.jpg");
+
+    const TRun run = Run({"attach", "--database", "company", "--invoice", "1", "--purchase", "1", empty, good, text,
+                          locked, missing});
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Output, QStringLiteral("Bifogat: %1 till verifikation 1, nota 1\n").arg(good));
+    for (const QString& message :
+         {QStringLiteral("Filen ”tom.jpg” är tom. Kvittot sparades inte.\n"),
+          QStringLiteral("Filen ”kvitto.txt” är varken en bild (JPEG eller PNG) eller en PDF-fil. Kvittot sparades inte.\n"),
+          QStringLiteral("PDF-filen ”låst.pdf” är skyddad med lösenord och kan varken visas eller skrivas ut. Spara den "
+                         "utan lösenord och bifoga den igen. Kvittot sparades inte.\n"),
+          QStringLiteral("saknas.jpg” finns inte. Kvittot sparades inte.\n")})
+        QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
+    QCOMPARE(ReceiptRows(), QStringLiteral("bra.png 1"));
+}
+
+void TestQvbCli::attachWarnsOfTheSameReceiptOnAnotherPurchase()
+{
+    m_company->AddPurchase(m_invoice, 50);
+    const QString path = Sample(QStringLiteral("lunch.jpg"), SampleJpeg());
+    QCOMPARE(Run({"attach", "--database", "company", "--invoice", "1", "--purchase", "1", path}).ExitCode, 0);
+
+    const QString warning = QStringLiteral("Samma kvitto som ”lunch.jpg” finns redan på verifikation 1, nota 1.\n");
+    const TRun refused = Run({"attach", "--database", "company", "--invoice", "1", "--purchase", "2", path});
+    QCOMPARE(refused.ExitCode, 1);
+    QVERIFY2(refused.Errors.startsWith(warning), qPrintable(refused.Errors));
+    QVERIFY2(refused.Errors.endsWith(QStringLiteral("?\nNej: kvittot bifogades inte; --allow-duplicate bifogar det ändå.\n")),
+             qPrintable(refused.Errors));
+    QCOMPARE(refused.Output, QString());
+    QCOMPARE(ReceiptRows(), QStringLiteral("lunch.jpg 1"));
+
+    const TRun allowed = Run({"attach", "--database", "company", "--invoice", "1", "--purchase", "2",
+                              "--allow-duplicate", path});
+    QCOMPARE(allowed.ExitCode, 0);
+    QVERIFY2(allowed.Errors.startsWith(warning), qPrintable(allowed.Errors));
+    QVERIFY2(allowed.Errors.endsWith(QStringLiteral("?\nJa: --allow-duplicate är angiven.\n")), qPrintable(allowed.Errors));
+    QCOMPARE(ReceiptRows(), QStringLiteral("lunch.jpg 1\nlunch.jpg 2"));
+}
+
+void TestQvbCli::attachAddsAMissingReceiptToAnExportedVoucher()
+{
+    Exec(QStringLiteral("UPDATE expense_Invoices SET State = 50 WHERE Invoice_ID = %1").arg(m_invoice));
+    const QString path = Sample(QStringLiteral("saknades.pdf"), SamplePdf());
+    const TRun run = Run({"attach", "--database", "company", "--invoice", "1", "--purchase", "1", path});
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(ReceiptRows(), QStringLiteral("saknades.pdf 1"));
+    QCOMPARE(m_company->InvoiceState(m_invoice), 50);
+}
+
+void TestQvbCli::receiptCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("attach without a file") << QStringList{"attach", "--database", "company", "--invoice", "1",
+                                                          "--purchase", "1"}
+                                           << 2 << "FIL… saknas\nAnvändning: qvb-cli attach FIL… --database NAMN";
+    QTest::newRow("attach without a purchase") << QStringList{"attach", "--database", "company", "--invoice", "1", "a.jpg"}
+                                               << 2 << "Flaggan --purchase saknas\n";
+    QTest::newRow("purchase that is no number") << QStringList{"attach", "--database", "company", "--invoice", "1",
+                                                               "--purchase", "ett", "a.jpg"}
+                                                << 2 << "Ogiltigt notanummer för --purchase: ett\n";
+    QTest::newRow("unknown voucher") << QStringList{"attach", "--database", "company", "--invoice", "9", "--purchase",
+                                                    "1", "a.jpg"}
+                                     << 1 << "Det finns ingen verifikation med nummer 9.\n";
+    QTest::newRow("unknown purchase") << QStringList{"attach", "--database", "company", "--invoice", "1", "--purchase",
+                                                     "7", "a.jpg"}
+                                      << 1 << "Verifikation 1 har ingen nota 7.\n";
+    QTest::newRow("receipts without a folder") << QStringList{"receipts", "--database", "company", "--invoice", "1"}
+                                               << 2 << "Flaggan --output saknas\n";
+    QTest::newRow("receipts of an unknown voucher") << QStringList{"receipts", "--database", "company", "--invoice",
+                                                                   "9", "--output", "ut"}
+                                                    << 1 << "Det finns ingen verifikation med nummer 9.\n";
+    QTest::newRow("receipts of a voucher without any") << QStringList{"receipts", "--database", "company", "--invoice",
+                                                                      "1", "--output", "ut"}
+                                                       << 0 << "Verifikation 1 har inga kvitton.\n";
+}
+
+void TestQvbCli::receiptCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    const TRun run = Run(arguments);
+    QCOMPARE(run.ExitCode, exitCode);
+    QVERIFY2(run.Errors.startsWith(errors), qPrintable(run.Errors));
+    QCOMPARE(ReceiptRows(), QString());
+}
+
+QTEST_MAIN(TestQvbCli)
 #include "tst_qvbcli.moc"

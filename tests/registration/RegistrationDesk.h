@@ -174,6 +174,17 @@ public:
     }
 };
 
+// With QVB_SCREENSHOT_DIR set, saves the window as the user sees it, in its
+// frame, as that folder's name.png.
+inline void SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
+    QVERIFY(frame->grab().save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
 // Rows of a query as lines of tab-separated texts (numbers as the database holds them).
 inline QStringList Rows(const QString& sql)
 {

@@ -9,6 +9,7 @@
 #include "EntryFieldsUnit.h"
 #include "OwnCodingGridUnit.h"
 #include "PurchaseRegistration_Class.h"
+#include "ReceiptPaneUnit.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -142,7 +143,9 @@ void TestAccountCodeForm::framePagesAndStatus()
     TAccountCodeForm* coding = OpenCoding(desk, QStringLiteral("250"));
     QVERIFY(coding);
     QCOMPARE(coding->windowTitle(), QStringLiteral("Kontera nota"));
-    QCOMPARE(coding->size(), QSize(725, 303));
+    // The pages as wide as ever, the receipts of the purchase beside them.
+    QCOMPARE(coding->size(), QSize(1085, 440));
+    QCOMPARE(coding->Receipts()->width(), 355);
     auto* pages = desk.Field<QTabWidget>(QStringLiteral("PageControl1"));
     QCOMPARE(pages->tabText(0), QStringLiteral("Representation (F4)"));
     QCOMPARE(pages->tabText(1), QStringLiteral("Övrig kontering (F5)"));

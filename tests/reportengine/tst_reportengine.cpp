@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QThread>
+
+#include <atomic>
 #include <QPdfWriter>
 #include <QTest>
 
@@ -90,6 +93,10 @@ private slots:
     void textsFitTheirColumns_data();
     void textsFitTheirColumns();
     void paintsEveryPageOntoAPagedDevice();
+    void detailBandKeepsItsFirstSubBand();
+    void detailBandTooTallWithItsSubBandStays();
+    void detailHeightPerRecord();
+    void picturesAreListedAndMadeWhenPainted();
 };
 
 void TestReportEngine::bandsFollowEachOtherDownThePage()
@@ -322,6 +329,132 @@ void TestReportEngine::paintsEveryPageOntoAPagedDevice()
         QCOMPARE(writer.pageLayout().fullRect(QPageLayout::Millimeter).size(), QSizeF(210, 297));
     }
     QCOMPARE(buffer.data().count("/Type /Page\n"), 4);
+}
+
+namespace {
+
+// Purchases of a band each, with codes of 10 mm under them: the codes of each
+// purchase come from its count.
+struct TNested {
+    std::vector<int> Codes;
+    std::shared_ptr<int> Purchase = std::make_shared<int>(0);
+    std::shared_ptr<int> Code = std::make_shared<int>(0);
+
+    TDetailSection Section(double purchaseHeight)
+    {
+        TDetailSection codes;
+        codes.RecordCount = [this] { return Codes[size_t(*Purchase)]; };
+        codes.SelectRecord = [code = Code](int record) { *code = record; };
+        codes.Detail = {10, [purchase = Purchase, code = Code](TBandCanvas& canvas) {
+                            canvas.Text(0, 0, 50, QStringLiteral("code%1.%2").arg(*purchase + 1).arg(*code + 1), Font);
+                        }};
+        TDetailSection purchases = Rows(static_cast<int>(Codes.size()), purchaseHeight, Purchase,
+                                        QStringLiteral("purchase"));
+        purchases.SubDetails.push_back(codes);
+        return purchases;
+    }
+};
+
+} // namespace
+
+void TestReportEngine::detailBandKeepsItsFirstSubBand()
+{
+    // 23 rows leave 11.6 mm: room for the 8 mm purchase but not for it and its first code.
+    TReportDefinition definition = PagedDefinition();
+    definition.Sections.push_back(Rows(23, 10, std::make_shared<int>(0)));
+    TNested nested{{2}};
+    definition.Sections.push_back(nested.Section(8));
+
+    const TReportDocument document = LayoutReport(definition);
+    QCOMPARE(document.Pages.size(), size_t(2));
+    QVERIFY(!FindText(document.Pages[0], "purchase1"));
+    QCOMPARE(Texts(document.Pages[1]), (QStringList{"header", "purchase1", "code1.1", "code1.2", "Sid 2"}));
+
+    // Without codes the purchase stays where it fits.
+    TReportDefinition alone = PagedDefinition();
+    alone.Sections.push_back(Rows(23, 10, std::make_shared<int>(0)));
+    TNested none{{0}};
+    alone.Sections.push_back(none.Section(8));
+    QCOMPARE(LayoutReport(alone).Pages.size(), size_t(1));
+}
+
+void TestReportEngine::detailBandTooTallWithItsSubBandStays()
+{
+    // A purchase of 40 mm and a first code of 210 mm never fit one page of
+    // 241.6 mm together: the purchase stays on its page rather than standing
+    // alone on the next one.
+    TReportDefinition definition = PagedDefinition();
+    definition.Sections.push_back(Rows(1, 10, std::make_shared<int>(0)));
+    TNested nested{{1}};
+    TDetailSection purchases = nested.Section(40);
+    purchases.SubDetails.front().Detail.Height = 210;
+    definition.Sections.push_back(purchases);
+
+    const TReportDocument document = LayoutReport(definition);
+    QCOMPARE(document.Pages.size(), size_t(2));
+    QCOMPARE(Texts(document.Pages[0]), (QStringList{"header", "row1", "purchase1", "Sid 1"}));
+    QCOMPARE(Texts(document.Pages[1]), (QStringList{"header", "code1.1", "Sid 2"}));
+}
+
+void TestReportEngine::detailHeightPerRecord()
+{
+    const std::vector<double> heights = {30, 200, 15};
+    auto current = std::make_shared<int>(0);
+    TDetailSection section = Rows(3, 10, current);
+    section.DetailHeight = [&heights, current] { return heights[size_t(*current)]; };
+    TReportDefinition definition = PagedDefinition();
+    definition.Sections.push_back(section);
+    definition.Sections.push_back(Rows(1, 10, std::make_shared<int>(0), QStringLiteral("after")));
+
+    const TReportDocument document = LayoutReport(definition);
+    QCOMPARE(document.Pages.size(), size_t(2));
+    QCOMPARE(FindText(document.Pages[0], "row1")->Rect.top(), 20.0);
+    QCOMPARE(FindText(document.Pages[0], "row2")->Rect.top(), 50.0);
+    QCOMPARE(FindText(document.Pages[1], "row3")->Rect.top(), 20.0);
+    QCOMPARE(FindText(document.Pages[1], "after1")->Rect.top(), 35.0);
+}
+
+void TestReportEngine::picturesAreListedAndMadeWhenPainted()
+{
+    auto asked = std::make_shared<QList<QSize>>();
+    auto madeElsewhere = std::make_shared<std::atomic<bool>>(false);
+    auto preparedHere = std::make_shared<bool>(false);
+    TReportDefinition definition = PagedDefinition();
+    TDetailSection picture;
+    picture.RecordCount = [] { return 1; };
+    picture.Detail = {100, [asked, madeElsewhere, preparedHere](TBandCanvas& canvas) {
+                          canvas.Image(QRectF(10, 5, 50.8, 76.2), QStringLiteral("kvitto.jpg"),
+                                       [asked, madeElsewhere, preparedHere](const QSize& pixels) -> std::function<QImage()> {
+                                           // Read on the painting thread, made on another.
+                                           *preparedHere = QThread::currentThread() == qApp->thread();
+                                           asked->append(pixels);
+                                           return [pixels, madeElsewhere] {
+                                               *madeElsewhere = QThread::currentThread() != qApp->thread();
+                                               QImage image(pixels, QImage::Format_RGB32);
+                                               image.fill(Qt::gray);
+                                               return image;
+                                           };
+                                       });
+                      }};
+    definition.Sections.push_back(picture);
+    const TReportDocument document = LayoutReport(definition);
+    QVERIFY(asked->isEmpty());
+    QVERIFY2(PageTable(document).contains(QStringLiteral("\nimage 10.0 25.0 50.8 76.2 \"kvitto.jpg\"\n")),
+             qPrintable(PageTable(document)));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        SetUpPageLayout(writer, document.Format);
+        PaintDocuments(writer, {&document});
+    }
+    // Two by three inches at 150 dots per inch, however fine the device.
+    QCOMPARE(*asked, (QList<QSize>{QSize(300, 450)}));
+    QVERIFY(*preparedHere);
+    QVERIFY(*madeElsewhere);
+    QCOMPARE(buffer.data().count("/Subtype /Image"), 1);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -40,7 +40,8 @@ const QStringList TemplateNames{
     "getPurchaseKonteratAmountByType.sql", "getPurchaseKonteratForeignAmount.sql",
     "getPurchaseKonteratForeignAmountByType.sql", "getPurchaseInternalAccountValues.sql",
     "getPurchaseRegistrations.sql",
-    "getPurchaseRegistrationsNoPrivate.sql", "getRegisteredAmount.sql",
+    "getPurchaseRegistrationsNoPrivate.sql", "getReceiptsByContentSHA256.sql", "getReceiptsOfInvoice.sql",
+    "getReceiptsOfPurchase.sql", "getRegisteredAmount.sql",
     "getRepresentationTypes.sql", "getSIEExportAccountCodes.sql", "getSIEExportPREL.sql",
     "getSIEExportPurchases.sql", "getSetting.sql", "getTablePK.sql", "getTotInkAmount.sql",
     "getUsers.sql", "getVatOrderbyID.sql", "markSIESelectionExported.sql", "upgradeAddApproval.sql", "upgradeAddChangeLog.sql",
@@ -68,6 +69,22 @@ const QStringList PurchaseColumns{"PurchaseRegistration_ID", "fkInvoiceID", "Amo
 const QStringList AccountCodeColumns{"AccountCode_ID", "Amount", "ForeignAmount", "fkAccountNumber",
                                      "fkPurchaseRegistrationID", "Type", "VatAmount", "ExtraText",
                                      "DateCreated"};
+
+// The columns of a receipt but its bytes, which the lists never read.
+const QStringList ReceiptColumns{"Receipt_ID", "fkPurchaseRegistrationID", "FileName", "ContentType", "ByteSize",
+                                 "ContentSHA256", "DateCreated", "fkCreatedBy"};
+// Where a receipt belongs, besides.
+const QStringList ReceiptPlaceColumns = ReceiptColumns + QStringList{"PurchaseNumber", "Invoice_ID", "InvoiceNumber",
+                                                                     "fkPersonID"};
+// Receipts 1 and 2 on purchase 2 of voucher 2601, 3 on its purchase 1 with the
+// bytes of receipt 1, and 4 on purchase 4 of voucher 2602.
+const QString AddReceipts = QStringLiteral(
+    "INSERT INTO expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, FileName, ContentType, ByteSize, "
+    "ContentSHA256, Content, DateCreated, fkCreatedBy) VALUES "
+    "(1, 2, 'taxi.jpg', 'image/jpeg', 3, 'aaa', X'FFD8FF', '2026-05-04T10:00:00', 1), "
+    "(2, 2, 'hotell.pdf', 'application/pdf', 5, 'bbb', X'255044462D', '2026-05-04T10:01:00', 1), "
+    "(3, 1, 'taxi igen.jpg', 'image/jpeg', 3, 'aaa', X'FFD8FF', '2026-05-04T10:02:00', 1), "
+    "(4, 4, 'lunch.png', 'image/png', 8, 'ccc', X'89504E470D0A1A0A', '2026-03-01T12:00:00', 1)");
 
 QVariant Date(const char* text)
 {
@@ -331,6 +348,19 @@ const std::vector<TCase>& Cases()
         {.Row = "representation types of the template", .Template = "getRepresentationTypes.sql",
          .Columns = RepresentationTypeColumns, .Rows = 3, .ValueColumn = "RepresentationTypeName", .Value = "Måltid",
          .Source = TSource::Template},
+        {.Row = "receipts of a purchase, as attached", .Template = "getReceiptsOfPurchase.sql",
+         .Placeholders = {{"{fkPurchaseRegistrationID}", 2}}, .Columns = ReceiptColumns, .Rows = 2,
+         .ValueColumn = "FileName", .Value = "taxi.jpg", .OrderedBy = "Receipt_ID", .Setup = {AddReceipts}},
+        {.Row = "purchase without receipts", .Template = "getReceiptsOfPurchase.sql",
+         .Placeholders = {{"{fkPurchaseRegistrationID}", 3}}, .Rows = 0, .Setup = {AddReceipts}},
+        {.Row = "receipts of a voucher, by purchase", .Template = "getReceiptsOfInvoice.sql",
+         .Placeholders = {{"{fkInvoiceID}", 1}}, .Columns = ReceiptPlaceColumns, .Rows = 3,
+         .ValueColumn = "FileName", .Value = "taxi igen.jpg", .OrderedBy = "PurchaseNumber", .Setup = {AddReceipts}},
+        {.Row = "receipts with the same bytes, where they are", .Template = "getReceiptsByContentSHA256.sql",
+         .Placeholders = {{"{ContentSHA256}", "aaa"}}, .Columns = ReceiptPlaceColumns, .Rows = 2,
+         .ValueColumn = "InvoiceNumber", .Value = "2601", .OrderedBy = "PurchaseNumber", .Setup = {AddReceipts}},
+        {.Row = "bytes found nowhere", .Template = "getReceiptsByContentSHA256.sql",
+         .Placeholders = {{"{ContentSHA256}", "ddd"}}, .Rows = 0, .Setup = {AddReceipts}},
         {.Row = "setting", .Template = "getSetting.sql", .Placeholders = {{"{SettingName}", "COMPANYNAME"}}, .Rows = 1,
          .Value = "Fjällbäcken Konsult AB"},
         {.Row = "missing setting", .Template = "getSetting.sql", .Placeholders = {{"{SettingName}", "SIEEXPORTFROM"}},
@@ -518,7 +548,8 @@ void TestTemplates::everyKeyIsInItsSequence_data()
     const std::pair<const char*, const char*> tables[] = {
         {"Persons", "Person_ID"}, {"Vat", "Vat_ID"}, {"ChartOfAccounts", "ChartOfAccount_ID"},
         {"RepresentationTypes", "RepresentationType_ID"}, {"Cards", "Card_ID"}, {"Invoices", "Invoice_ID"},
-        {"PurchaseRegistrations", "PurchaseRegistration_ID"}, {"AccountCodes", "AccountCode_ID"}};
+        {"PurchaseRegistrations", "PurchaseRegistration_ID"}, {"AccountCodes", "AccountCode_ID"},
+        {"Receipts", "Receipt_ID"}};
     for (const auto& [source, label] : {std::pair{TSource::Template, "template"}, std::pair{TSource::Demo, "demo"}}) {
         for (const auto& [table, key] : tables)
             QTest::addRow("%s %s", label, table) << source << QString::fromLatin1(table) << QString::fromLatin1(key);

@@ -6,6 +6,7 @@
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 
+#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -38,6 +39,26 @@ int TSIECompany::Insert(const QString& statement)
     QSqlQuery query(GetConnection());
     if (!query.exec(statement))
         qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    return query.lastInsertId().toInt();
+}
+
+int TSIECompany::AddReceipt(int purchase, const QString& fileName, const QByteArray& content)
+{
+    const QString lower = fileName.toLower();
+    const QString type = lower.endsWith(QLatin1String(".pdf"))   ? QStringLiteral("application/pdf")
+                         : lower.endsWith(QLatin1String(".png")) ? QStringLiteral("image/png")
+                                                                 : QStringLiteral("image/jpeg");
+    QSqlQuery query(GetConnection());
+    query.prepare(QStringLiteral("insert into expense_Receipts (fkPurchaseRegistrationID, FileName, ContentType, "
+                                 "ByteSize, ContentSHA256, Content, DateCreated, fkCreatedBy) "
+                                 "values (?, ?, ?, ?, ?, ?, '2026-05-04T10:00:00', 1)"));
+    const QVariantList values = {purchase, fileName, type, content.size(),
+                                 QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()),
+                                 content};
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        qFatal("receipt %s: %s", qPrintable(fileName), qPrintable(query.lastError().text()));
     return query.lastInsertId().toInt();
 }
 

@@ -2,6 +2,7 @@
 
 #include "TestCompany.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,6 +32,8 @@ public:
     int AddPurchase(int invoice, double amount, bool isPrivate = false);
     int AddCode(int purchase, int account, double amount, double vat, const QString& text = {},
                 const TObjectValues& objects = {});
+    // A receipt of the purchase, its type by the file name's ending (.pdf, .png, else JPEG).
+    int AddReceipt(int purchase, const QString& fileName, const QByteArray& content);
     // An invoice of one purchase coded whole to the account, with 20 % VAT.
     int AddCodedInvoice(int account, const QString& number, const QString& dateOfPosting, double total,
                         int state = 10);

@@ -53,6 +53,9 @@ void TestHelp::topicsNameWhatTheScreensShow_data()
     QTest::newRow("invoice window F2") << 202 << "F2 Avsluta ver";
     QTest::newRow("invoice window F10") << 202 << "F10 Makulera ver";
     QTest::newRow("coding window Esc") << 203 << "Esc (Återgå)";
+    QTest::newRow("invoice window F3") << 202 << "F3 Bifoga kvitto";
+    QTest::newRow("receipt pane keys") << 203 << "Ctrl+PgDn och Ctrl+PgUp bläddrar";
+    QTest::newRow("receipt pane removal") << 203 << "Ctrl+Del tar bort kvittot";
     for (const char* page : {"Allmänna:", "Representation:", "Egen kontering:", "Övrigt:"})
         QTest::addRow("settings page %s", page) << 201 << QString::fromUtf8(page);
     QTest::newRow("export keys") << 205 << "Avbryt (Alt+A eller Esc)";
