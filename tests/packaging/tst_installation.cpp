@@ -1,5 +1,6 @@
 // The build installed with cmake --install into a folder of the test's own, as a
 // package lays it out under /usr, and its qvb-cli run by a user with an empty home.
+#include "ProgramRun.h"
 #include "TestFiles.h"
 
 #include <QCryptographicHash>
@@ -11,18 +12,7 @@
 
 #include <memory>
 
-#ifdef Q_OS_LINUX
-#include <linux/capability.h>
-#include <sys/prctl.h>
-#endif
-
 namespace {
-
-struct TRun {
-    int ExitCode = -1;
-    QString Output;
-    QString Errors;
-};
 
 QByteArray Sha256(const QString& path)
 {
@@ -134,27 +124,15 @@ void TestInstallation::manualPageHoldsEveryCommandsHelp()
     QVERIFY(page.contains(QStringLiteral("\\-\\-output FIL ")));
 }
 
+// Root's override of the installed files' rights is dropped, so that it meets
+// them as a user does.
 TRun TestInstallation::RunInstalledCli(const QStringList& arguments) const
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), Home());
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
-    process.setProcessEnvironment(environment);
-#ifdef Q_OS_LINUX
-    // Root would write the installed files whatever their rights say; without
-    // that override it meets them as a user does.
-    process.setChildProcessModifier([] {
-        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
-    });
-#endif
-    process.start(Prefix(QStringLiteral("bin/qvb-cli")), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("qvb-cli did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return RunAsUser(Prefix(QStringLiteral("bin/qvb-cli")), arguments, environment);
 }
 
 void TestInstallation::installedCliExportsTheDemoCompanyOfAUserWithAnEmptyHome()
