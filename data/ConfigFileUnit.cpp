@@ -3,6 +3,7 @@
 #include "ErrorUnit.h"
 #include "ProgramPlacesUnit.h"
 #include "PromptUnit.h"
+#include "ValueConversionUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -330,31 +331,11 @@ QString GetSQLFilePath()
 
 namespace {
 
-// Copied beside the target and renamed onto it, so that a copy cut short is never
-// taken for the file, and a file that is there already (another copy of the
-// program started at the same time) is left as it is.
+// A file that is there already is the user's, and stays as it is.
 void CopyIfMissing(const QString& source, const QString& target)
 {
-    if (QFileInfo::exists(target))
-        return;
-    const QString partial = target + QStringLiteral(".part") + QString::number(QCoreApplication::applicationPid());
-    QFile::remove(partial);
-    QFile file(source);
-    if (!file.copy(partial))
-        throw EError(QStringLiteral("Cannot copy the file %1 to %2: %3").arg(source, target, file.errorString()));
-    // The user's own file, whatever rights the installed one has.
-    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        if (!QFileInfo::exists(target))
-            throw EError(QStringLiteral("Cannot write the file %1").arg(target));
-    }
-}
-
-void MakeFolder(const QString& folder)
-{
-    if (!QDir().mkpath(folder))
-        throw EError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!QFileInfo::exists(target))
+        CopyFile(source, target);
 }
 
 } // namespace
@@ -369,11 +350,11 @@ void PrepareFirstStart()
     // The companies go first: the configuration file tells every later start that
     // this one is done.
     if (ReadIniString(places.DefaultIniFileName, QStringLiteral("SETTINGS"), QStringLiteral("DATABASEPATH")).isEmpty()) {
-        MakeFolder(places.DefaultDatabasePath);
+        CreatedFolder(places.DefaultDatabasePath);
         const QDir installed(places.InstallationPath + QStringLiteral("DB"));
         for (const QString& name : installed.entryList({QStringLiteral("*.db"), QStringLiteral("*.ini")}, QDir::Files))
             CopyIfMissing(installed.filePath(name), places.DefaultDatabasePath + name);
     }
-    MakeFolder(QFileInfo(places.IniFileName).path());
+    CreatedFolder(QFileInfo(places.IniFileName).path());
     CopyIfMissing(places.DefaultIniFileName, places.IniFileName);
 }
