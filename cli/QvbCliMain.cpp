@@ -3,6 +3,8 @@
 #include "AttachCommand.h"
 #include "CheckSieCommand.h"
 #include "CliCommandUnit.h"
+#include "ConfigFileUnit.h"
+#include "ErrorUnit.h"
 #include "ExportSieCommand.h"
 #include "HistoryCommand.h"
 #include "ListExportsCommand.h"
@@ -144,6 +146,19 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[])
     return app;
 }
 
+// An installed qvb-cli makes the user's configuration file and database folder on
+// its first start, as the program does.
+bool PrepareUserFiles()
+{
+    try {
+        PrepareFirstStart();
+        return true;
+    } catch (const EError& error) {
+        WriteConsole(stderr, error.Message() + u'\n');
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -175,6 +190,8 @@ int main(int argc, char* argv[])
             WriteConsole(stdout, CommandHelp(*command));
             return ecSuccess;
         }
+        if (!PrepareUserFiles())
+            return ecFailed;
         return command->Run(parser);
     } catch (const EUsage& error) {
         return Usage(&*command, error.Message());

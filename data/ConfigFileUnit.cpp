@@ -1,10 +1,14 @@
 #include "ConfigFileUnit.h"
 
 #include "ErrorUnit.h"
+#include "ProgramPlacesUnit.h"
 #include "PromptUnit.h"
+#include "ValueConversionUnit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -18,6 +22,20 @@ QString& ProgramPathOverride()
 {
     static QString folder;
     return folder;
+}
+
+// Settled when first asked, and again when the program path is set.
+std::optional<TProgramPlaces>& SettledPlaces()
+{
+    static std::optional<TProgramPlaces> places;
+    return places;
+}
+
+const TProgramPlaces& Places()
+{
+    if (!SettledPlaces())
+        SettledPlaces() = PlacesOf(ExamineProgramFolder(GetProgramPath()));
+    return *SettledPlaces();
 }
 
 // One physical line of an INI file, kept as its bytes so that a write gives back
@@ -183,11 +201,17 @@ QString GetProgramPath()
 void SetProgramPath(const QString& folder)
 {
     ProgramPathOverride() = folder.isEmpty() ? QString() : WithTrailingSeparator(folder);
+    SettledPlaces().reset();
+}
+
+QString GetInstallationPath()
+{
+    return Places().InstallationPath;
 }
 
 QString GetIniFileName()
 {
-    return GetProgramPath() + QStringLiteral("qvb.ini");
+    return Places().IniFileName;
 }
 
 QString ReadIniString(const QString& fileName, const QString& section, const QString& key)
@@ -258,10 +282,10 @@ void RememberIniString(const QString& section, const QString& key, const QString
 
 QString ReplaceProgramPath(const QString& text)
 {
-    QString programFolder = GetProgramPath();
-    programFolder.chop(1);
+    QString installationFolder = GetInstallationPath();
+    installationFolder.chop(1);
     QString replaced = text;
-    return replaced.replace(QStringLiteral("{ProgramPath}"), programFolder);
+    return replaced.replace(QStringLiteral("{ProgramPath}"), installationFolder);
 }
 
 QString GetFolderSetting(const QString& key)
@@ -274,12 +298,12 @@ QString GetFolderSetting(const QString& key)
 
 namespace {
 
-// An installation whose qvb.ini leaves a folder empty keeps it beside the
-// program, so that the program and qvb-cli look in the same place.
-QString FolderSettingOrBesideProgram(const QString& key, const QString& folderName)
+// An installation whose qvb.ini leaves a folder empty keeps it in its default
+// place, so that the program and qvb-cli look in the same place.
+QString FolderSettingOrDefault(const QString& key, const QString& defaultFolder)
 {
     if (ReadIniString(GetIniFileName(), QStringLiteral("SETTINGS"), key).isEmpty())
-        return GetProgramPath() + folderName + PathSeparator;
+        return defaultFolder;
     return GetFolderSetting(key);
 }
 
@@ -287,12 +311,12 @@ QString FolderSettingOrBesideProgram(const QString& key, const QString& folderNa
 
 QString GetDatabasePath()
 {
-    return FolderSettingOrBesideProgram(QStringLiteral("DATABASEPATH"), QStringLiteral("DB"));
+    return FolderSettingOrDefault(QStringLiteral("DATABASEPATH"), Places().DefaultDatabasePath);
 }
 
 QString GetTemplatePath()
 {
-    return FolderSettingOrBesideProgram(QStringLiteral("TEMPLATEPATH"), QStringLiteral("Template"));
+    return FolderSettingOrDefault(QStringLiteral("TEMPLATEPATH"), Places().DefaultTemplatePath);
 }
 
 QString GetTemplateDatabaseFileName()
@@ -303,4 +327,34 @@ QString GetTemplateDatabaseFileName()
 QString GetSQLFilePath()
 {
     return GetFolderSetting(QStringLiteral("SQLFILEPATH"));
+}
+
+namespace {
+
+// A file that is there already is the user's, and stays as it is.
+void CopyIfMissing(const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(target))
+        CopyFile(source, target);
+}
+
+} // namespace
+
+void PrepareFirstStart()
+{
+    const TProgramPlaces& places = Places();
+    if (!places.PerUser || QFileInfo::exists(places.IniFileName))
+        return;
+    if (!QFileInfo::exists(places.DefaultIniFileName))
+        throw EError(QStringLiteral("File: ") + places.DefaultIniFileName + QStringLiteral(" does not exist!"));
+    // The companies go first: the configuration file tells every later start that
+    // this one is done.
+    if (ReadIniString(places.DefaultIniFileName, QStringLiteral("SETTINGS"), QStringLiteral("DATABASEPATH")).isEmpty()) {
+        CreatedFolder(places.DefaultDatabasePath);
+        const QDir installed(places.InstallationPath + QStringLiteral("DB"));
+        for (const QString& name : installed.entryList({QStringLiteral("*.db"), QStringLiteral("*.ini")}, QDir::Files))
+            CopyIfMissing(installed.filePath(name), places.DefaultDatabasePath + name);
+    }
+    CreatedFolder(QFileInfo(places.IniFileName).path());
+    CopyIfMissing(places.DefaultIniFileName, places.IniFileName);
 }

@@ -3,6 +3,7 @@
 #include "ClockUnit.h"
 #include "ErrorUnit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -480,6 +481,13 @@ QString QuoteSQLText(const QString& text)
 {
     QString quoted = text;
     return quoted.replace(u'\'', QStringLiteral("''"));
+}
+
+QString CreatedFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw EError(folder + QStringLiteral(" could not be created!"));
+    return folder;
 }
 
 void CopyFile(const QString& source, const QString& target)

@@ -97,3 +97,5 @@ QString QuoteSQLText(const QString& text);
 
 // Files
 void CopyFile(const QString& source, const QString& target); // raises EError
+// The folder, made with the folders above it where missing; raises EError when it cannot be.
+QString CreatedFolder(const QString& folder);

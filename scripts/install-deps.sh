@@ -5,9 +5,12 @@ set -euo pipefail
 # qt6-translations-l10n holds Qt's Swedish catalogue for Qt's own dialogs.
 # libsodium-dev gives the Argon2id password hashes.
 # qt6-pdf-dev (Qt's PDF module, libqt6pdf6) opens and draws receipts that are PDF files.
+# The package: librsvg2-bin draws the icons, dpkg-dev finds its dependencies, and
+# desktop-file-utils and appstream check its menu entry and metadata.
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
           unixodbc tdsodbc libcurl4-openssl-dev xvfb xauth fonts-dejavu-core
-          fonts-liberation poppler-utils qt6-translations-l10n libsodium-dev qt6-pdf-dev)
+          fonts-liberation poppler-utils qt6-translations-l10n libsodium-dev qt6-pdf-dev
+          librsvg2-bin dpkg-dev desktop-file-utils appstream)
 # Node.js may come from elsewhere than Debian (with its own npm); only a missing one is installed.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()

@@ -10,6 +10,9 @@ fi
 scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure)
 
+# The Debian package, installed, run by a user with an empty home, and removed again.
+scripts/test-package.sh
+
 # Then one run of the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in a build folder of its own; the T-SQL check runs no C++ and is left out.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVB_SANITIZE=ON >/dev/null

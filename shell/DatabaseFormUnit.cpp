@@ -31,13 +31,6 @@ constexpr qsizetype MaxFileNameBytes = 255;
 constexpr qsizetype SaveFileSuffixLength = 7;
 constexpr int DatabaseHelpContext = 207;
 
-QString CreatedFolder(const QString& folder)
-{
-    if (!QDir().mkpath(folder))
-        throw EError(folder + QStringLiteral(" could not be created!"));
-    return folder;
-}
-
 const TDatabaseRecord* SameNameApartFromCase(const QString& fileName, const QList<TDatabaseRecord>& existing)
 {
     // On the home platform file names ignore case: "demo" beside "Demo" would be

@@ -83,7 +83,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new TChildWi
     setGeometry(CentredOnDesktop({871, 614}));
     setCentralWidget(m_area);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    SetHelpFile(GetProgramPath() + QString::fromUtf8(HelpFileName));
+    SetHelpFile(GetInstallationPath() + QString::fromUtf8(HelpFileName));
     SetHelpArea(m_area);
     BuildMenus();
     m_adminDialogs = std::make_unique<TAdminDialogs>(this);

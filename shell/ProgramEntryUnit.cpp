@@ -2,6 +2,7 @@
 
 #include "AdminDialogsUnit.h"
 #include "ApplicationUnit.h"
+#include "ConfigFileUnit.h"
 #include "ErrorUnit.h"
 #include "GuiPromptUnit.h"
 #include "MainFormUnit.h"
@@ -18,6 +19,8 @@ void SetUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // The desktop finds the installed menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("se.valdrona.qvb"));
     // Qt's dialogs and widgets follow Swedish conventions (millimetres, Monday first),
     // whatever the desktop's locale.
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
@@ -39,6 +42,9 @@ int RunProgram(TApplication& application)
 
     SetUpApplication(application);
     TGuiPrompt prompt;
+    // After the guard, so that only one copy makes the user's files. A failure is
+    // shown, and the database dialog then shows what is missing.
+    RunGuarded(PrepareFirstStart);
     TMainForm mainForm;
     prompt.SetAccountPicker(PickAccountWithForm);
     QObject::connect(guard.get(), &TSingleInstanceGuard::ActivationRequested, &mainForm,

@@ -8,6 +8,8 @@
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <unistd.h>
+
 namespace {
 
 // Holds the block's lock while it lives.
@@ -32,14 +34,16 @@ const QByteArray ActivationRequest = "activate\n";
 
 } // namespace
 
-QString TSingleInstanceGuard::BlockName(const QString& programFile)
+QString TSingleInstanceGuard::BlockName(const QString& programFile, uint user)
 {
     QString name = programFile;
-    return name.remove(u'/');
+    // Another user's block could not even be opened (the system gives it to its
+    // maker alone), and that user's copy is no reason for this one to end.
+    return name.remove(u'/') + u'-' + QString::number(user);
 }
 
 TSingleInstanceGuard::TSingleInstanceGuard(const QString& programFile, int limit)
-    : m_name(BlockName(programFile)), m_memory(m_name)
+    : m_name(BlockName(programFile, getuid())), m_memory(m_name)
 {
     // The window identifier of this copy is its process id: the copy listens on
     // a local socket named after the block and the id, and comes forward when

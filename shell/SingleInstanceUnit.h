@@ -6,7 +6,8 @@
 
 class QLocalServer;
 
-// Lets only a limited number of copies of the program run from one program file.
+// Lets only a limited number of copies of the program run from one program file,
+// for each user: two people on one machine each run their own copy.
 // The copies share a named 8-byte block: the identifier of the first copy's window,
 // then the number of running copies. A later copy asks the recorded copy to come
 // forward and ends; when the recorded copy no longer answers (it crashed and left
@@ -20,8 +21,9 @@ public:
 
     // True when this copy may run; false when another copy was brought forward.
     bool MayRun() const { return m_counted; }
-    // The name of the block: the program file's full path with every "/" removed.
-    static QString BlockName(const QString& programFile);
+    // The name of the block: the program file's full path with every "/" removed,
+    // and the user's number.
+    static QString BlockName(const QString& programFile, uint user);
 
 signals:
     // Another copy asked this one to bring its main window forward.

@@ -4,6 +4,7 @@
 #include "CompanyQueries.h"
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
+#include "ProgramRun.h"
 #include "QueryUnit.h"
 #include "ReceiptSamples.h"
 #include "SIEClass.h"
@@ -25,18 +26,7 @@
 #include <array>
 #include <optional>
 
-#ifdef Q_OS_LINUX
-#include <linux/capability.h>
-#include <sys/prctl.h>
-#endif
-
 namespace {
-
-struct TRun {
-    int ExitCode = -1;
-    QString Output;
-    QString Errors;
-};
 
 // The voucher numbers of an SIE file, in file order.
 QStringList VoucherNumbers(const QString& path)
@@ -167,21 +157,7 @@ void TestQvbCli::cleanup()
 
 TRun TestQvbCli::Run(const QStringList& arguments) const
 {
-    QProcess process;
-#ifdef Q_OS_LINUX
-    // Run by root, qvb-cli would read and write a file whatever its permissions
-    // say; without root's override of them it meets a read-only or unreadable
-    // file as a bookkeeper does. Run by anyone else, the calls change nothing.
-    process.setChildProcessModifier([] {
-        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
-    });
-#endif
-    process.start(m_company->Company().Folder() + QStringLiteral("qvb-cli"), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("qvb-cli did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return RunAsUser(m_company->Company().Folder() + QStringLiteral("qvb-cli"), arguments);
 }
 
 QStringList TestQvbCli::ExportArguments(const QString& database) const

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A copy of a test program running as a process of its own, spoken to by lines
 // on its standard input and output. A line "quit" asks it to end; one that does
 // not is killed when the object goes.
@@ -12,9 +14,13 @@ class TProgramCopy {
 public:
     static constexpr int ProcessWaitMs = 30000;
 
-    explicit TProgramCopy(const QString& program)
+    // The child set-up runs in the new process before the program starts (to
+    // take another user's identity, say).
+    explicit TProgramCopy(const QString& program, const std::function<void()>& childSetUp = {})
     {
         m_process.setProgram(program);
+        if (childSetUp)
+            m_process.setChildProcessModifier(childSetUp);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         m_process.waitForStarted(ProcessWaitMs);

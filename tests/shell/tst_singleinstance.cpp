@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace {
 
 // The helper program that holds the guard, installed in the folder.
@@ -18,16 +21,18 @@ QString InstalledHelper(const QTemporaryDir& folder)
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
-    void blockNameDropsEverySlash();
+    void blockNameDropsEverySlashAndNamesTheUser();
     void secondCopyBringsTheFirstForwardAndEnds();
     void copyUnderAnotherPathRuns();
+    void anotherUsersCopyRunsBesideIt();
     void staleBlockOfAKilledCopyIsTakenOver();
     void countedOutCopyLetsTheNextRun();
 };
 
-void TestSingleInstance::blockNameDropsEverySlash()
+void TestSingleInstance::blockNameDropsEverySlashAndNamesTheUser()
 {
-    QCOMPARE(TSingleInstanceGuard::BlockName(QStringLiteral("/opt/Valdrona/bin/qvb")), QStringLiteral("optValdronabinqvb"));
+    QCOMPARE(TSingleInstanceGuard::BlockName(QStringLiteral("/opt/Valdrona/bin/qvb"), 1000),
+             QStringLiteral("optValdronabinqvb-1000"));
 }
 
 void TestSingleInstance::secondCopyBringsTheFirstForwardAndEnds()
@@ -52,6 +57,33 @@ void TestSingleInstance::copyUnderAnotherPathRuns()
     QCOMPARE(first.NextLine(), QByteArray("running"));
     TProgramCopy other(InstalledHelper(otherFolder));
     QCOMPARE(other.NextLine(), QByteArray("running"));
+    QVERIFY(first.Running());
+}
+
+// Two people on one machine each run their own copy of the installed program;
+// each one's second copy still brings that person's first forward.
+void TestSingleInstance::anotherUsersCopyRunsBesideIt()
+{
+    if (geteuid() != 0)
+        QSKIP("Only root can start a copy as another user");
+    const QTemporaryDir folder;
+    const QString program = InstalledHelper(folder);
+    const QFile::Permissions readAndRun = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(folder.path(), readAndRun | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(program, readAndRun | QFile::WriteOwner));
+    const auto asNobody = [] {
+        constexpr uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(127);
+    };
+    TProgramCopy first(program);
+    QCOMPARE(first.NextLine(), QByteArray("running"));
+    TProgramCopy others(program, asNobody);
+    QCOMPARE(others.NextLine(), QByteArray("running"));
+    TProgramCopy othersSecond(program, asNobody);
+    QCOMPARE(othersSecond.NextLine(), QByteArray("ended"));
+    QCOMPARE(others.NextLine(), QByteArray("activated"));
     QVERIFY(first.Running());
 }
 
