@@ -817,7 +817,6 @@ void TestQvbCli::statementRefusals()
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_Invoices")), exitCode == 0 ? 2 : 1);
 }
 
-QTEST_GUILESS_MAIN(TestQvbCli)
 // ---------------------------------------------------------------- receipts
 
 namespace {

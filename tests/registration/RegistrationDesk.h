@@ -199,14 +199,3 @@ inline QStringList Rows(const QString& sql)
     }
     return rows;
 }
-
-// With QVB_SCREENSHOT_DIR set, saves the window (with its frame in the window
-// area) there as name.png, for a look at it.
-inline void SaveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QVB_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
-    QVERIFY(frame->grab().save(folder + u'/' + name + QStringLiteral(".png")));
-}
