@@ -52,6 +52,13 @@ QVariant Shown(const QString& column, const QVariant& value)
                                                                                                    : value;
 }
 
+// A column as the table names it, without the brackets a statement puts
+// around a reserved word ("[Currency]"), so that its stored value is found.
+QString PlainColumnName(const QString& column)
+{
+    return column.startsWith(u'[') && column.endsWith(u']') ? column.mid(1, column.size() - 2) : column;
+}
+
 QString KindLetter(TChangeKind kind)
 {
     switch (kind) {
@@ -108,7 +115,8 @@ void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind,
         return;
     const TColumnValues& written = kind == TChangeKind::Delete ? before : after;
     std::vector<TLoggedColumn> columns;
-    for (const auto& [column, value] : written) {
+    for (const auto& [quoted, value] : written) {
+        const QString column = PlainColumnName(quoted);
         const QVariant newValue = kind == TChangeKind::Delete ? QVariant() : LoggedText(value);
         const auto stored = before.find(column);
         const QVariant oldValue = kind == TChangeKind::Insert || stored == before.end() ? QVariant()

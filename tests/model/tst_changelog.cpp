@@ -7,6 +7,7 @@
 #include "ErrorUnit.h"
 #include "InternalAccountValueUnit.h"
 #include "Person_Class.h"
+#include "PurchaseRegistration_Class.h"
 #include "SettingsUnit.h"
 #include "TestCompany.h"
 
@@ -104,6 +105,16 @@ void TestChangeLog::eachKindOfChangeIsLogged_data()
     }) << "ChartOfAccounts"
                                              << QStringList{"1 D AccountName: Resor -> NULL", "1 D AccountNumber: 5800 -> NULL",
                                                             "1 D ChartOfAccount_ID: 1 -> NULL"};
+    QTest::newRow("purchase saved unchanged: nothing, its quoted column included") << TChange([] {
+        TPurchaseRegistration purchase;
+        purchase.fkInvoiceID = 1;
+        purchase.Currency = QStringLiteral("SEK");
+        purchase.Save();
+        Exec(QStringLiteral("delete from expense_ChangeLog"));
+        purchase.Save();
+        purchase.Currency = QStringLiteral("EUR");
+        purchase.Save();
+    }) << "PurchaseRegistrations" << QStringList{"1 U Currency: SEK -> EUR"};
     QTest::newRow("password: changed, never shown") << TChange([] {
         TPerson person;
         person.LoadById(1);
