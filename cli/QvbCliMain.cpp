@@ -1,6 +1,7 @@
 // qvb-cli: the program's work without the windows, for scripts. It uses the
 // installation's qvb.ini, database folder and templates like the program.
 #include "CheckSieCommand.h"
+#include "CreateCompanyCommand.h"
 #include "CliCommandUnit.h"
 #include "ExportSieCommand.h"
 #include "HistoryCommand.h"
@@ -23,7 +24,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 QList<TCliCommand> Commands()
 {
     return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), HistoryCommand(), ImportAccountsCommand(),
-            CheckSieCommand()};
+            CheckSieCommand(), CreateCompanyCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)

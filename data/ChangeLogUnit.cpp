@@ -66,8 +66,13 @@ void WriteLogRow(const QString& table, const QString& rowKey, TChangeKind kind, 
     QSqlQuery& query = statement.Query;
     const QVariantList values = {CurrentDateTime().toString(Qt::ISODate), ChangingPerson, table, rowKey,
                                  KindLetter(kind), column, oldValue, newValue};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(static_cast<int>(i), values.at(i));
+    // A NUL character is dropped from a stored text, so from its logged value too;
+    // PostgreSQL's driver would end the statement at it.
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        query.bindValue(static_cast<int>(i), value.typeId() == QMetaType::QString
+                                                 ? QVariant(value.toString().remove(QChar(0))) : value);
+    }
     const bool written = GetDatabaseEngine().ExecPrepared(query);
     query.finish();
     if (!written)

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
           unixodbc tdsodbc libcurl4-openssl-dev xvfb xauth fonts-dejavu-core
           fonts-liberation poppler-utils qt6-translations-l10n libsodium-dev)
+# The QPSQL driver, and the server the tests start a throwaway cluster of.
+packages+=(libqt6sql6-psql postgresql)
 # Node.js may come from elsewhere than Debian (with its own npm); only a missing one is installed.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()

@@ -1,5 +1,6 @@
-SELECT c.AccountCode_ID, c.fkPurchaseRegistrationID, c.fkAccountNumber, c.Amount, c.VatAmount, c.ExtraText
-FROM expense_AccountCodes c
+SELECT r.Data, r.fkAccountCode_ID, r.fkInternalAccount_ID
+FROM expense_PREL r
+JOIN expense_AccountCodes c ON c.AccountCode_ID = r.fkAccountCode_ID
 JOIN expense_PurchaseRegistrations p ON p.PurchaseRegistration_ID = c.fkPurchaseRegistrationID
 WHERE COALESCE(p.IsPrivate, 0) <= 0
   AND p.fkInvoiceID IN (SELECT Invoice_ID FROM expense_Invoices
