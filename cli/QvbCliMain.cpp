@@ -2,6 +2,7 @@
 // installation's qvb.ini, database folder and templates like the program.
 #include "AttachCommand.h"
 #include "CheckSieCommand.h"
+#include "CreateCompanyCommand.h"
 #include "CliCommandUnit.h"
 #include "ConfigFileUnit.h"
 #include "ErrorUnit.h"
@@ -27,7 +28,7 @@ const QString ProgramName = QStringLiteral("qvb-cli");
 QList<TCliCommand> Commands()
 {
     return {ExportSieCommand(), ListExportsCommand(), PrintCommand(), HistoryCommand(), ImportAccountsCommand(),
-            ImportStatementCommand(), CheckSieCommand(), AttachCommand(), ReceiptsCommand()};
+            ImportStatementCommand(), CheckSieCommand(), AttachCommand(), ReceiptsCommand(), CreateCompanyCommand()};
 }
 
 QString UsageLine(const TCliCommand& command)

@@ -92,8 +92,12 @@ void WriteLogRows(const QString& table, const QString& rowKey, TChangeKind kind,
     int position = 0;
     for (const TLoggedColumn& logged : columns) {
         for (const QVariant& value : {QVariant(time), QVariant(ChangingPerson), QVariant(table), QVariant(rowKey),
-                                      QVariant(letter), QVariant(logged.Column), logged.OldValue, logged.NewValue})
-            query.bindValue(position++, value);
+                                      QVariant(letter), QVariant(logged.Column), logged.OldValue, logged.NewValue}) {
+            // A NUL character is dropped from a stored text, so from its logged value
+            // too; PostgreSQL's driver would end the statement at it.
+            query.bindValue(position++, value.typeId() == QMetaType::QString
+                                            ? QVariant(value.toString().remove(QChar(0))) : value);
+        }
     }
     const bool written = GetDatabaseEngine().ExecPrepared(query);
     query.finish();

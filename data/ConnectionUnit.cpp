@@ -42,7 +42,7 @@ void Connect(const QString& folder, const QString& fileName, quint8 databaseType
             const TDatabaseEngine& engine = DatabaseEngine(databaseType);
             QSqlDatabase db = QSqlDatabase::addDatabase(engine.DriverName(), ConnectionName);
             engine.Describe(db, path);
-            if (!db.open())
+            if (!db.open() && !(engine.AskPassword(db) && db.open()))
                 throw EError(db.lastError().text());
             engine.CheckOpened(db, path);
         }

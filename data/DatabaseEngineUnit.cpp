@@ -2,6 +2,7 @@
 
 #include "ConfigFileUnit.h"
 #include "ErrorUnit.h"
+#include "PromptUnit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -218,9 +219,127 @@ public:
     QString TemplateFolderName() const override { return QStringLiteral("SQLite"); }
 };
 
+// A company on a PostgreSQL server, described by a file in the database folder:
+//   [PostgreSQL]
+//   HOST=server  PORT=5432  DATABASE=catalog  USER=name  PASSWORD=optional
+// Without a password in the file the client library looks in PGPASSFILE (or
+// ~/.pgpass); when the server still refuses, the user is asked.
+class TPostgreSQLEngine final : public TDatabaseEngine {
+public:
+    QString DriverName() const override { return QStringLiteral("QPSQL"); }
+
+    void Describe(QSqlDatabase& db, const QString& descriptionFile) const override
+    {
+        if (!QFileInfo(descriptionFile).isFile())
+            throw EError(QStringLiteral("Database file: ") + descriptionFile + QStringLiteral(" does not exist!"));
+        const QString section = QStringLiteral("PostgreSQL");
+        const auto value = [&](const char* key) {
+            return ReadIniString(descriptionFile, section, QString::fromLatin1(key)).trimmed();
+        };
+        const QString host = value("HOST");
+        const QString database = value("DATABASE");
+        const QString user = value("USER");
+        if (host.isEmpty())
+            throw EError(QStringLiteral("No HOST specified."));
+        if (database.isEmpty())
+            throw EError(QStringLiteral("No DATABASE specified."));
+        if (user.isEmpty())
+            throw EError(QStringLiteral("No USER specified."));
+        db.setHostName(host);
+        db.setDatabaseName(database);
+        db.setUserName(user);
+        db.setPassword(ReadIniString(descriptionFile, section, QStringLiteral("PASSWORD")));
+        if (const QString port = value("PORT"); !port.isEmpty()) {
+            bool ok = false;
+            const int number = port.toInt(&ok);
+            if (!ok || number <= 0 || number > 65535)
+                throw EError(QStringLiteral("PORT is not a port number: ") + port);
+            db.setPort(number);
+        }
+        // An unreachable server must fail within seconds instead of hanging start-up.
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    }
+
+    bool AskPassword(QSqlDatabase& db) const override
+    {
+        // Only a refused password is worth asking about; a missing server is not.
+        if (!db.password().isEmpty()
+            || !db.lastError().text().contains(QLatin1String("password"), Qt::CaseInsensitive))
+            return false;
+        QString password;
+        if (!Prompt().InputQuery(QStringLiteral("Lösenord"),
+                                 QStringLiteral("Lösenord för %1 på %2:").arg(db.userName(), db.hostName()), password)
+            || password.isEmpty())
+            return false;
+        db.setPassword(password);
+        return true;
+    }
+
+    void CheckOpened(QSqlDatabase& db, const QString& path) const override
+    {
+        QSqlQuery probe(db);
+        if (!Exec(probe, QStringLiteral("SELECT 1")))
+            throw EError(QStringLiteral("Database: ") + path + QStringLiteral(" cannot be read: ")
+                         + probe.lastError().text());
+    }
+
+    // Every transaction that may write takes the invoices' write lock first:
+    // writers follow one another as on SQLite, readers go on, and an export's
+    // selection cannot gain or lose an invoice before it is marked exported.
+    QSqlError BeginTransaction(QSqlDatabase& db) const override
+    {
+        if (!db.transaction())
+            return db.lastError();
+        QSqlQuery lock(db);
+        if (lock.exec(QStringLiteral("LOCK TABLE expense_Invoices IN SHARE ROW EXCLUSIVE MODE")))
+            return QSqlError();
+        const QSqlError error = lock.lastError();
+        db.rollback();
+        return error;
+    }
+
+    // SQLSTATE 23505: unique_violation.
+    bool IsUniqueViolation(const QSqlError& error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("23505");
+    }
+
+    // A NULL bound without a type, as in "{FromDateOfPosting} IS NULL", has no
+    // type the server can infer; literals are typed by the statement around them.
+    bool BindsTemplateValues() const override { return false; }
+
+    // 55P03 lock_not_available, 40001 serialization_failure, 40P01 deadlock_detected.
+    bool IsBusy(const QSqlError& error) const override
+    {
+        const QString state = error.nativeErrorCode();
+        return state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01");
+    }
+
+    TDatabaseFault Fault(const QSqlError& error) const override
+    {
+        if (IsBusy(error))
+            return TDatabaseFault::Busy;
+        const QString state = error.nativeErrorCode();
+        if (state == QLatin1String("25006"))   // read_only_sql_transaction
+            return TDatabaseFault::ReadOnly;
+        if (state == QLatin1String("53100"))   // disk_full
+            return TDatabaseFault::Full;
+        if (state == QLatin1String("42P01") || state == QLatin1String("42703"))   // undefined table or column
+            return TDatabaseFault::WrongStructure;
+        return TDatabaseFault::Other;
+    }
+
+    QString TemplateFolderName() const override { return QStringLiteral("PostgreSQL"); }
+};
+
 } // namespace
 
 void TDatabaseEngine::CheckOpened(QSqlDatabase&, const QString&) const {}
+
+bool TDatabaseEngine::AskPassword(QSqlDatabase&) const
+{
+    return false;
+}
 
 QSqlError TDatabaseEngine::BeginTransaction(QSqlDatabase& db) const
 {
@@ -266,9 +385,11 @@ const TDatabaseEngine& DatabaseEngine(quint8 databaseType)
 {
     static const TMSSQLEngine mssql;
     static const TSQLiteEngine sqlite;
+    static const TPostgreSQLEngine postgresql;
     switch (databaseType) {
     case dtMSSQL: return mssql;
     case dtSQLite: return sqlite;
+    case dtPostgreSQL: return postgresql;
     default: throw EError(QStringLiteral("Unknown DatabaseType"));
     }
 }

@@ -10,7 +10,7 @@ class QSqlQuery;
 
 // The database types a company can live in; the number is what the database
 // listing and the connection carry.
-enum TDatabaseType : quint8 { dtMSSQL = 0, dtSQLite = 1 };
+enum TDatabaseType : quint8 { dtMSSQL = 0, dtSQLite = 1, dtPostgreSQL = 2 };
 
 // The engine errors a bookkeeper can do something about, told apart from the rest.
 enum class TDatabaseFault { ReadOnly, Full, Busy, WrongStructure, Other };
@@ -27,6 +27,9 @@ public:
     // Points the connection at the company that `path` (folder + file name) describes;
     // raises when the description is incomplete or the company is missing.
     virtual void Describe(QSqlDatabase& db, const QString& path) const = 0;
+    // Called when the driver could not open the connection: whether the engine
+    // asked the user for a missing password, so that opening is worth one more try.
+    virtual bool AskPassword(QSqlDatabase& db) const;
     // Runs once the driver has opened the connection; raises when it is no company.
     virtual void CheckOpened(QSqlDatabase& db, const QString& path) const;
     // The SQL literal of a text whose quotes are already doubled.

@@ -404,8 +404,14 @@ void TValdrona_ADOQuery::OpenPrepared(const QString& text, const QVariantList& v
     m_sql = text;
     TPreparedStatement& statement = PreparedStatement(text);
     QSqlQuery& query = statement.Query;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(static_cast<int>(i), values.at(i));
+    // A NUL character never carries meaning in a text here, and PostgreSQL's
+    // driver would end the statement at it, as the literals above drop it.
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        query.bindValue(static_cast<int>(i), value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))
+                                                 ? QVariant(value.toString().remove(QChar(0)))
+                                                 : value);
+    }
     if (!GetDatabaseEngine().ExecPrepared(query)) {
         query.finish();
         RaiseDatabaseError(query.lastError());
@@ -444,8 +450,10 @@ void TValdrona_ADOQuery::ReadValues(QSqlQuery& query)
     const int columnCount = static_cast<int>(m_columns.size());
     // One block for all values: a period's rows would otherwise cost an allocation each.
     while (query.next()) {
+        // A NULL is an invalid value whatever the driver: PostgreSQL's driver
+        // would hand it over as the column type's zero.
         for (int i = 0; i < columnCount; ++i)
-            m_values.push_back(query.value(i));
+            m_values.push_back(query.isNull(i) ? QVariant() : query.value(i));
         ++m_rowCount;
     }
     m_active = true;

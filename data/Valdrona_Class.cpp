@@ -147,15 +147,24 @@ int TValdrona::NextId()
     TValdrona_ADOQuery keyQuery;
     int candidate = NextCandidate(HighestKey(keyQuery));
     const QString sequenceTable = TableName + QStringLiteral("_seq");
+    // On PostgreSQL a refused insert ends the whole transaction around it, so
+    // each candidate is tried in a savepoint that a refusal rolls back to.
+    const bool inSavepoint = GetDatabaseType() == dtPostgreSQL;
     for (int attempt = 1; attempt <= MaxKeyAttempts; ++attempt) {
         keyQuery.CloseAndClear();
+        if (inSavepoint)
+            TValdrona_ADOQuery().ExecText(QStringLiteral("SAVEPOINT next_key"));
         keyQuery.AddCondition(sequenceTable, QStringLiteral("id"), candidate);
         try {
             keyQuery.Execute(sequenceTable, skInsert);
+            if (inSavepoint)
+                TValdrona_ADOQuery().ExecText(QStringLiteral("RELEASE SAVEPOINT next_key"));
             return candidate;
         } catch (const EDatabaseError& error) {
             if (!error.IsUniqueViolation())
                 throw;
+            if (inSavepoint)
+                TValdrona_ADOQuery().ExecText(QStringLiteral("ROLLBACK TO SAVEPOINT next_key"));
         }
         candidate = NextCandidate(std::max(candidate, HighestKey(keyQuery)));
     }

@@ -65,6 +65,8 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder)
             databases.append({folder, name, dtSQLite});
         else if (name.endsWith(QLatin1String(".ini"), Qt::CaseSensitive))
             databases.append({folder, name, dtMSSQL});
+        else if (name.endsWith(QLatin1String(".pg"), Qt::CaseSensitive))
+            databases.append({folder, name, dtPostgreSQL});
     }
     // People look for a company by its name as a Swedish list orders it: case does
     // not count, and Å, Ä, Ö come after Z. Names alike apart from case keep the

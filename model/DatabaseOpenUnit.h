@@ -10,7 +10,7 @@
 struct TDatabaseRecord {
     QString Folder;      // with a trailing separator
     QString FileName;    // with its extension
-    quint8 DatabaseType; // dtSQLite for ".db", dtMSSQL for ".ini"
+    quint8 DatabaseType; // dtSQLite for ".db", dtMSSQL for ".ini", dtPostgreSQL for ".pg"
 
     QString DisplayName() const;
 };

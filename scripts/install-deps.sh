@@ -11,6 +11,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-od
           unixodbc tdsodbc libcurl4-openssl-dev xvfb xauth fonts-dejavu-core
           fonts-liberation poppler-utils qt6-translations-l10n libsodium-dev qt6-pdf-dev
           librsvg2-bin dpkg-dev desktop-file-utils appstream)
+# The QPSQL driver, and the server the tests start a throwaway cluster of.
+packages+=(libqt6sql6-psql postgresql)
 # Node.js may come from elsewhere than Debian (with its own npm); only a missing one is installed.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()

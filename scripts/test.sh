@@ -7,7 +7,14 @@ scripts/install-deps.sh
 if [ ! -d tests/tsql/node_modules/node-sql-parser ]; then
   (cd tests/tsql && npm ci --no-audit --no-fund --loglevel=error)
 fi
-scripts/build.sh
+# A throwaway PostgreSQL server for the tests that run once per database engine;
+# it is stopped when the script ends, also on failure.
+pg_folder=$(mktemp -d /tmp/qvb-pg.XXXXXX)
+chmod 755 "$pg_folder"
+trap 'scripts/pg-cluster.sh stop "$pg_folder/cluster"; rm -rf "$pg_folder"' EXIT
+export QVB_PG_HOST=127.0.0.1 QVB_PG_PORT=$((20000 + RANDOM % 30000)) QVB_PG_USER=qvb
+scripts/pg-cluster.sh start "$pg_folder/cluster" "$QVB_PG_PORT"
+scripts/build.sh -DQVB_WERROR=ON
 (cd build && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure)
 
 # The Debian package, installed, run by a user with an empty home, and removed again.
@@ -15,7 +22,7 @@ scripts/test-package.sh
 
 # Then one run of the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in a build folder of its own; the T-SQL check runs no C++ and is left out.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVB_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVB_SANITIZE=ON -DQVB_WERROR=ON >/dev/null
 cmake --build build-asan -j2
 cd build-asan
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \

@@ -107,6 +107,9 @@ QString DatabaseLine(quint8 databaseType, const QString& databaseName)
     case dtMSSQL:
         return prefix + ReadIniString(databaseName, QStringLiteral("MSSQL"), QStringLiteral("DATABASE"))
                + QStringLiteral(" på ") + ReadIniString(databaseName, QStringLiteral("MSSQL"), QStringLiteral("DBSERVER"));
+    case dtPostgreSQL:
+        return prefix + ReadIniString(databaseName, QStringLiteral("PostgreSQL"), QStringLiteral("DATABASE"))
+               + QStringLiteral(" på ") + ReadIniString(databaseName, QStringLiteral("PostgreSQL"), QStringLiteral("HOST"));
     case dtSQLite:
         return prefix + QDir::toNativeSeparators(QFileInfo(databaseName).absoluteFilePath());
     default:

@@ -39,14 +39,14 @@ void CreateThings()
 {
     TValdrona_ADOQuery query;
     query.ExecText(QStringLiteral("create table if not exists expense_Things (Thing_ID integer primary key, Name text)"));
-    query.ExecText(QStringLiteral("create table if not exists Things_seq (id integer unique)"));
+    query.ExecText(QStringLiteral("create table if not exists Things_seq (id bigint unique)"));
 }
 
 // Writer mode of this program: saves things into a company as fast as it can.
-int RunWriter(const QString& folder, int count)
+int RunWriter(const QString& folder, const QString& fileName, quint8 databaseType, int count)
 {
     SetProgramPath(folder);
-    Connect(folder, QStringLiteral("company.db"), dtSQLite);
+    Connect(folder, fileName, databaseType);
     for (int i = 0; i < count; ++i) {
         TThing thing;
         thing.Name = QStringLiteral("w%1").arg(i);
@@ -64,6 +64,7 @@ class TestEntity : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
     void saveInsertsThenUpdates();
@@ -85,9 +86,19 @@ private:
     std::unique_ptr<TTestCompany> m_company;
 };
 
+// Every test runs once per engine.
+void TestEntity::initTestCase_data()
+{
+    QTest::addColumn<int>("databaseType");
+    QTest::newRow("SQLite") << int(dtSQLite);
+    QTest::newRow("PostgreSQL") << int(dtPostgreSQL);
+}
+
 void TestEntity::init()
 {
-    m_company = std::make_unique<TTestCompany>(TTestCompany::TSource::Template);
+    QFETCH_GLOBAL(int, databaseType);
+    QVB_SKIP_UNLESS_AVAILABLE(quint8(databaseType));
+    m_company = std::make_unique<TTestCompany>(TTestCompany::TSource::Template, true, quint8(databaseType));
     CreateThings();
 }
 
@@ -172,8 +183,9 @@ void TestEntity::takenKeysAreSkipped()
     QFETCH(int, taken);
     QFETCH(int, key);
     const QString folder = m_company->Folder() + QStringLiteral("lagging/");
-    QDir().mkpath(folder + QStringLiteral("SQLite"));
-    QFile file(folder + QStringLiteral("SQLite/getTablePK.sql"));
+    const QString engineFolder = folder + GetDatabaseEngine().TemplateFolderName();
+    QDir().mkpath(engineFolder);
+    QFile file(engineFolder + QStringLiteral("/getTablePK.sql"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("select 0\n");
     file.close();
@@ -231,8 +243,11 @@ void TestEntity::keysBeyond32Bits()
 void TestEntity::refusedInsertLeavesNoKey()
 {
     TValdrona_ADOQuery query;
-    query.ExecText(QStringLiteral("create trigger refuse before insert on expense_Things when new.Name = 'refused' "
-                                  "begin select raise(abort, 'refused'); end"));
+    // SQLite adds no constraint to an existing table; a trigger refuses there.
+    query.ExecText(GetDatabaseType() == dtSQLite
+                       ? QStringLiteral("create trigger refuse before insert on expense_Things when new.Name = 'refused' "
+                                        "begin select raise(abort, 'refused'); end")
+                       : QStringLiteral("alter table expense_Things add constraint refuse check (Name <> 'refused')"));
     TThing thing;
     thing.Name = QStringLiteral("refused");
     QVERIFY_THROWS_EXCEPTION(EError, thing.Save());
@@ -287,7 +302,9 @@ void TestEntity::twoProgramsNeverShareAKey()
     const QString folder = m_company->Folder();
     m_company->Disconnect();
     QProcess first, second;
-    const QStringList arguments{QStringLiteral("--writer"), folder, QString::number(perWriter)};
+    QFETCH_GLOBAL(int, databaseType);
+    const QStringList arguments{QStringLiteral("--writer"), folder, m_company->FileName(), QString::number(databaseType),
+                                QString::number(perWriter)};
     first.start(QCoreApplication::applicationFilePath(), arguments);
     second.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(first.waitForFinished(120000));
@@ -304,9 +321,10 @@ void TestEntity::twoProgramsNeverShareAKey()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--writer") {
+    if (argc == 6 && QByteArray(argv[1]) == "--writer") {
         try {
-            return RunWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+            return RunWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                             quint8(QByteArray(argv[4]).toInt()), QByteArray(argv[5]).toInt());
         } catch (const EError& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

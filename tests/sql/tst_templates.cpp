@@ -77,14 +77,15 @@ const QStringList ReceiptColumns{"Receipt_ID", "fkPurchaseRegistrationID", "File
 const QStringList ReceiptPlaceColumns = ReceiptColumns + QStringList{"PurchaseNumber", "Invoice_ID", "InvoiceNumber",
                                                                      "fkPersonID"};
 // Receipts 1 and 2 on purchase 2 of voucher 2601, 3 on its purchase 1 with the
-// bytes of receipt 1, and 4 on purchase 4 of voucher 2602.
+// checksum of receipt 1, and 4 on purchase 4 of voucher 2602. Their bytes are
+// left out: no list reads them.
 const QString AddReceipts = QStringLiteral(
     "INSERT INTO expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, FileName, ContentType, ByteSize, "
-    "ContentSHA256, Content, DateCreated, fkCreatedBy) VALUES "
-    "(1, 2, 'taxi.jpg', 'image/jpeg', 3, 'aaa', X'FFD8FF', '2026-05-04T10:00:00', 1), "
-    "(2, 2, 'hotell.pdf', 'application/pdf', 5, 'bbb', X'255044462D', '2026-05-04T10:01:00', 1), "
-    "(3, 1, 'taxi igen.jpg', 'image/jpeg', 3, 'aaa', X'FFD8FF', '2026-05-04T10:02:00', 1), "
-    "(4, 4, 'lunch.png', 'image/png', 8, 'ccc', X'89504E470D0A1A0A', '2026-03-01T12:00:00', 1)");
+    "ContentSHA256, DateCreated, fkCreatedBy) VALUES "
+    "(1, 2, 'taxi.jpg', 'image/jpeg', 3, 'aaa', '2026-05-04T10:00:00', 1), "
+    "(2, 2, 'hotell.pdf', 'application/pdf', 5, 'bbb', '2026-05-04T10:01:00', 1), "
+    "(3, 1, 'taxi igen.jpg', 'image/jpeg', 3, 'aaa', '2026-05-04T10:02:00', 1), "
+    "(4, 4, 'lunch.png', 'image/png', 8, 'ccc', '2026-03-01T12:00:00', 1)");
 
 QVariant Date(const char* text)
 {
@@ -440,19 +441,26 @@ private slots:
     void demoAccountSettings();
 };
 
+// Every case runs on each engine the program can run here.
 void TestTemplates::templates_data()
 {
     QTest::addColumn<int>("index");
-    for (size_t i = 0; i < Cases().size(); ++i)
-        QTest::newRow(qPrintable(Cases()[i].Template.chopped(4) + QStringLiteral(": ") + QLatin1String(Cases()[i].Row)))
-            << int(i);
+    QTest::addColumn<int>("databaseType");
+    for (const auto& [engine, type] : {std::pair{"SQLite", dtSQLite}, std::pair{"PostgreSQL", dtPostgreSQL}}) {
+        for (size_t i = 0; i < Cases().size(); ++i)
+            QTest::newRow(qPrintable(QLatin1String(engine) + QStringLiteral(" ") + Cases()[i].Template.chopped(4)
+                                     + QStringLiteral(": ") + QLatin1String(Cases()[i].Row)))
+                << int(i) << int(type);
+    }
 }
 
 void TestTemplates::templates()
 {
     QFETCH(int, index);
+    QFETCH(int, databaseType);
+    QVB_SKIP_UNLESS_AVAILABLE(quint8(databaseType));
     const TCase& c = Cases()[size_t(index)];
-    TTestCompany company(c.Source);
+    TTestCompany company(c.Source, true, quint8(databaseType));
     TValdrona_ADOQuery query;
     for (const QString& statement : c.Setup)
         query.ExecText(statement);
@@ -495,22 +503,31 @@ void TestTemplates::templates()
     }
 }
 
+// An installed folder, or the source's folders that the build lays into one:
+// the templates common to every engine and the engine's own.
 void TestTemplates::templateFolders_data()
 {
-    QTest::addColumn<QString>("folder");
-    QTest::newRow("installed SQLite") << TTestCompany::DistDir() + QStringLiteral("/sql/SQLite");
-    QTest::newRow("installed MSSQL") << TTestCompany::DistDir() + QStringLiteral("/sql/MSSQL");
-    QTest::newRow("source SQLite") << TTestCompany::SourceDir() + QStringLiteral("/sql/SQLite");
-    QTest::newRow("source MSSQL") << TTestCompany::SourceDir() + QStringLiteral("/sql/MSSQL");
+    QTest::addColumn<QStringList>("folders");
+    const QString source = TTestCompany::SourceDir() + QStringLiteral("/sql/");
+    for (const QString& engine : {QStringLiteral("SQLite"), QStringLiteral("MSSQL"), QStringLiteral("PostgreSQL")}) {
+        QTest::newRow(qPrintable(QStringLiteral("installed ") + engine))
+            << QStringList{TTestCompany::DistDir() + QStringLiteral("/sql/") + engine};
+        QTest::newRow(qPrintable(QStringLiteral("source ") + engine))
+            << QStringList{source + QStringLiteral("Common"), source + engine};
+    }
 }
 
-// Exactly the templates the program runs: none missing, none left over.
+// Exactly the templates the program runs: none missing, none left over, none twice.
 void TestTemplates::templateFolders()
 {
-    QFETCH(QString, folder);
+    QFETCH(QStringList, folders);
     QStringList expected = TemplateNames;
     expected.sort();
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name), expected);
+    QStringList found;
+    for (const QString& folder : folders)
+        found += QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    found.sort();
+    QCOMPARE(found, expected);
 }
 
 void TestTemplates::placeholdersMatchTheCallers_data()
@@ -535,9 +552,9 @@ void TestTemplates::placeholdersMatchTheCallers()
             set.insert(placeholder.first);
     }
     QVERIFY2(runs > 0, "no case runs this template");
-    const QString sql = TTestCompany::SourceDir() + QStringLiteral("/sql/");
-    QCOMPARE(PlaceholdersIn(ReadFile(sql + QStringLiteral("SQLite/") + name)), set);
-    QCOMPARE(PlaceholdersIn(ReadFile(sql + QStringLiteral("MSSQL/") + name)), set);
+    for (const char* engine : {"SQLite", "MSSQL", "PostgreSQL"})
+        QCOMPARE(PlaceholdersIn(ReadFile(TTestCompany::DistDir() + QStringLiteral("/sql/") + QLatin1String(engine)
+                                         + u'/' + name)), set);
 }
 
 void TestTemplates::everyKeyIsInItsSequence_data()

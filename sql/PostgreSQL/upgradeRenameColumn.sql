@@ -1,0 +1,1 @@
+ALTER TABLE {TableName} RENAME COLUMN {OldName} TO {NewName}

@@ -1,3 +1,0 @@
-SELECT * FROM expense_AccountCodes
-WHERE fkPurchaseRegistrationID = {fkPurchaseRegistrationID}
-ORDER BY AccountCode_ID

@@ -1,2 +1,0 @@
-SELECT fkGroupID, fkAccountNumber FROM expense_AccountGroupChartOfAccountRelation
-WHERE fkAccountNumber = {fkAccountNumber}

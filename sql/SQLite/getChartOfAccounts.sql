@@ -1,2 +1,0 @@
-SELECT * FROM expense_ChartOfAccounts
-ORDER BY AccountNumber, ChartOfAccount_ID

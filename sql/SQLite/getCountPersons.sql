@@ -1,1 +1,0 @@
-SELECT COUNT(*) AS CountPersons FROM expense_Persons

@@ -1,2 +1,0 @@
-SELECT InternalAccount_ID, InternalAccountName FROM expense_InternalAccounts
-ORDER BY InternalAccount_ID

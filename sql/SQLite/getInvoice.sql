@@ -1,2 +1,0 @@
-SELECT * FROM expense_Invoices
-WHERE Invoice_ID = {Invoice_ID}

@@ -1,3 +1,0 @@
-SELECT * FROM expense_InvoiceInternalAccountRelation
-WHERE fkInvoiceID = {fkInvoiceID}
-  AND fkInternalAccountID = {fkInternalAccountID}

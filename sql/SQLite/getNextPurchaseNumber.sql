@@ -1,2 +1,0 @@
-SELECT MAX(PurchaseNumber) AS PurchaseNumber FROM expense_PurchaseRegistrations
-WHERE fkInvoiceID = {fkInvoiceID}

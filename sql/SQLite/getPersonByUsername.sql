@@ -1,3 +1,0 @@
-SELECT * FROM expense_Persons
-WHERE Username = {Username}
-ORDER BY Person_ID

@@ -1,2 +1,0 @@
-SELECT SUM(Amount) AS KonteratAmount FROM expense_AccountCodes
-WHERE fkPurchaseRegistrationID = {fkPurchaseRegistrationID}

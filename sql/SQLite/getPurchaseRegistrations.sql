@@ -1,3 +1,0 @@
-SELECT * FROM expense_PurchaseRegistrations
-WHERE fkInvoiceID = {fkInvoiceID}
-ORDER BY PurchaseNumber, PurchaseRegistration_ID

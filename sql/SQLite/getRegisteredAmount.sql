@@ -1,2 +1,0 @@
-SELECT SUM(Amount) AS RegisteredAmount FROM expense_PurchaseRegistrations
-WHERE fkInvoiceID = {fkInvoiceID}

@@ -1,2 +1,0 @@
-SELECT * FROM expense_RepresentationTypes
-ORDER BY RepresentationTypeName, RepresentationType_ID

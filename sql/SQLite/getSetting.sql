@@ -1,2 +1,0 @@
-SELECT SettingValue, SettingName, SettingType FROM expense_Settings
-WHERE SettingName = {SettingName}

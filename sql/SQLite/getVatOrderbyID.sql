@@ -1,2 +1,0 @@
-SELECT * FROM expense_Vat
-ORDER BY Vat_ID
