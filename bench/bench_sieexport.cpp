@@ -41,6 +41,7 @@ public:
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     int PickAccount() override { return 0; }
+    bool AskCompanyPlace(const QString&, TCompanyPlace&, TServerCompany&) override { return false; }
     void Beep() override {}
 };
 

@@ -51,10 +51,7 @@ int CreateCompany(const QCommandLineParser& parser)
             company.User = parser.value(QStringLiteral("user"));
             if (company.User.isEmpty())
                 RefuseUsage(QStringLiteral("--server kräver --user"));
-            // The structure and the template's content lie beside the template database.
-            const QString scripts = QFileInfo(templateFile).absolutePath() + u'/';
-            CreateServerCompany(company, {scripts + QStringLiteral("PostgreSQL.sql"), scripts + QStringLiteral("Template.sql")});
-            WriteServerDescription(target, company);
+            CreateCompanyOnServer(company, target);
         }
     } catch (const EError& error) {
         WriteConsole(stderr, QStringLiteral("Databasen kunde inte skapas: %1\n").arg(error.Message()));

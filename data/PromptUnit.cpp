@@ -57,6 +57,11 @@ int TConsolePrompt::PickAccount()
     return 0;
 }
 
+bool TConsolePrompt::AskCompanyPlace(const QString&, TCompanyPlace&, TServerCompany&)
+{
+    return false;
+}
+
 void TConsolePrompt::Beep()
 {
     std::fputc('\a', stderr);

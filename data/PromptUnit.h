@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerCompanyUnit.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +12,9 @@
 enum class TMessageKind { Error, Warning, Information, Confirmation };
 enum class TButtons { OK, YesNo, OKCancel, Yes, YesNoCancel };
 enum class TAnswer { OK, Cancel, Yes, No };
+// Where a new company is kept: a database file in the database folder, or a
+// catalogue on a PostgreSQL server.
+enum class TCompanyPlace { File, Server };
 
 class IPrompt {
 public:
@@ -27,6 +32,10 @@ public:
     // Lets the user pick an account from the chart; returns its key
     // (ChartOfAccount_ID), or 0 when the user closes the picker without a choice.
     virtual int PickAccount() = 0;
+    // Asks where the new company `name` is kept and, on a server, which server,
+    // catalogue and user; `server` holds the proposal on entry. Returns false when
+    // the user cancels.
+    virtual bool AskCompanyPlace(const QString& name, TCompanyPlace& place, TServerCompany& server) = 0;
     virtual void Beep() = 0;
 };
 
@@ -46,6 +55,7 @@ public:
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     int PickAccount() override;
+    bool AskCompanyPlace(const QString& name, TCompanyPlace& place, TServerCompany& server) override;
     void Beep() override;
 };
 

@@ -5,6 +5,7 @@
 #include "ErrorUnit.h"
 #include "SqlScriptUnit.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,7 +59,19 @@ void OnMaintenanceCatalogue(const TServerCompany& company, const QString& statem
     });
 }
 
+// The server keeps at most this many bytes of a name and silently cuts the
+// rest, so that the description would name a catalogue that does not exist.
+constexpr qsizetype MaxCatalogueNameBytes = 63;
+// The port a PostgreSQL server listens on unless it is told otherwise.
+constexpr int DefaultServerPort = 5432;
+
 } // namespace
+
+QStringList ServerCompanyScripts()
+{
+    const QString folder = QFileInfo(GetTemplateDatabaseFileName()).absolutePath() + u'/';
+    return {folder + QStringLiteral("PostgreSQL.sql"), folder + QStringLiteral("Template.sql")};
+}
 
 void WriteServerDescription(const QString& path, const TServerCompany& company)
 {
@@ -74,6 +87,8 @@ void WriteServerDescription(const QString& path, const TServerCompany& company)
 
 void CreateServerCompany(const TServerCompany& company, const QStringList& scripts)
 {
+    if (company.Database.toUtf8().size() > MaxCatalogueNameBytes)
+        throw EError(QStringLiteral("Katalogens namn är för långt för servern (högst %1 byte).").arg(MaxCatalogueNameBytes));
     OnMaintenanceCatalogue(company, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
                                         .arg(QuotedName(company.Database)));
     try {
@@ -90,6 +105,24 @@ void CreateServerCompany(const TServerCompany& company, const QStringList& scrip
         DropServerCompany(company);
         throw;
     }
+}
+
+void CreateCompanyOnServer(const TServerCompany& company, const QString& descriptionFile)
+{
+    CreateServerCompany(company, ServerCompanyScripts());
+    TServerCompany described = company;
+    described.Password.clear();
+    WriteServerDescription(descriptionFile, described);
+}
+
+TServerCompany ProposedServerCompany(const QString& companyName)
+{
+    TServerCompany company;
+    company.Host = QStringLiteral("localhost");
+    company.Port = DefaultServerPort;
+    company.Database = companyName;
+    company.User = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    return company;
 }
 
 void DropServerCompany(const TServerCompany& company)

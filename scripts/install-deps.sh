@@ -13,6 +13,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-od
           librsvg2-bin dpkg-dev desktop-file-utils appstream)
 # The QPSQL driver, and the server the tests start a throwaway cluster of.
 packages+=(libqt6sql6-psql postgresql)
+# A compiler cache: the second build of a tree, or of another checkout, is mostly hits.
+packages+=(ccache)
 # Node.js may come from elsewhere than Debian (with its own npm); only a missing one is installed.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()

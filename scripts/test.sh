@@ -16,6 +16,9 @@ export QVB_PG_HOST=127.0.0.1 QVB_PG_PORT=$((20000 + RANDOM % 30000)) QVB_PG_USER
 scripts/pg-cluster.sh start "$pg_folder/cluster" "$QVB_PG_PORT"
 scripts/build.sh -DQVB_WERROR=ON
 (cd build && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure)
+# As root the tests of read-only files and folders skip; they run again as a
+# user whom permissions bind.
+if [ "$(id -u)" = 0 ]; then scripts/test-unprivileged.sh; fi
 
 # The Debian package, installed, run by a user with an empty home, and removed again.
 scripts/test-package.sh

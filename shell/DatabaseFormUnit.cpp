@@ -31,11 +31,10 @@ constexpr qsizetype MaxFileNameBytes = 255;
 constexpr qsizetype SaveFileSuffixLength = 7;
 constexpr int DatabaseHelpContext = 207;
 
-const TDatabaseRecord* SameNameApartFromCase(const QString& fileName, const QList<TDatabaseRecord>& existing)
+const TDatabaseRecord* SameNameApartFromCase(const QString& displayName, const QList<TDatabaseRecord>& existing)
 {
     // On the home platform file names ignore case: "demo" beside "Demo" would be
     // two databases that look like one in the list.
-    const QString displayName = fileName.chopped(3);
     for (const TDatabaseRecord& database : existing) {
         if (database.DisplayName().compare(displayName, Qt::CaseInsensitive) == 0)
             return &database;
@@ -174,13 +173,13 @@ void TDatabaseForm::NewDBClick()
         ShowError(QStringLiteral("Databasmallen saknas, kan inte skapa databas!\r\nKontrollera TEMPLATEPATH i ini-filen."));
         return;
     }
-    const QString fileName = NewDatabaseFileName(name);
-    const QString target = databaseFolder + fileName;
-    if (QFileInfo::exists(target)) {
+    const QString displayName = NewDatabaseFileName(name).chopped(3);
+    if (QFileInfo::exists(databaseFolder + displayName + QStringLiteral(".db"))
+        || QFileInfo::exists(databaseFolder + displayName + QStringLiteral(".pg"))) {
         ShowInformation(QStringLiteral("Finns redan en databas med namnet ") + name);
         return;
     }
-    if (const TDatabaseRecord* same = SameNameApartFromCase(fileName, m_databases)) {
+    if (const TDatabaseRecord* same = SameNameApartFromCase(displayName, m_databases)) {
         ShowInformation(QStringLiteral("Finns redan en databas med namnet ") + same->DisplayName());
         return;
     }
@@ -191,16 +190,29 @@ void TDatabaseForm::NewDBClick()
                                    "eller ange en annan mapp i DATABASEPATH i ini-filen."));
         return;
     }
+    TCompanyPlace place = TCompanyPlace::File;
+    TServerCompany server = ProposedServerCompany(displayName);
+    if (!Prompt().AskCompanyPlace(displayName, place, server))
+        return;
+    const bool onServer = place == TCompanyPlace::Server;
+    const QString fileName = displayName + (onServer ? QStringLiteral(".pg") : QStringLiteral(".db"));
     try {
-        CopyFile(templateFile, target);
+        if (onServer)
+            CreateCompanyOnServer(server, databaseFolder + fileName);
+        else
+            CopyFile(templateFile, databaseFolder + fileName);
     } catch (const EError& error) {
-        ShowError(QStringLiteral("Databasen kunde inte skapas av mallen.\r\n") + error.Message());
+        ShowError((onServer ? QStringLiteral("Databasen kunde inte skapas på servern.\r\n")
+                            : QStringLiteral("Databasen kunde inte skapas av mallen.\r\n"))
+                  + error.Message());
         return;
     }
     BuildList();
     // The company just made is the one the user goes on with.
-    cbDatabase->setCurrentIndex(cbDatabase->findText(fileName.chopped(3)));
+    cbDatabase->setCurrentIndex(cbDatabase->findText(displayName));
     UpdateOpenEnabled();
-    ShowInformation(QStringLiteral("Databasen ") + fileName.chopped(3)
+    // Enter then opens it, as the message says, instead of asking for another.
+    Open->setFocus();
+    ShowInformation(QStringLiteral("Databasen ") + displayName
                     + QStringLiteral(" har skapats och är vald. Tryck Anslut för att öppna den."));
 }

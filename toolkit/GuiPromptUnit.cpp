@@ -1,5 +1,7 @@
 #include "GuiPromptUnit.h"
 
+#include "CompanyPlaceFormUnit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -140,6 +142,17 @@ QString TGuiPrompt::OpenFileName(const QString& caption, const QString& folder, 
 int TGuiPrompt::PickAccount()
 {
     return m_accountPicker ? m_accountPicker() : 0;
+}
+
+bool TGuiPrompt::AskCompanyPlace(const QString& name, TCompanyPlace& place, TServerCompany& server)
+{
+    TCompanyPlaceForm form(name, server, DialogParent());
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    place = form.Place();
+    if (place == TCompanyPlace::Server)
+        server = form.Server();
+    return true;
 }
 
 void TGuiPrompt::Beep()

@@ -22,6 +22,7 @@ public:
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     int PickAccount() override;
+    bool AskCompanyPlace(const QString& name, TCompanyPlace& place, TServerCompany& server) override;
     void Beep() override;
 
     // The picker dialog is kept for the whole run with the administration's

@@ -3,10 +3,14 @@
 #include "DatabaseFormUnit.h"
 
 #include "ConnectionUnit.h"
+#include "ErrorUnit.h"
 #include "Installation.h"
 #include "ReadOnlyPath.h"
 #include "ScriptedPrompt.h"
+#include "SettingsUnit.h"
 #include "StartupUnit.h"
+#include "TestCompany.h"
+#include "ValdronaConstantUnit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,7 +55,45 @@ private slots:
     void newDatabaseRefusesJunkNames_data();
     void newDatabaseRefusesJunkNames();
     void newDatabaseInReadOnlyFolder();
+    void newDatabaseOnServer();
+    void newDatabaseOnServerRefused_data();
+    void newDatabaseOnServerRefused();
 };
+
+namespace {
+
+// An installation that can make companies both ways: the template database, and
+// the structure and content a server company is made from.
+void AddTemplates(const TInstallation& installation)
+{
+    for (const char* file : {"Template/qvb.db", "Template/PostgreSQL.sql", "Template/Template.sql"})
+        installation.AddCompany(QString::fromLatin1(file), QString::fromLatin1(file));
+}
+
+// A catalogue of the test's own on the test server, dropped when the test ends.
+class TServerCatalogue {
+public:
+    explicit TServerCatalogue(const QString& database) : Server(TTestCompany::TestServer())
+    {
+        Server.Database = database + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
+    }
+    ~TServerCatalogue()
+    {
+        // The server drops no catalogue that a connection still uses.
+        CloseDatabase();
+        try {
+            DropServerCompany(Server);
+        } catch (const EError& error) {
+            qWarning("Catalogue %s left on the test server: %s", qPrintable(Server.Database), error.what());
+        }
+    }
+    TServerCatalogue(const TServerCatalogue&) = delete;
+    TServerCatalogue& operator=(const TServerCatalogue&) = delete;
+
+    TServerCompany Server;
+};
+
+} // namespace
 
 void TestDatabaseForm::offersOnlyDbAndIniFiles()
 {
@@ -379,4 +421,93 @@ void TestDatabaseForm::newDatabaseInReadOnlyFolder()
 }
 
 QTEST_MAIN(TestDatabaseForm)
+void TestDatabaseForm::newDatabaseOnServer()
+{
+    QVB_SKIP_UNLESS_AVAILABLE(dtPostgreSQL);
+    const TInstallation installation;
+    AddTemplates(installation);
+    const TServerCatalogue catalogue(QStringLiteral("qvb_dialog"));
+    TScriptedPrompt prompt;
+    prompt.AnswerInput(QStringLiteral("Serverbolag"));
+    prompt.AnswerCompanyPlace(TCompanyPlace::Server, catalogue.Server);
+    TDatabaseForm form;
+    QTest::mouseClick(form.NewDB, Qt::LeftButton);
+
+    QCOMPARE(prompt.ProposedServer.Database, QStringLiteral("Serverbolag"));
+    QCOMPARE(prompt.ProposedServer.Port, 5432);
+    QCOMPARE(prompt.Asked().size(), 2);
+    QCOMPARE(prompt.Asked().last().Kind, TMessageKind::Information);
+    QCOMPARE(form.cbDatabase->currentText(), QStringLiteral("Serverbolag"));
+    const TDatabaseRecord& made = form.Databases().at(form.cbDatabase->currentIndex());
+    QCOMPARE(made.DatabaseType, quint8(dtPostgreSQL));
+    QVERIFY(!QFile::exists(installation.Path(QStringLiteral("DB/Serverbolag.db"))));
+    const QString description = installation.Path(QStringLiteral("DB/Serverbolag.pg"));
+    QCOMPARE(ReadIniString(description, QStringLiteral("PostgreSQL"), QStringLiteral("DATABASE")), catalogue.Server.Database);
+    QCOMPARE(ReadIniString(description, QStringLiteral("PostgreSQL"), QStringLiteral("USER")), catalogue.Server.User);
+    // The description is readable by whoever sees the folder: no password in it.
+    QVERIFY(!Content(description).contains("PASSWORD"));
+
+    // What was made is a company of today's structure, holding the template's content.
+    QVERIFY(ConnectDatabase(made));
+    QCOMPARE(GetSettingInt(CompanySetting::DatabaseVersion), ExpectedDatabaseVersion);
+}
+
+void TestDatabaseForm::newDatabaseOnServerRefused_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("database"); // empty: one of the test's own
+    QTest::addColumn<int>("port");        // 0: the test server's
+    QTest::addColumn<QString>("message"); // empty: nothing is said
+    QTest::newRow("cancelled at the question") << true << "" << 0 << "";
+    QTest::newRow("no server answers") << false << "" << 1 << "Databasen kunde inte skapas på servern.";
+    // An existing catalogue is refused by the server, and is not dropped for it.
+    QTest::newRow("catalogue exists") << false << "postgres" << 0 << "Databasen kunde inte skapas på servern.";
+    QTest::newRow("name longer than the server keeps") << false << QString(64, u'x') << 0
+                                                      << "Katalogens namn är för långt för servern";
+}
+
+void TestDatabaseForm::newDatabaseOnServerRefused()
+{
+    QFETCH(bool, cancelled);
+    QFETCH(QString, database);
+    QFETCH(int, port);
+    QFETCH(QString, message);
+    QVB_SKIP_UNLESS_AVAILABLE(dtPostgreSQL);
+    const TInstallation installation;
+    AddTemplates(installation);
+    // Dropped in case a refusal made it after all.
+    const TServerCatalogue catalogue(QStringLiteral("qvb_refused"));
+    TServerCompany answered = catalogue.Server;
+    if (!database.isEmpty())
+        answered.Database = database;
+    if (port != 0)
+        answered.Port = port;
+    TScriptedPrompt prompt;
+    prompt.AnswerInput(QStringLiteral("Serverbolag"));
+    if (cancelled)
+        prompt.CancelCompanyPlace();
+    else
+        prompt.AnswerCompanyPlace(TCompanyPlace::Server, answered);
+    TDatabaseForm form;
+    QTest::mouseClick(form.NewDB, Qt::LeftButton);
+
+    QVERIFY(!QFile::exists(installation.Path(QStringLiteral("DB/Serverbolag.pg"))));
+    QVERIFY(!QFile::exists(installation.Path(QStringLiteral("DB/Serverbolag.db"))));
+    QVERIFY(form.Databases().isEmpty());
+    if (message.isEmpty()) {
+        QCOMPARE(prompt.Asked().size(), 1);
+        return;
+    }
+    QCOMPARE(prompt.Asked().size(), 2);
+    QCOMPARE(prompt.Asked().last().Kind, TMessageKind::Error);
+    QVERIFY2(prompt.Asked().last().Text.contains(message), qPrintable(prompt.Asked().last().Text));
+    if (database == QLatin1String("postgres")) {
+        // The refused catalogue is still there: making another goes through it.
+        TServerCompany probe = TTestCompany::TestServer();
+        probe.Database = QStringLiteral("qvb_probe_%1").arg(QCoreApplication::applicationPid());
+        CreateServerCompany(probe, {});
+        DropServerCompany(probe);
+    }
+}
+
 #include "tst_databaseform.moc"

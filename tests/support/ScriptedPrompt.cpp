@@ -27,6 +27,7 @@ void TScriptedPrompt::Reset()
     m_inputs.clear();
     m_fileNames.clear();
     m_accounts.clear();
+    m_places.clear();
     m_accountPicks = 0;
     m_beeps = 0;
 }
@@ -75,6 +76,23 @@ QString TScriptedPrompt::OpenFileName(const QString&, const QString&, const QStr
     const QString path = m_fileNames.front();
     m_fileNames.pop_front();
     return path;
+}
+
+bool TScriptedPrompt::AskCompanyPlace(const QString&, TCompanyPlace& place, TServerCompany& server)
+{
+    ProposedServer = server;
+    if (m_places.empty()) {
+        place = TCompanyPlace::File;
+        return true;
+    }
+    const auto answer = m_places.front();
+    m_places.pop_front();
+    if (!answer)
+        return false;
+    place = answer->first;
+    if (place == TCompanyPlace::Server)
+        server = answer->second;
+    return true;
 }
 
 int TScriptedPrompt::PickAccount()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
+#include <utility>
 
 // Answers the program's questions from a script and records what was asked.
 // Installs itself as the prompt while it lives.
@@ -29,6 +31,14 @@ public:
     // The key the account picker returns next; 0 (closed without a choice) when none is scripted.
     void AnswerAccount(int accountId) { m_accounts.push_back(accountId); }
     int AccountPicks() const { return m_accountPicks; }
+    // Where the next new company is kept; a file when nothing is scripted.
+    // The proposal the program made is kept in ProposedServer.
+    void AnswerCompanyPlace(TCompanyPlace place, const TServerCompany& server = {})
+    {
+        m_places.push_back(std::make_pair(place, server));
+    }
+    // Cancels the next question of where a new company is kept.
+    void CancelCompanyPlace() { m_places.push_back(std::nullopt); }
 
     const QList<TAsked>& Asked() const { return m_asked; }
     QStringList Texts() const;
@@ -42,9 +52,11 @@ public:
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     int PickAccount() override;
+    bool AskCompanyPlace(const QString& name, TCompanyPlace& place, TServerCompany& server) override;
     void Beep() override { ++m_beeps; }
 
     QString LastProposedName;
+    TServerCompany ProposedServer;
 
 private:
     QList<TAsked> m_asked;
@@ -52,6 +64,7 @@ private:
     std::deque<QString> m_inputs;
     std::deque<QString> m_fileNames;
     std::deque<int> m_accounts;
+    std::deque<std::optional<std::pair<TCompanyPlace, TServerCompany>>> m_places;
     int m_accountPicks = 0;
     int m_beeps = 0;
 };
