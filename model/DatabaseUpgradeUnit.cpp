@@ -7,6 +7,10 @@
 #include "SettingsUnit.h"
 #include "ValdronaConstantUnit.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <functional>
 #include <map>
 
@@ -63,9 +67,14 @@ void AddDimensions()
     }
 }
 
+// Asked of a query's result rather than of the driver's catalogue: PostgreSQL's
+// driver finds no table under the mixed-case name the statements use.
 bool HasColumn(const QString& table, const QString& column)
 {
-    return GetConnection().record(table).contains(column);
+    QSqlQuery query(GetConnection());
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
+        RaiseDatabaseError(query.lastError());
+    return query.record().contains(column);
 }
 
 // Runs the statements of a template script, one per ";" at a line end.

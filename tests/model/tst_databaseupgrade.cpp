@@ -35,7 +35,8 @@ QStringList Dimensions()
 class TestDatabaseUpgrade : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_company = std::make_unique<TTestCompany>(TTestCompany::TSource::Template); }
+    void initTestCase_data();
+    void init();
     void cleanup() { m_company.reset(); }
     void version18GetsItsDimensions_data();
     void version18GetsItsDimensions();
@@ -48,8 +49,31 @@ private slots:
     void noDimensionIsReadOrWrittenUnderKeyZero();
 
 private:
+    // The statement in the dialect of the company's engine.
+    QStringList ForEngine(const QStringList& sqlite, const QStringList& postgres) const
+    {
+        return m_databaseType == dtPostgreSQL ? postgres : sqlite;
+    }
+
     std::unique_ptr<TTestCompany> m_company;
+    quint8 m_databaseType = dtSQLite;
 };
+
+// Every upgrade runs once per engine.
+void TestDatabaseUpgrade::initTestCase_data()
+{
+    QTest::addColumn<int>("databaseType");
+    QTest::newRow("SQLite") << int(dtSQLite);
+    QTest::newRow("PostgreSQL") << int(dtPostgreSQL);
+}
+
+void TestDatabaseUpgrade::init()
+{
+    QFETCH_GLOBAL(int, databaseType);
+    QVB_SKIP_UNLESS_AVAILABLE(quint8(databaseType));
+    m_databaseType = quint8(databaseType);
+    m_company = std::make_unique<TTestCompany>(TTestCompany::TSource::Template, true, m_databaseType);
+}
 
 void TestDatabaseUpgrade::version18GetsItsDimensions_data()
 {
@@ -81,7 +105,7 @@ void TestDatabaseUpgrade::version18GetsItsDimensions()
         Exec(statement);
     SetSettingInt(QStringLiteral("DB_VERSION"), 18);
     const TScriptedPrompt prompt;
-    QVERIFY(CheckDatabaseVersion());
+    QVERIFY2(CheckDatabaseVersion(), qPrintable(prompt.Texts().join(u'|')));
     QVERIFY(prompt.Asked().isEmpty());
     QCOMPARE(Dimensions(), after);
     QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
@@ -111,7 +135,7 @@ void TestDatabaseUpgrade::version19RecordsExportBatches()
     SetSettingInt(QStringLiteral("DB_VERSION"), 19);
 
     const TScriptedPrompt prompt;
-    QVERIFY(CheckDatabaseVersion());
+    QVERIFY2(CheckDatabaseVersion(), qPrintable(prompt.Texts().join(u'|')));
     QVERIFY(prompt.Asked().isEmpty());
     QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
     TPurchaseRegistration purchase;
@@ -126,7 +150,8 @@ void TestDatabaseUpgrade::version20GetsItsChangeLog()
 {
     Exec(QStringLiteral("drop table expense_ChangeLog"));
     Exec(QStringLiteral("update expense_Settings set SettingValue = '20' where SettingName = 'DB_VERSION'"));
-    QVERIFY(CheckDatabaseVersion());
+    const TScriptedPrompt prompt;
+    QVERIFY2(CheckDatabaseVersion(), qPrintable(prompt.Texts().join(u'|')));
     QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog")), 0);
     SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Nya AB"));
@@ -143,7 +168,7 @@ void TestDatabaseUpgrade::version21KeepsAttestTimeAndReturnComment()
     const int logged = Count(QStringLiteral("select count(*) from expense_ChangeLog"));
 
     const TScriptedPrompt prompt;
-    QVERIFY(CheckDatabaseVersion());
+    QVERIFY2(CheckDatabaseVersion(), qPrintable(prompt.Texts().join(u'|')));
     QVERIFY(prompt.Asked().isEmpty());
     QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_Invoices "
@@ -165,13 +190,16 @@ void TestDatabaseUpgrade::version22GetsReceiptsImportsAndVatBase()
     SetSettingInt(QStringLiteral("DB_VERSION"), 22);
 
     const TScriptedPrompt prompt;
-    QVERIFY(CheckDatabaseVersion());
+    QVERIFY2(CheckDatabaseVersion(), qPrintable(prompt.Texts().join(u'|')));
     QVERIFY(prompt.Asked().isEmpty());
     QCOMPARE(GetSettingInt(QStringLiteral("DB_VERSION"), 0), ExpectedDatabaseVersion);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_RepresentationTypes where RepresentationType_ID = 9 "
                                   "and DeductionAmount = 90 and VatBasePerPerson is null and FlatVatPerPerson is null")),
              1);
-    Exec(QStringLiteral("insert into expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, Content) values (1, 1, x'ff00')"));
+    for (const QString& statement :
+         ForEngine({"insert into expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, Content) values (1, 1, x'ff00')"},
+                   {"insert into expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, Content) values (1, 1, '\\xff00')"}))
+        Exec(statement);
     Exec(QStringLiteral("insert into expense_ImportedFiles (ImportedFile_ID, FileSHA256) values (1, 'ab')"));
     Exec(QStringLiteral("insert into Receipts_seq (id) values (1)"));
     Exec(QStringLiteral("insert into ImportedFiles_seq (id) values (1)"));
@@ -183,8 +211,11 @@ void TestDatabaseUpgrade::aFailedUpgradeOpensNothing()
     Exec(QStringLiteral("delete from expense_InternalAccounts"));
     Exec(QStringLiteral("delete from expense_Settings where SettingName like 'INTERNALACCOUNTID%'"));
     SetSettingInt(QStringLiteral("DB_VERSION"), 18);
-    Exec(QStringLiteral("create trigger refuse before insert on expense_InternalAccounts "
-                        "begin select raise(abort, 'refused'); end"));
+    for (const QString& statement :
+         ForEngine({"create trigger refuse before insert on expense_InternalAccounts begin select raise(abort, 'refused'); end"},
+                   {"create function refuse() returns trigger language plpgsql as $$ begin raise exception 'refused'; end $$",
+                    "create trigger refuse before insert on expense_InternalAccounts for each row execute function refuse()"}))
+        Exec(statement);
     TScriptedPrompt prompt;
     QVERIFY(!CheckDatabaseVersion());
     QCOMPARE(prompt.Asked().size(), 1);
