@@ -504,28 +504,41 @@ void TestTemplates::templates()
 }
 
 // An installed folder, or the source's folders that the build lays into one:
-// the templates common to every engine and the engine's own.
+// the templates common to every engine and the engine's own; PostgreSQL's own
+// take the place of SQLite's, which it takes otherwise.
 void TestTemplates::templateFolders_data()
 {
     QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("replacing");   // a folder whose templates take the place of the same names
     const QString source = TTestCompany::SourceDir() + QStringLiteral("/sql/");
     for (const QString& engine : {QStringLiteral("SQLite"), QStringLiteral("MSSQL"), QStringLiteral("PostgreSQL")}) {
         QTest::newRow(qPrintable(QStringLiteral("installed ") + engine))
-            << QStringList{TTestCompany::DistDir() + QStringLiteral("/sql/") + engine};
-        QTest::newRow(qPrintable(QStringLiteral("source ") + engine))
-            << QStringList{source + QStringLiteral("Common"), source + engine};
+            << QStringList{TTestCompany::DistDir() + QStringLiteral("/sql/") + engine} << QString();
     }
+    QTest::newRow("source SQLite") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("SQLite")}
+                                   << QString();
+    QTest::newRow("source MSSQL") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("MSSQL")}
+                                  << QString();
+    QTest::newRow("source PostgreSQL") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("SQLite")}
+                                       << source + QStringLiteral("PostgreSQL");
 }
 
 // Exactly the templates the program runs: none missing, none left over, none twice.
 void TestTemplates::templateFolders()
 {
     QFETCH(QStringList, folders);
+    QFETCH(QString, replacing);
     QStringList expected = TemplateNames;
     expected.sort();
     QStringList found;
     for (const QString& folder : folders)
         found += QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (!replacing.isEmpty()) {
+        for (const QString& own : QDir(replacing).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+            QVERIFY2(found.removeOne(own), qPrintable(own + " replaces no template"));
+            found.append(own);
+        }
+    }
     found.sort();
     QCOMPARE(found, expected);
 }

@@ -1,4 +1,0 @@
-SELECT Data, fkInvoiceID, fkInternalAccountID, fkInternalAccountDataID
-FROM expense_InvoiceInternalAccountRelation
-WHERE fkInvoiceID = {fkInvoiceID}
-  AND fkInternalAccountID = {fkInternalAccountID}

@@ -1,3 +1,0 @@
-SELECT SUM(Amount) AS KonteratAmount FROM expense_AccountCodes
-WHERE fkPurchaseRegistrationID = {fkPurchaseRegistrationID}
-  AND Type = {Type}

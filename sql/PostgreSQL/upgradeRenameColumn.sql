@@ -1,1 +1,0 @@
-ALTER TABLE {TableName} RENAME COLUMN {OldName} TO {NewName}
