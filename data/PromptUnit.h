@@ -10,6 +10,9 @@
 enum class TMessageKind { Error, Warning, Information, Confirmation };
 enum class TButtons { OK, YesNo, OKCancel, Yes, YesNoCancel };
 enum class TAnswer { OK, Cancel, Yes, No };
+// How the text typed into an input question shows: a password as dots, so
+// that nobody reads it over the user's shoulder.
+enum class TEcho { Plain, Hidden };
 
 class IPrompt {
 public:
@@ -19,7 +22,8 @@ public:
     virtual TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
                             std::optional<TAnswer> defaultAnswer = std::nullopt) = 0;
     // Returns false when the user cancels; value holds the proposal on entry.
-    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                            TEcho echo = TEcho::Plain) = 0;
     // Return the chosen path, or the empty text when the user cancels.
     virtual QString SaveFileName(const QString& caption, const QString& folder,
                                  const QString& proposedName, const QString& filter) = 0;
@@ -41,7 +45,8 @@ class TConsolePrompt : public IPrompt {
 public:
     TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
                     std::optional<TAnswer> defaultAnswer = std::nullopt) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                    TEcho echo = TEcho::Plain) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;

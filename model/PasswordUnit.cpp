@@ -23,7 +23,7 @@ void InitSodium()
 bool AskPassword(const QString& text, QString& password)
 {
     password.clear();
-    return Prompt().InputQuery(QStringLiteral("Nytt lösenord"), text, password);
+    return Prompt().InputQuery(QStringLiteral("Nytt lösenord"), text, password, TEcho::Hidden);
 }
 
 } // namespace

@@ -213,8 +213,14 @@ void TestPassword::firstLogin()
     QCOMPARE(IsLoggedIn(), loggedIn);
     int asked = 0;
     QStringList told;
-    for (const TScriptedPrompt::TAsked& question : prompt.Asked())
-        question.Kind == TMessageKind::Confirmation ? void(++asked) : told.append(question.Text);
+    for (const TScriptedPrompt::TAsked& question : prompt.Asked()) {
+        if (question.Kind != TMessageKind::Confirmation) {
+            told.append(question.Text);
+            continue;
+        }
+        ++asked;
+        QCOMPARE(question.Echo, TEcho::Hidden);
+    }
     QCOMPARE(asked, questions);
     QCOMPARE(prompt.Asked().first().Text,
              QStringLiteral("Välj ett lösenord för Ekonomi Admin. Ett nytt företag, eller en ny person, har inget "
