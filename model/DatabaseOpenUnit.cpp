@@ -129,10 +129,12 @@ TAutoLogin AutoLogin()
     person.OpenTemplate();
     if (person.Eof())
         return TAutoLogin::NotOffered;
+    const QString username = person.FieldAsText(QStringLiteral("Username"));
+    // Whether the person may log in is settled first, so that a failed login
+    // below can only be a first password not chosen.
+    if (TPerson candidate; !candidate.LoadLoginPerson(username))
+        return TAutoLogin::NotOffered;
     // A plain password of an earlier version is left as it is: commands of
     // qvb-cli that only read must leave the company's file untouched.
-    TPerson candidate;
-    if (!candidate.LoadLoginPerson(person.FieldAsText(QStringLiteral("Username"))))
-        return TAutoLogin::NotOffered;
-    return LoginWithoutPassword(candidate.Username) > 0 ? TAutoLogin::LoggedIn : TAutoLogin::Cancelled;
+    return LoginWithoutPassword(username) > 0 ? TAutoLogin::LoggedIn : TAutoLogin::Cancelled;
 }
