@@ -37,7 +37,7 @@ namespace {
 class TSilentPrompt : public IPrompt {
 public:
     TAnswer Message(TMessageKind, const QString&, TButtons, std::optional<TAnswer>) override { return TAnswer::OK; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    bool InputQuery(const QString&, const QString&, QString&, TEcho) override { return false; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     int PickAccount() override { return 0; }

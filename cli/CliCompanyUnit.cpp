@@ -56,8 +56,8 @@ QString NoSuchDatabaseText(const QString& name, const QList<TDatabaseRecord>& da
 // given user name and password are checked.
 bool LogIn(const QCommandLineParser& parser)
 {
-    if (AutoLogin())
-        return true;
+    if (const TAutoLogin automatic = AutoLogin(); automatic != TAutoLogin::NotOffered)
+        return automatic == TAutoLogin::LoggedIn;
     if (!parser.isSet(QStringLiteral("user"))) {
         ShowError(QStringLiteral("Databasen har flera användare: ange --user och --password."));
         return false;

@@ -268,7 +268,8 @@ public:
             return false;
         QString password;
         if (!Prompt().InputQuery(QStringLiteral("Lösenord"),
-                                 QStringLiteral("Lösenord för %1 på %2:").arg(db.userName(), db.hostName()), password)
+                                 QStringLiteral("Lösenord för %1 på %2:").arg(db.userName(), db.hostName()), password,
+                                 TEcho::Hidden)
             || password.isEmpty())
             return false;
         db.setPassword(password);

@@ -37,7 +37,7 @@ TAnswer TConsolePrompt::Message(TMessageKind, const QString& text, TButtons butt
     return TAnswer::Cancel;
 }
 
-bool TConsolePrompt::InputQuery(const QString&, const QString&, QString&)
+bool TConsolePrompt::InputQuery(const QString&, const QString&, QString&, TEcho)
 {
     return false;
 }

@@ -15,6 +15,9 @@ enum class TAnswer { OK, Cancel, Yes, No };
 // Where a new company is kept: a database file in the database folder, or a
 // catalogue on a PostgreSQL server.
 enum class TCompanyPlace { File, Server };
+// How the text typed into an input question shows: a password as dots, so
+// that nobody reads it over the user's shoulder.
+enum class TEcho { Plain, Hidden };
 
 class IPrompt {
 public:
@@ -24,7 +27,8 @@ public:
     virtual TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
                             std::optional<TAnswer> defaultAnswer = std::nullopt) = 0;
     // Returns false when the user cancels; value holds the proposal on entry.
-    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                            TEcho echo = TEcho::Plain) = 0;
     // Return the chosen path, or the empty text when the user cancels.
     virtual QString SaveFileName(const QString& caption, const QString& folder,
                                  const QString& proposedName, const QString& filter) = 0;
@@ -50,7 +54,8 @@ class TConsolePrompt : public IPrompt {
 public:
     TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
                     std::optional<TAnswer> defaultAnswer = std::nullopt) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                    TEcho echo = TEcho::Plain) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;

@@ -120,18 +120,21 @@ bool CheckDatabaseVersion()
         == TAnswer::OK;
 }
 
-bool AutoLogin()
+TAutoLogin AutoLogin()
 {
     if (CountPersons() != 1)
-        return false;
+        return TAutoLogin::NotOffered;
     TValdrona_ADOQuery person;
     person.LoadTemplate(QStringLiteral("getFirstPerson.sql"));
     person.OpenTemplate();
-    if (person.Eof() || LoginWithoutPassword(person.FieldAsText(QStringLiteral("Username"))) <= 0)
-        return false;
+    if (person.Eof())
+        return TAutoLogin::NotOffered;
+    const QString username = person.FieldAsText(QStringLiteral("Username"));
+    // Whether the person may log in is settled first, so that a failed login
+    // below can only be a first password not chosen.
+    if (TPerson candidate; !candidate.LoadLoginPerson(username))
+        return TAutoLogin::NotOffered;
     // A plain password of an earlier version is left as it is: commands of
     // qvb-cli that only read must leave the company's file untouched.
-    if (GetLoginPerson().Password.isEmpty())
-        AskNewPassword(GetLoginPerson().Id);
-    return true;
+    return LoginWithoutPassword(username) > 0 ? TAutoLogin::LoggedIn : TAutoLogin::Cancelled;
 }

@@ -28,7 +28,13 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder);
 // one made by an earlier version up to date; another version is used only
 // when the user insists twice.
 bool CheckDatabaseVersion();
-// Logs the only person of the company in without a password; false when the
-// company has not exactly one person or that person may not log in. A person
-// without a password is asked for a new one (and may decline).
-bool AutoLogin();
+// What the automatic login came to.
+enum class TAutoLogin {
+    NotOffered, // the company has not exactly one person, or that one may not log in: ask who logs in
+    LoggedIn,
+    Cancelled,  // the person, who has no password yet, chose none: the company stays unopened
+};
+// Logs the only person of the company in without typing the password; a person
+// without one chooses it first. After Cancelled the login must not be offered
+// again, or the user would be asked the same question a second time.
+TAutoLogin AutoLogin();

@@ -23,7 +23,7 @@ void InitSodium()
 bool AskPassword(const QString& text, QString& password)
 {
     password.clear();
-    return Prompt().InputQuery(QStringLiteral("Nytt lösenord"), text, password);
+    return Prompt().InputQuery(QStringLiteral("Nytt lösenord"), text, password, TEcho::Hidden);
 }
 
 } // namespace
@@ -106,11 +106,17 @@ bool AskPasswordFor(int personId, const QString& question)
     return false;
 }
 
-bool AskNewPassword(int personId)
+bool ChooseFirstPassword(TPerson& person)
 {
-    if (AskPasswordFor(personId, QStringLiteral("Du har inget lösenord. Ange ett nytt lösenord:")))
+    const QString name = person.GetDisplayText();
+    if (AskPasswordFor(person.Id, QStringLiteral("Välj ett lösenord för %1. Ett nytt företag, eller en ny person, "
+                                                 "har inget lösenord ännu.")
+                                      .arg(name))) {
+        person.LoadById(person.Id);
         return true;
-    ShowWarning(QStringLiteral("Inget lösenord sparades. Du är inloggad utan lösenord och får frågan igen nästa "
-                               "gång du loggar in. Ett lösenord sätts också med Arkiv, Byt lösenord..."));
+    }
+    ShowWarning(QStringLiteral("Inget lösenord valdes för %1, så %1 loggades inte in. Lösenordet väljs vid nästa "
+                               "inloggning i programmet.")
+                    .arg(name));
     return false;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TPerson;
+
 // Passwords are kept as Argon2id hashes in libsodium's text form ("$argon2id$..."),
 // so that a copy of a company's database does not give its passwords away.
 // Companies of earlier versions hold plain passwords; those still log in and are
@@ -30,6 +32,8 @@ QString NewPasswordFault(const QString& password, const QString& repeated);
 // Asks a new password for the person twice through the prompt, the first time
 // with the question, until both are alike, and stores it; false when the user cancels.
 bool AskPasswordFor(int personId, const QString& question);
-// For a person without a password: asks a new one twice through the prompt and
-// stores it; false (after telling the user) when the user cancels.
-bool AskNewPassword(int personId);
+// Before a person without a password logs in (the administrator of a new
+// company, or a person added since): asks a first password twice through the
+// prompt, stores its hash and keeps the person's copy in step. False (after
+// telling the user) when the user cancels: the person still has no password.
+bool ChooseFirstPassword(TPerson& person);

@@ -24,11 +24,15 @@ QHash<QString, TLoginFailures> Failures;
 
 int HoldLoginPerson(std::unique_ptr<TPerson> person, int result)
 {
-    if (result > 0) {
-        // Whatever the program changes from now on is logged as this person's.
-        SetChangeLogPerson(person->Id);
-        LoginPerson = std::move(person);
-    }
+    if (result <= 0)
+        return result;
+    // Nobody is logged in without a password: a person who has none yet, as
+    // the administrator of a new company, chooses one first.
+    if (person->Password.isEmpty() && !ChooseFirstPassword(*person))
+        return -1;
+    // Whatever the program changes from now on is logged as this person's.
+    SetChangeLogPerson(person->Id);
+    LoginPerson = std::move(person);
     return result;
 }
 

@@ -37,12 +37,15 @@ public:
 
 // The one logged-in person of the running program.
 // Raises "Already a loginperson assigned!" while a person is held; returns the
-// person's key, or -1 (and holds no one) when the check fails. After
+// person's key, or -1 (and holds no one) when the check fails. A person without
+// a password (empty typed text matches) chooses one first (ChooseFirstPassword),
+// and cancelling that gives -1 without counting as a wrong password. After
 // LoginFreeTries wrong passwords in a row for a user name, the next try waits
 // LoginWaitSeconds after the last of them: until then it is refused with a message.
 int Login(const QString& username, const QString& password);
-// The one person of a company logs in without a password (the automatic
-// login); the key, or -1 when the person may not log in.
+// The one person of a company logs in without typing the password (the
+// automatic login); the key, or -1 when the person may not log in or, having
+// no password yet, cancels choosing one.
 int LoginWithoutPassword(const QString& username);
 inline constexpr int LoginFreeTries = 5;
 inline constexpr int LoginWaitSeconds = 30;

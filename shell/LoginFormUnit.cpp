@@ -152,7 +152,5 @@ void TLoginForm::LoginButtonClick()
     }
     RememberIniString(LoginSection, QStringLiteral("LASTUSER"), username);
     UpgradeLoginPassword(PasswordEdit->text());
-    if (GetLoginPerson().Password.isEmpty())
-        AskNewPassword(GetLoginPerson().Id);
     accept();
 }

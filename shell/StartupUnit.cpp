@@ -81,8 +81,8 @@ bool SelectDatabase(QWidget* parent)
 
 bool LoginPerson(QWidget* parent)
 {
-    if (AutoLogin())
-        return true;
+    if (const TAutoLogin automatic = AutoLogin(); automatic != TAutoLogin::NotOffered)
+        return automatic == TAutoLogin::LoggedIn;
     TLoginForm dialog(parent);
     return Accepted(dialog);
 }

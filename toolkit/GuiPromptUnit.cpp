@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -113,11 +114,12 @@ TAnswer TGuiPrompt::Message(TMessageKind kind, const QString& text, TButtons but
     return EscapeAnswer(buttons);
 }
 
-bool TGuiPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value)
+bool TGuiPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value, TEcho echo)
 {
     QInputDialog dialog(DialogParent());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(echo == TEcho::Hidden ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Avbryt"));

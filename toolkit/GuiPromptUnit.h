@@ -17,7 +17,8 @@ public:
 
     TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
                     std::optional<TAnswer> defaultAnswer = std::nullopt) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                    TEcho echo = TEcho::Plain) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;

@@ -3,9 +3,12 @@
 -- private card. Account settings hold ChartOfAccount_ID, not the account number.
 -- Every key inserted here is recorded in its _seq table.
 
+-- The demo is for trying the program out, so its person keeps a known password
+-- (user name admin, password admin), stored plain as an earlier version did: the
+-- first login in the login dialog stores its hash.
 UPDATE expense_Persons
 SET FirstName = 'Anna', LastName = 'Svensson', EmailAddress = 'anna.svensson@fjallbacken.se',
-    EmployeeNumber = '17'
+    EmployeeNumber = '17', Password = 'admin'
 WHERE Person_ID = 1;
 
 -- BAS accounts. VAT codes: 1 = 25 %, 2 = 12 %, 3 = 6 %, 4 = 0 %.

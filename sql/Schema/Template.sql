@@ -27,10 +27,12 @@ INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('I
 INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('INTERNALACCOUNTID2', '3', 1);
 INSERT INTO expense_Settings (SettingName, SettingValue, SettingType) VALUES ('INTERNALACCOUNTID3', '2', 1);
 
--- No screen adds persons, so a new company needs one who may log in.
+-- A new company needs one who may log in and open the settings, where the other
+-- persons are added. The administrator has no password (NULL): every copy of
+-- this file would otherwise share a known one. The first login asks for it.
 INSERT INTO expense_Persons (Person_ID, FirstName, LastName, EmailAddress, Username, Password,
   EmployeeNumber, State, EnableEmail)
-VALUES (1, 'Ekonomi', 'Admin', '', 'admin', 'admin', '', 1, 0);
+VALUES (1, 'Ekonomi', 'Admin', '', 'admin', NULL, '', 1, 0);
 INSERT INTO Persons_seq (id) VALUES (1);
 
 -- The representation types of today's rules, all editable: a meal deducts

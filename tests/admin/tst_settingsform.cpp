@@ -10,6 +10,7 @@
 #include "EditRepresentationTypeFormUnit.h"
 #include "EntryFieldsUnit.h"
 #include "HelpUnit.h"
+#include "KnownPassword.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
 #include "SIEClass.h"
@@ -47,8 +48,9 @@ struct TScreen {
     explicit TScreen(TTestCompany::TSource source = TTestCompany::TSource::Demo, bool login = true)
         : Company(source)
     {
+        GiveAdministratorKnownPassword();
         if (login)
-            Login(QStringLiteral("admin"), QStringLiteral("admin"));
+            Login(QStringLiteral("admin"), KnownAdministratorPassword);
         Open();
     }
     ~TScreen()

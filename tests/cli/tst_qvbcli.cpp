@@ -9,6 +9,7 @@
 #include "ReceiptSamples.h"
 #include "SIEClass.h"
 #include "SIECompanyFixture.h"
+#include "ServerCompanyUnit.h"
 #include "SettingsUnit.h"
 #include "TestFiles.h"
 #include "ValdronaConstantUnit.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -98,6 +100,8 @@ private slots:
     void unsetDatabaseFolderIsBesideTheProgram();
     void logsInWhenThereAreSeveralPersons_data();
     void logsInWhenThereAreSeveralPersons();
+    void newCompanyWaitsForItsFirstPassword_data();
+    void newCompanyWaitsForItsFirstPassword();
     void failsWhenNothingIsExported();
     void refusesToWriteOverWhatIsNoSIEFile_data();
     void refusesToWriteOverWhatIsNoSIEFile();
@@ -383,6 +387,39 @@ void TestQvbCli::logsInWhenThereAreSeveralPersons()
     QCOMPARE(run.ExitCode, exitCode);
     QCOMPARE(QFile::exists(OutputFile()), exitCode == 0);
     QCOMPARE(m_company->InvoiceState(m_invoice), exitCode == 0 ? 50 : 10);
+}
+
+void TestQvbCli::newCompanyWaitsForItsFirstPassword_data()
+{
+    QTest::addColumn<quint8>("databaseType");
+    QTest::newRow("SQLite") << quint8(dtSQLite);
+    QTest::newRow("PostgreSQL") << quint8(dtPostgreSQL);
+}
+
+// A company made by create-company has no password, and qvb-cli, which cannot
+// ask for one, does not open it until the program's first login has chosen it.
+void TestQvbCli::newCompanyWaitsForItsFirstPassword()
+{
+    QFETCH(quint8, databaseType);
+    QVB_SKIP_UNLESS_AVAILABLE(databaseType);
+    WriteIniString(GetIniFileName(), QStringLiteral("SETTINGS"), QStringLiteral("TEMPLATEPATH"),
+                   TTestCompany::DistDir() + QStringLiteral("/Template"));
+    TServerCompany server = TTestCompany::TestServer();
+    server.Database = QStringLiteral("qvb_cli_new_%1").arg(QCoreApplication::applicationPid());
+    QStringList create = {"create-company", "--database", "Nytt"};
+    if (databaseType == dtPostgreSQL)
+        create << "--server" << QStringLiteral("%1:%2").arg(server.Host).arg(server.Port) << "--catalog"
+               << server.Database << "--user" << server.User;
+    const auto dropCatalogue = qScopeGuard([&server, databaseType] {
+        if (databaseType == dtPostgreSQL)
+            DropServerCompany(server);
+    });
+    QCOMPARE(Run(create).ExitCode, 0);
+
+    const TRun run = Run({"list-exports", "--database", "Nytt"});
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Errors, QStringLiteral("Inget lösenord valdes för Ekonomi Admin, så Ekonomi Admin loggades inte in. "
+                                        "Lösenordet väljs vid nästa inloggning i programmet.\n"));
 }
 
 void TestQvbCli::refusesToWriteOverWhatIsNoSIEFile_data()

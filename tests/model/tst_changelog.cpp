@@ -6,6 +6,7 @@
 #include "CompanyQueries.h"
 #include "ErrorUnit.h"
 #include "InternalAccountValueUnit.h"
+#include "KnownPassword.h"
 #include "Person_Class.h"
 #include "PurchaseRegistration_Class.h"
 #include "SettingsUnit.h"
@@ -60,6 +61,7 @@ private:
 void TestChangeLog::init()
 {
     m_company = std::make_unique<TTestCompany>(TTestCompany::TSource::Template);
+    GiveAdministratorKnownPassword();
     Exec(QStringLiteral("delete from expense_ChangeLog"));
 }
 

@@ -1,8 +1,10 @@
 // Passwords: the hashes, the upgrade of a plain password at its first login, the
-// wait after wrong passwords, the administrator right and the automatic login.
+// first password of a new company, the wait after wrong passwords, the
+// administrator right and the automatic login.
 #include "ClockUnit.h"
 #include "CompanyQueries.h"
 #include "DatabaseOpenUnit.h"
+#include "KnownPassword.h"
 #include "PasswordUnit.h"
 #include "Person_Class.h"
 #include "ScriptedPrompt.h"
@@ -50,6 +52,9 @@ private slots:
     void checkLogin_data();
     void checkLogin();
     void setPasswordKeepsTheLoggedInCopy();
+    void templateHasNoPassword();
+    void firstLogin_data();
+    void firstLogin();
     void waitAfterWrongPasswords_data();
     void waitAfterWrongPasswords();
     void waitIsPerUserAndEndsWithSuccess();
@@ -91,9 +96,10 @@ void TestPassword::checkLogin_data()
     QTest::newRow("plain, correct: stored as hash") << "admin" << "admin" << 1 << "hash";
     QTest::newRow("plain, wrong") << "admin" << "admin " << -1 << "same";
     QTest::newRow("plain that looks like a hash prefix") << "$argon2" << "$argon2" << 1 << "hash";
-    QTest::newRow("empty, empty typed") << "" << "" << 1 << "same";
+    // Without a password stored the check passes the empty text only; the login
+    // then asks for a first password (firstLogin).
     QTest::newRow("empty, text typed") << "" << "admin" << -1 << "same";
-    QTest::newRow("null, empty typed") << "null" << "" << 1 << "same";
+    QTest::newRow("null, text typed") << "null" << "admin" << -1 << "same";
 }
 
 void TestPassword::checkLogin()
@@ -129,6 +135,7 @@ void TestPassword::checkLogin()
 void TestPassword::setPasswordKeepsTheLoggedInCopy()
 {
     TTestCompany company(TTestCompany::TSource::Template);
+    GiveAdministratorKnownPassword();
     QCOMPARE(Login(QStringLiteral("admin"), QStringLiteral("admin")), 1);
     SetPersonPassword(1, QStringLiteral("nytt"));
     QVERIFY(VerifyPassword(StoredPassword(), QStringLiteral("nytt")));
@@ -139,6 +146,101 @@ void TestPassword::setPasswordKeepsTheLoggedInCopy()
     SetPersonPassword(1, QString());
     QVERIFY(Scalar(QStringLiteral("select Password from expense_Persons where Person_ID = 1")).isNull());
     QCOMPARE(GetLoginPerson().Password, QString());
+}
+
+// A copy of the template must not let anyone in with a password known from
+// the program: its administrator has none, and neither a guess nor the empty
+// text logs in without choosing one.
+void TestPassword::templateHasNoPassword()
+{
+    TTestCompany company(TTestCompany::TSource::Template);
+    TScriptedPrompt prompt;
+    QVERIFY(Scalar(QStringLiteral("select Password from expense_Persons where Person_ID = 1")).isNull());
+    QCOMPARE(Login(QStringLiteral("admin"), QStringLiteral("admin")), -1);
+    QCOMPARE(Login(QStringLiteral("admin"), QString()), -1);
+    QCOMPARE(AutoLogin(), TAutoLogin::Cancelled);
+    QVERIFY(!IsLoggedIn());
+    QVERIFY(Scalar(QStringLiteral("select Password from expense_Persons where Person_ID = 1")).isNull());
+}
+
+void TestPassword::firstLogin_data()
+{
+    QTest::addColumn<bool>("automatic");   // AutoLogin, or Login with the empty text as the login dialog does
+    QTest::addColumn<QString>("stored");   // as StorePassword takes it
+    QTest::addColumn<QStringList>("inputs");   // answers to the questions for a first password
+    QTest::addColumn<QString>("password");   // the password chosen; empty: none, and nobody logged in
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QStringList>("messages");
+    const QString declined = QStringLiteral(
+        "Inget lösenord valdes för Ekonomi Admin, så Ekonomi Admin loggades inte in. Lösenordet väljs vid nästa "
+        "inloggning i programmet.");
+    const QString unlike = QStringLiteral("Lösenorden är inte lika. Ange samma lösenord två gånger.");
+    for (const bool automatic : {true, false}) {
+        const char* way = automatic ? "automatic" : "typed";
+        QTest::addRow("%s: alike answers", way)
+            << automatic << "null" << QStringList{"Nytt 1", "Nytt 1"} << "Nytt 1" << 2 << QStringList();
+        QTest::addRow("%s: unlike, then alike", way)
+            << automatic << "null" << QStringList{"Nytt 1", "Nytt 2", "Nytt 1", "Nytt 1"} << "Nytt 1" << 4
+            << QStringList{unlike};
+        QTest::addRow("%s: empty refused, then alike", way)
+            << automatic << "null" << QStringList{"", "", "Nytt 1", "Nytt 1"} << "Nytt 1" << 4
+            << QStringList{"Lösenordet får inte vara tomt."};
+        QTest::addRow("%s: cancelled", way) << automatic << "" << QStringList() << "" << 1 << QStringList{declined};
+        QTest::addRow("%s: unlike, then cancelled", way)
+            << automatic << "null" << QStringList{"Nytt 1", "Nytt 2"} << "" << 3 << QStringList{unlike, declined};
+    }
+}
+
+// The first login of a person without a password asks for one twice, stores
+// its hash and goes on; cancelling logs nobody in and stores nothing.
+void TestPassword::firstLogin()
+{
+    QFETCH(bool, automatic);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, password);
+    QFETCH(int, questions);
+    QFETCH(QStringList, messages);
+    TTestCompany company(TTestCompany::TSource::Template);
+    StorePassword(stored);
+    const QString before = StoredPassword();
+    TScriptedPrompt prompt;
+    for (const QString& input : inputs)
+        prompt.AnswerInput(input);
+
+    const bool loggedIn = automatic ? AutoLogin() == TAutoLogin::LoggedIn : Login(QStringLiteral("admin"), QString()) == 1;
+    QCOMPARE(loggedIn, !password.isEmpty());
+    QCOMPARE(IsLoggedIn(), loggedIn);
+    int asked = 0;
+    QStringList told;
+    for (const TScriptedPrompt::TAsked& question : prompt.Asked()) {
+        if (question.Kind != TMessageKind::Confirmation) {
+            told.append(question.Text);
+            continue;
+        }
+        ++asked;
+        QCOMPARE(question.Echo, TEcho::Hidden);
+    }
+    QCOMPARE(asked, questions);
+    QCOMPARE(prompt.Asked().first().Text,
+             QStringLiteral("Välj ett lösenord för Ekonomi Admin. Ett nytt företag, eller en ny person, har inget "
+                            "lösenord ännu."));
+    QCOMPARE(told, messages);
+    if (!loggedIn) {
+        QCOMPARE(StoredPassword(), before);
+        QCOMPARE(LoginWaitLeft(QStringLiteral("admin")), 0);
+        return;
+    }
+    QVERIFY(IsPasswordHash(StoredPassword()));
+    QVERIFY(VerifyPassword(StoredPassword(), password));
+    QCOMPARE(GetLoginPerson().Password, StoredPassword());
+    Logout();
+    // From now on the chosen password logs in, and nothing else does, without another question.
+    prompt.Reset();
+    QCOMPARE(Login(QStringLiteral("admin"), QStringLiteral("admin")), -1);
+    QCOMPARE(Login(QStringLiteral("admin"), QString()), -1);
+    QCOMPARE(Login(QStringLiteral("admin"), password), 1);
+    QVERIFY(prompt.Asked().isEmpty());
 }
 
 void TestPassword::waitAfterWrongPasswords_data()
@@ -160,6 +262,7 @@ void TestPassword::waitAfterWrongPasswords()
     QFETCH(int, laterMs);
     QFETCH(QString, message);
     TTestCompany company(TTestCompany::TSource::Template);
+    GiveAdministratorKnownPassword();
     TScriptedPrompt prompt;
     TMovableClock clock;
     for (int attempt = 0; attempt < wrong; ++attempt) {
@@ -176,6 +279,7 @@ void TestPassword::waitAfterWrongPasswords()
 void TestPassword::waitIsPerUserAndEndsWithSuccess()
 {
     TTestCompany company(TTestCompany::TSource::Template);
+    GiveAdministratorKnownPassword();
     Exec(QStringLiteral("insert into expense_Persons (Person_ID, Username, Password, State) values (2, 'bertil', 'b', 1)"));
     TScriptedPrompt prompt;
     TMovableClock clock;
@@ -225,48 +329,25 @@ void TestPassword::administrator()
 void TestPassword::autoLogin_data()
 {
     QTest::addColumn<QString>("stored");   // as StorePassword takes it
-    QTest::addColumn<QStringList>("inputs");   // answers to the questions for a new password
-    QTest::addColumn<QString>("password");   // the password hashed afterwards; "plain:" + text: kept plain; empty: none
-    QTest::addColumn<int>("questions");   // the questions for a new password asked
-    QTest::addColumn<QStringList>("messages");
-    const QString declined = QStringLiteral(
-        "Inget lösenord sparades. Du är inloggad utan lösenord och får frågan igen nästa gång du loggar in. "
-        "Ett lösenord sätts också med Arkiv, Byt lösenord...");
-    QTest::newRow("hash") << "hash:Vår hemlis 7" << QStringList() << "Vår hemlis 7" << 0 << QStringList();
+    QTest::addColumn<QString>("password");   // the password hashed afterwards; "plain:" + text: kept plain
+    QTest::newRow("hash") << "hash:Vår hemlis 7" << "Vår hemlis 7";
     // Nobody typed it: the company's file is left as it was.
-    QTest::newRow("plain: kept") << "admin" << QStringList() << "plain:admin" << 0 << QStringList();
-    QTest::newRow("none: new one twice") << "null" << QStringList{"Nytt 1", "Nytt 1"} << "Nytt 1" << 2 << QStringList();
-    QTest::newRow("none: cancelled") << "" << QStringList() << "" << 1 << QStringList{declined};
-    QTest::newRow("none: mismatch, then cancelled")
-        << "null" << QStringList{"Nytt 1", "Nytt 2"} << "" << 3
-        << QStringList{"Lösenorden är inte lika. Ange samma lösenord två gånger.", declined};
-    QTest::newRow("none: empty, then twice")
-        << "null" << QStringList{"", "", "Nytt 1", "Nytt 1"} << "Nytt 1" << 4
-        << QStringList{"Lösenordet får inte vara tomt."};
+    QTest::newRow("plain: kept") << "admin" << "plain:admin";
 }
 
+// The one person of a company with a password logs in without a question.
 void TestPassword::autoLogin()
 {
     QFETCH(QString, stored);
-    QFETCH(QStringList, inputs);
     QFETCH(QString, password);
-    QFETCH(int, questions);
-    QFETCH(QStringList, messages);
     TTestCompany company(TTestCompany::TSource::Template);
     StorePassword(stored);
     TScriptedPrompt prompt;
-    for (const QString& input : inputs)
-        prompt.AnswerInput(input);
 
-    QVERIFY(AutoLogin());
+    QCOMPARE(AutoLogin(), TAutoLogin::LoggedIn);
     QCOMPARE(GetLoginPerson().Id, 1);
-    int asked = 0;
-    QStringList told;
-    for (const TScriptedPrompt::TAsked& question : prompt.Asked())
-        question.Kind == TMessageKind::Confirmation ? void(++asked) : told.append(question.Text);
-    QCOMPARE(asked, questions);
-    QCOMPARE(told, messages);
-    if (password.isEmpty() || password.startsWith(QLatin1String("plain:"))) {
+    QVERIFY(prompt.Asked().isEmpty());
+    if (password.startsWith(QLatin1String("plain:"))) {
         QCOMPARE(StoredPassword(), password.mid(6));
         QCOMPARE(GetLoginPerson().Password, password.mid(6));
         return;

@@ -2,6 +2,7 @@
 // one logged-in person.
 #include "ErrorUnit.h"
 #include "CompanyQueries.h"
+#include "KnownPassword.h"
 #include "Person_Class.h"
 #include "TestCompany.h"
 
@@ -78,6 +79,7 @@ void TestPerson::checkLogin()
     QFETCH(QString, password);
     QFETCH(int, result);
     TTestCompany company(TTestCompany::TSource::Template);
+    GiveAdministratorKnownPassword();
     if (!setup.isEmpty())
         Exec(setup);
     TPerson person;

@@ -8,6 +8,7 @@
 #include "ChildWindowsUnit.h"
 #include "ClockUnit.h"
 #include "InvoiceRegFormUnit.h"
+#include "KnownPassword.h"
 #include "CompanyQueries.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
@@ -31,7 +32,8 @@ public:
                                const std::function<void(TRegistrationDesk&)>& setUp = {})
         : Company(source)
     {
-        if (Login(QStringLiteral("admin"), QStringLiteral("admin")) <= 0)
+        GiveAdministratorKnownPassword();
+        if (Login(QStringLiteral("admin"), KnownAdministratorPassword) <= 0)
             qFatal("The company's person cannot log in");
         if (setUp)
             setUp(*this);

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "ClockUnit.h"
+#include "KnownPassword.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
@@ -8,7 +9,7 @@
 TReportCompany::TReportCompany() : m_clock(std::make_unique<TFixedClock>(QDateTime({2026, 5, 2}, {14, 30})))
 {
     SetSetting(QStringLiteral("COMPANYNAME"), QStringLiteral("Testbolaget AB"));
-    Login(QStringLiteral("admin"), QStringLiteral("admin"));
+    Login(QStringLiteral("admin"), KnownAdministratorPassword);
 }
 
 TReportCompany::~TReportCompany()

@@ -87,11 +87,12 @@ void TestPasswordForms::changePassword()
     QFETCH(bool, changed);
     const TTestCompany company;
     const bool none = stored == QLatin1String("null");
-    if (none)
-        Exec(QStringLiteral("update expense_Persons set Password = NULL"));
-    else
+    if (!none)
         Exec(QStringLiteral("update expense_Persons set Password = '%1'").arg(stored));
-    QCOMPARE(Login(QStringLiteral("admin"), none ? QString() : stored), 1);
+    QCOMPARE(Login(QStringLiteral("admin"), none ? QStringLiteral("admin") : stored), 1);
+    // Nobody logs in without a password; one taken away afterwards is none.
+    if (none)
+        SetPersonPassword(1, QString());
     const QString before = StoredPassword();
     TScriptedPrompt prompt;
     TChangePasswordForm form;

@@ -9,7 +9,9 @@
 #include "LoginFormUnit.h"
 #include "MainFormUnit.h"
 #include "InvoiceRegFormUnit.h"
+#include "KnownPassword.h"
 #include "ModalDriver.h"
+#include "PasswordUnit.h"
 #include "Person_Class.h"
 #include "QueryUnit.h"
 #include "ReadOnlyPath.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(TAnswer)
 
@@ -58,6 +61,27 @@ void StartUpConnected(TMainForm& form)
     form.StartUp();
 }
 
+// Notes whether a login dialog is shown while it lives, and closes one at once,
+// so that a test that expects none cannot hang on it.
+class TLoginDialogWatch : public QObject {
+public:
+    TLoginDialogWatch() { QApplication::instance()->installEventFilter(this); }
+    ~TLoginDialogWatch() override { QApplication::instance()->removeEventFilter(this); }
+    TLoginDialogWatch(const TLoginDialogWatch&) = delete;
+    TLoginDialogWatch& operator=(const TLoginDialogWatch&) = delete;
+    bool Shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* dialog = qobject_cast<TLoginForm*>(watched); dialog && event->type() == QEvent::Show) {
+            Shown = true;
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -68,6 +92,8 @@ private slots:
     void databaseVersion();
     void loginDialogOnlyWhenNeeded_data();
     void loginDialogOnlyWhenNeeded();
+    void firstLoginOfANewCompany_data();
+    void firstLoginOfANewCompany();
     void loginDialogFillsFromTheConfiguration();
     void failedLogin_data();
     void failedLogin();
@@ -149,7 +175,7 @@ void TestStartup::loginDialogOnlyWhenNeeded_data()
     QTest::addColumn<bool>("dialog");
     QTest::newRow("one person, state 1") << 1 << false << false;
     QTest::newRow("one person, state 0") << 0 << false << true;
-    QTest::newRow("two persons, empty passwords") << 1 << true << true;
+    QTest::newRow("two persons, the second without a password") << 1 << true << true;
 }
 
 void TestStartup::loginDialogOnlyWhenNeeded()
@@ -160,7 +186,7 @@ void TestStartup::loginDialogOnlyWhenNeeded()
     const TInstallation installation;
     installation.AddCompany(QStringLiteral("DB/Bolag.db"));
     ConnectCompany(installation, QStringLiteral("Bolag"));
-    Exec(QStringLiteral("UPDATE expense_Persons SET State = %1, Password = ''").arg(firstState));
+    Exec(QStringLiteral("UPDATE expense_Persons SET State = %1").arg(firstState));
     if (secondPerson)
         AddPerson(2, QStringLiteral("per"), QString(), 1);
     bool shown = false;
@@ -172,6 +198,46 @@ void TestStartup::loginDialogOnlyWhenNeeded()
     QCOMPARE(LoginPerson(nullptr), !dialog);
     QCOMPARE(shown, dialog);
     QCOMPARE(IsLoggedIn(), !dialog);
+}
+
+void TestStartup::firstLoginOfANewCompany_data()
+{
+    QTest::addColumn<QStringList>("inputs");   // answers to the questions for a first password
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("asked");   // the questions and messages of the prompt
+    QTest::newRow("password chosen") << QStringList{"Första 1", "Första 1"} << true << 2;
+    QTest::newRow("cancelled") << QStringList() << false << 2;
+}
+
+// The new company's administrator chooses a password at the automatic login,
+// once: a cancelled question is not asked again by the login dialog, and the
+// program does not go on into the company.
+void TestStartup::firstLoginOfANewCompany()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, opened);
+    QFETCH(int, asked);
+    const TInstallation installation;
+    installation.AddCompany(QStringLiteral("DB/Nytt.db"), QStringLiteral("Template/qvb.db"));
+    installation.Write(QStringLiteral("LASTUSEDDB"), QStringLiteral("Nytt"));
+    TScriptedPrompt prompt;
+    for (const QString& input : inputs)
+        prompt.AnswerInput(input);
+    const TLoginDialogWatch loginDialog;
+    TMainForm form;
+    StartUpConnected(form);
+    QVERIFY(!loginDialog.Shown);
+    QCOMPARE(prompt.Asked().size(), asked);
+    QCOMPARE(prompt.Asked().first().Text,
+             QStringLiteral("Välj ett lösenord för Ekonomi Admin. Ett nytt företag, eller en ny person, har inget "
+                            "lösenord ännu."));
+    QCOMPARE(form.isVisible(), opened);
+    QCOMPARE(IsLoggedIn(), opened);
+    if (!opened)
+        return;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Valdrona konteringsprogram [Ekonomi Admin]"));
+    QVERIFY(VerifyPassword(Scalar(QStringLiteral("SELECT Password FROM expense_Persons")).toString(),
+                           QStringLiteral("Första 1")));
 }
 
 void TestStartup::loginDialogFillsFromTheConfiguration()
@@ -354,6 +420,7 @@ void TestStartup::changeOfDatabaseDropsTheTemplateCache()
     installation.Write(QStringLiteral("SQLFILEPATH"), QStringLiteral("{ProgramPath}/sql"));
     installation.AddCompany(QStringLiteral("DB/Demo.db"));
     installation.AddCompany(QStringLiteral("DB/Nytt.db"), QStringLiteral("Template/qvb.db"));
+    GiveAdministratorKnownPassword(installation.Path(QStringLiteral("DB/Nytt.db")));
     installation.Write(QStringLiteral("LASTUSEDDB"), QStringLiteral("Demo"));
 
     TMainForm form;

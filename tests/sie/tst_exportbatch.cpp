@@ -5,6 +5,7 @@
 #include "CompanyQueries.h"
 #include "ErrorUnit.h"
 #include "ExportBatchUnit.h"
+#include "KnownPassword.h"
 #include "Person_Class.h"
 #include "SIECheckUnit.h"
 #include "SIECompanyFixture.h"
@@ -88,7 +89,7 @@ void TestExportBatch::theBatchIsRecordedWithItsMarking()
     TTwoInvoices fixture;
     TScriptedPrompt prompt;
     Exec(QStringLiteral("update expense_Persons set FirstName = 'Eva', LastName = 'Ek'"));
-    QVERIFY(Login(QStringLiteral("admin"), QStringLiteral("admin")) > 0);
+    QVERIFY(Login(QStringLiteral("admin"), KnownAdministratorPassword) > 0);
     const auto logout = qScopeGuard(Logout);
     QCOMPARE(RunSIEExport(Request(OutputFile())), TSIEExportResult::Exported);
     fixture.Company.AddCodedInvoice(fixture.Travel, "3", "2024-03-01", 49.93);

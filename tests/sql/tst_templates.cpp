@@ -181,6 +181,10 @@ const std::vector<TCase>& Cases()
          .Source = TSource::Template},
         {.Row = "the one person", .Template = "getFirstPerson.sql", .Columns = {"Username", "Password"}, .Rows = 1,
          .ValueColumn = "Password", .Value = "admin"},
+        // A new company ships no password: its administrator chooses one at the first login.
+        {.Row = "the template's one person, without a password", .Template = "getFirstPerson.sql",
+         .Columns = {"Username", "Password"}, .Rows = 1, .ValueColumn = "Password", .Value = "",
+         .Source = TSource::Template},
         {.Row = "internal accounts", .Template = "getInternalAccounts.sql",
          .Columns = {"InternalAccount_ID", "InternalAccountName"}, .Rows = 3, .ValueColumn = "InternalAccountName",
          .Value = "Kostnadsställe", .OrderedBy = "InternalAccount_ID"},

@@ -3,6 +3,7 @@
 #include "CompanyQueries.h"
 
 #include "ConnectionUnit.h"
+#include "KnownPassword.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 
@@ -27,6 +28,7 @@ QString Number(double value)
 
 TSIECompany::TSIECompany() : m_company(TTestCompany::TSource::Template)
 {
+    GiveAdministratorKnownPassword();
     Credit = AddAccount(2890, QStringLiteral("Övriga kortfristiga skulder"));
     IncomingVat = AddAccount(2640, QStringLiteral("Ingående moms"));
     Rounding = AddAccount(3740, QStringLiteral("Öres- och kronutjämning"));

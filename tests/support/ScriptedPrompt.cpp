@@ -49,9 +49,9 @@ TAnswer TScriptedPrompt::Message(TMessageKind kind, const QString& text, TButton
     return TAnswer::Cancel;
 }
 
-bool TScriptedPrompt::InputQuery(const QString&, const QString& prompt, QString& value)
+bool TScriptedPrompt::InputQuery(const QString&, const QString& prompt, QString& value, TEcho echo)
 {
-    m_asked.append({TMessageKind::Confirmation, prompt, TButtons::OKCancel, std::nullopt});
+    m_asked.append({TMessageKind::Confirmation, prompt, TButtons::OKCancel, std::nullopt, echo});
     if (m_inputs.empty())
         return false;
     value = m_inputs.front();

@@ -18,6 +18,7 @@ public:
         QString Text;
         TButtons Buttons;
         std::optional<TAnswer> Default;
+        TEcho Echo = TEcho::Plain;   // of an input question
     };
 
     TScriptedPrompt();
@@ -47,7 +48,8 @@ public:
 
     TAnswer Message(TMessageKind kind, const QString& text, TButtons buttons,
                     std::optional<TAnswer> defaultAnswer = std::nullopt) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                    TEcho echo = TEcho::Plain) override;
     QString SaveFileName(const QString& caption, const QString& folder,
                          const QString& proposedName, const QString& filter) override;
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;

@@ -13,6 +13,7 @@ Q_DECLARE_METATYPE(TButtons)
 Q_DECLARE_METATYPE(TAnswer)
 Q_DECLARE_METATYPE(TMessageKind)
 Q_DECLARE_METATYPE(std::optional<TAnswer>)
+Q_DECLARE_METATYPE(TEcho)
 
 namespace {
 
@@ -52,6 +53,7 @@ private slots:
     void enterGivesTheDefaultAnswer_data();
     void enterGivesTheDefaultAnswer();
     void crlfTextShownAsLines();
+    void inputQueryReturnsTypedText_data();
     void inputQueryReturnsTypedText();
     void inputQueryCancelled();
     void installsItselfWhileItLives();
@@ -155,22 +157,36 @@ void TestGuiPrompt::crlfTextShownAsLines()
     QCOMPARE(seen.Text, QStringLiteral("Databasmallen saknas, kan inte skapa databas!\nKontrollera TEMPLATEPATH i ini-filen."));
 }
 
+void TestGuiPrompt::inputQueryReturnsTypedText_data()
+{
+    QTest::addColumn<TEcho>("echo");
+    QTest::addColumn<int>("echoMode");   // QLineEdit::EchoMode of the typed text
+    QTest::newRow("plain") << TEcho::Plain << int(QLineEdit::Normal);
+    QTest::newRow("password, shown as dots") << TEcho::Hidden << int(QLineEdit::Password);
+}
+
 void TestGuiPrompt::inputQueryReturnsTypedText()
 {
+    QFETCH(TEcho, echo);
+    QFETCH(int, echoMode);
     const TGuiPrompt prompt;
     QString caption;
-    QTimer::singleShot(0, [&caption] {
+    int shownMode = -1;
+    QTimer::singleShot(0, [&caption, &shownMode] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         caption = dialog->windowTitle();
         QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        shownMode = edit->echoMode();
         QTest::keyClicks(edit, QStringLiteral("Bolag2012"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
     QString value;
-    QVERIFY(Prompt().InputQuery(QStringLiteral("Ny databas"), QStringLiteral("Skriv i namnet på din nya databas."), value));
+    QVERIFY(Prompt().InputQuery(QStringLiteral("Ny databas"), QStringLiteral("Skriv i namnet på din nya databas."), value,
+                                echo));
     QCOMPARE(value, QStringLiteral("Bolag2012"));
     QCOMPARE(caption, QStringLiteral("Ny databas"));
+    QCOMPARE(shownMode, echoMode);
 }
 
 void TestGuiPrompt::inputQueryCancelled()
