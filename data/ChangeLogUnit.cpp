@@ -2,6 +2,7 @@
 
 #include "ClockUnit.h"
 #include "ConnectionUnit.h"
+#include "DatabaseEngineUnit.h"
 #include "QueryUnit.h"
 #include "ValueConversionUnit.h"
 
@@ -50,13 +51,6 @@ QVariant Shown(const QString& column, const QVariant& value)
     static const QString Hidden = QStringLiteral("••••");
     return column.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 && !value.isNull() ? QVariant(Hidden)
                                                                                                    : value;
-}
-
-// A column as the table names it, without the brackets a statement puts
-// around a reserved word ("[Currency]"), so that its stored value is found.
-QString PlainColumnName(const QString& column)
-{
-    return column.startsWith(u'[') && column.endsWith(u']') ? column.mid(1, column.size() - 2) : column;
 }
 
 QString KindLetter(TChangeKind kind)
