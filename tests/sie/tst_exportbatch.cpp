@@ -7,6 +7,7 @@
 #include "ExportBatchUnit.h"
 #include "Person_Class.h"
 #include "SIECheckUnit.h"
+#include "OtherProgram.h"
 #include "SIECompanyFixture.h"
 #include "SIEExportProcedureUnit.h"
 #include "ScriptedPrompt.h"
@@ -64,8 +65,17 @@ Q_DECLARE_METATYPE(TSIEExportStep)
 class TestExportBatch : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_output = std::make_unique<QTemporaryDir>(); }
-    void cleanup() { m_output.reset(); }
+    void initTestCase_data() { AddEngineRows(); }
+    void init()
+    {
+        QVB_USE_ROW_ENGINE();
+        m_output = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        m_output.reset();
+        TTestCompany::SetDefaultType(dtSQLite);
+    }
     void theBatchIsRecordedWithItsMarking();
     void aBatchIsWrittenAgainAsItWasWritten();
     void writingAnUnknownOrDamagedBatchIsRefused();
@@ -277,6 +287,12 @@ void TestExportBatch::aKilledExportLeavesEachInvoiceInOneFileOnce()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+    // The write lock the dead export may have held is free for another program
+    // (the wait only covers the server noticing the closed connection).
+    {
+        TOtherProgram other(company);
+        QVERIFY(other.TakeWriteLock(std::chrono::seconds(10)));
+    }
     company.Connect();
     if (step <= TSIEExportStep::Commit) {
         QCOMPARE(Marks(), (QStringList{"10/", "10/"}));
