@@ -2,6 +2,7 @@
 // (5 purchases of 3 codes each, both dimensions on every code, fully coded),
 // against the lower bound of one SQLite query that joins and sums the same rows.
 // The raw query and the exports are each the fastest of five rounds.
+// The same export and raw query on a PostgreSQL server when one is named.
 // Last, the export of one month on a company that holds only that month and on
 // one that also holds ten years of exported invoices (the medians of a few rounds).
 // Usage: bench_sieexport <installation folder> [invoices [large invoices, 0 = none]]
@@ -446,6 +447,44 @@ void HistoryFigure(TSilentPrompt& prompt)
     Verdict(QStringLiteral("month's export with history / month alone, CPU"), b.Cpu / a.Cpu, 1.2, "x");
 }
 
+// The same export and raw query on a company on the PostgreSQL test server
+// (QVB_PG_HOST and the rest, as for the tests). The server does the joining
+// in a process of its own, so here the wall times are compared.
+void PostgreSQLFigure(TSilentPrompt& prompt, int invoiceCount)
+{
+    if (!TTestCompany::Unavailable(dtPostgreSQL).isEmpty()) {
+        std::printf("PostgreSQL: no test server named (QVB_PG_HOST), no figure\n");
+        return;
+    }
+    TSIECompany company(dtPostgreSQL);
+    QElapsedTimer timer;
+    timer.start();
+    const TGenerated generated = Generate(company, invoiceCount);
+    Exec(QStringLiteral("analyze"));
+    std::printf("PostgreSQL company of %d invoices generated in %.0f ms\n", invoiceCount, Milliseconds(timer));
+    TTimes raw{std::numeric_limits<double>::max(), 0};
+    int rawRows = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const TStopwatch stopwatch;
+        rawRows = RawLowerBound(generated);
+        const TTimes times = stopwatch.Elapsed();
+        raw = times.Wall < raw.Wall ? times : raw;
+    }
+    TTimes exported{std::numeric_limits<double>::max(), 0};
+    qint64 bytes = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        Exec(QStringLiteral("update expense_Invoices set State = 10"));
+        const TTimes times = TimedExport(prompt, {}, &bytes);
+        exported = times.Wall < exported.Wall ? times : exported;
+    }
+    std::printf("PostgreSQL raw lower bound (one joined query): %9.1f ms  %6d rows  (CPU here %.1f ms)\n", raw.Wall,
+                rawRows, raw.Cpu);
+    std::printf("PostgreSQL whole SIE export:                   %9.1f ms  %6lld bytes  (CPU here %.1f ms)\n",
+                exported.Wall, static_cast<long long>(bytes), exported.Cpu);
+    Verdict(QStringLiteral("PostgreSQL export of %1 invoices / raw query, wall").arg(invoiceCount),
+            exported.Wall / raw.Wall, 3.0, "x");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -510,6 +549,7 @@ int main(int argc, char* argv[])
         }
         Verdict(QStringLiteral("export of %1 invoices / raw query, CPU").arg(invoiceCount), exported.Cpu / raw.Cpu, 3.0,
                 "x");
+        PostgreSQLFigure(prompt, invoiceCount);
         if (largeCount > 0) {
             // Both sizes in a fresh process of their own, so that neither runs
             // on caches the other warmed.

@@ -2,6 +2,7 @@
 
 #include "ClockUnit.h"
 #include "ConnectionUnit.h"
+#include "DatabaseEngineUnit.h"
 #include "QueryUnit.h"
 #include "ValueConversionUnit.h"
 
@@ -52,13 +53,6 @@ QVariant Shown(const QString& column, const QVariant& value)
                                                                                                    : value;
 }
 
-// A column as the table names it, without the brackets a statement puts
-// around a reserved word ("[Currency]"), so that its stored value is found.
-QString PlainColumnName(const QString& column)
-{
-    return column.startsWith(u'[') && column.endsWith(u']') ? column.mid(1, column.size() - 2) : column;
-}
-
 QString KindLetter(TChangeKind kind)
 {
     switch (kind) {
@@ -69,40 +63,65 @@ QString KindLetter(TChangeKind kind)
     return {};
 }
 
-// One column's change.
+// One column's change of one row.
 struct TLoggedColumn {
+    QString RowKey;
     QString Column;
     QVariant OldValue;
     QVariant NewValue;
 };
 
-// The columns of one row's change in one statement: a row of many columns, as
-// a purchase has, is one round trip instead of one per column.
-void WriteLogRows(const QString& table, const QString& rowKey, TChangeKind kind, const std::vector<TLoggedColumn>& columns)
+// Each column of `written` whose logged value differs from `before`'s, appended.
+void AddChangedColumns(std::vector<TLoggedColumn>& columns, const QString& rowKey, TChangeKind kind,
+                       const TColumnValues& before, const TColumnValues& after)
 {
-    if (columns.empty())
-        return;
-    QStringList markers;
-    for (size_t i = 0; i < columns.size(); ++i)
-        markers.append(LogRowMarkers);
-    TPreparedStatement& statement = PreparedStatement(LogInsert + markers.join(QStringLiteral(", ")));
-    QSqlQuery& query = statement.Query;
+    const TColumnValues& written = kind == TChangeKind::Delete ? before : after;
+    for (const auto& [quoted, value] : written) {
+        const QString column = PlainColumnName(quoted);
+        const QVariant newValue = kind == TChangeKind::Delete ? QVariant() : LoggedText(value);
+        const auto stored = before.find(column);
+        const QVariant oldValue = kind == TChangeKind::Insert || stored == before.end() ? QVariant()
+                                                                                          : LoggedText(stored->second);
+        // Also a column without a value on either side.
+        if (oldValue == newValue)
+            continue;
+        columns.push_back({rowKey, column, Shown(column, oldValue), Shown(column, newValue)});
+    }
+}
+
+// Logged columns in as few statements as the engines take: a row of many
+// columns, as a purchase has, or an export's marking of thousands of invoices
+// are a round trip or a few instead of one per column or row.
+void WriteLogRows(const QString& table, TChangeKind kind, const std::vector<TLoggedColumn>& columns)
+{
+    // 8 values a column: 800 bound values stay below the 999 of older SQLite.
+    constexpr size_t ColumnsPerStatement = 100;
     const QString time = CurrentDateTime().toString(Qt::ISODate);
     const QString letter = KindLetter(kind);
-    int position = 0;
-    for (const TLoggedColumn& logged : columns) {
-        for (const QVariant& value : {QVariant(time), QVariant(ChangingPerson), QVariant(table), QVariant(rowKey),
-                                      QVariant(letter), QVariant(logged.Column), logged.OldValue, logged.NewValue}) {
-            // A NUL character is dropped from a stored text, so from its logged value
-            // too; PostgreSQL's driver would end the statement at it.
-            query.bindValue(position++, value.typeId() == QMetaType::QString
-                                            ? QVariant(value.toString().remove(QChar(0))) : value);
+    for (size_t first = 0; first < columns.size(); first += ColumnsPerStatement) {
+        const size_t count = std::min(ColumnsPerStatement, columns.size() - first);
+        QStringList markers;
+        for (size_t i = 0; i < count; ++i)
+            markers.append(LogRowMarkers);
+        TPreparedStatement& statement = PreparedStatement(LogInsert + markers.join(QStringLiteral(", ")));
+        QSqlQuery& query = statement.Query;
+        int position = 0;
+        for (size_t i = first; i < first + count; ++i) {
+            const TLoggedColumn& logged = columns[i];
+            for (const QVariant& value : {QVariant(time), QVariant(ChangingPerson), QVariant(table),
+                                          QVariant(logged.RowKey), QVariant(letter), QVariant(logged.Column),
+                                          logged.OldValue, logged.NewValue}) {
+                // A NUL character is dropped from a stored text, so from its logged value
+                // too; PostgreSQL's driver would end the statement at it.
+                query.bindValue(position++, value.typeId() == QMetaType::QString
+                                                ? QVariant(value.toString().remove(QChar(0))) : value);
+            }
         }
+        const bool written = GetDatabaseEngine().ExecPrepared(query);
+        query.finish();
+        if (!written)
+            RaiseDatabaseError(query.lastError());
     }
-    const bool written = GetDatabaseEngine().ExecPrepared(query);
-    query.finish();
-    if (!written)
-        RaiseDatabaseError(query.lastError());
 }
 
 } // namespace
@@ -117,20 +136,19 @@ void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind,
 {
     if (Paused)
         return;
-    const TColumnValues& written = kind == TChangeKind::Delete ? before : after;
     std::vector<TLoggedColumn> columns;
-    for (const auto& [quoted, value] : written) {
-        const QString column = PlainColumnName(quoted);
-        const QVariant newValue = kind == TChangeKind::Delete ? QVariant() : LoggedText(value);
-        const auto stored = before.find(column);
-        const QVariant oldValue = kind == TChangeKind::Insert || stored == before.end() ? QVariant()
-                                                                                          : LoggedText(stored->second);
-        // Also a column without a value on either side.
-        if (oldValue == newValue)
-            continue;
-        columns.push_back({column, Shown(column, oldValue), Shown(column, newValue)});
-    }
-    WriteLogRows(table, rowKey, kind, columns);
+    AddChangedColumns(columns, rowKey, kind, before, after);
+    WriteLogRows(table, kind, columns);
+}
+
+void LogRowChanges(const QString& table, TChangeKind kind, const std::vector<TRowChange>& rows)
+{
+    if (Paused)
+        return;
+    std::vector<TLoggedColumn> columns;
+    for (const TRowChange& row : rows)
+        AddChangedColumns(columns, row.RowKey, kind, row.Before, row.After);
+    WriteLogRows(table, kind, columns);
 }
 
 TColumnValues StoredColumnValues(const QString& table, const QString& where, const QVariantList& values)

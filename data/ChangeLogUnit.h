@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <vector>
 
 // The company's change log: every insert, update and delete the program makes
 // to its data is written, column by column, in the transaction of the change.
@@ -22,6 +23,16 @@ void SetChangeLogPerson(int personId);
 // either side, nor while a TChangeLogPause lives.
 void LogRowChange(const QString& table, const QString& rowKey, TChangeKind kind, const TColumnValues& before,
                   const TColumnValues& after);
+
+// One row's change, for logging many at once.
+struct TRowChange {
+    QString RowKey;
+    TColumnValues Before;
+    TColumnValues After;
+};
+
+// Logs each row's change as LogRowChange does, in a few statements for all.
+void LogRowChanges(const QString& table, TChangeKind kind, const std::vector<TRowChange>& rows);
 
 // The values of the stored row(s) that `where` (with "?" markers for `values`)
 // matches in the table, by column; empty when there is none.

@@ -257,7 +257,9 @@ public:
             db.setPort(number);
         }
         // An unreachable server must fail within seconds instead of hanging start-up.
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // A lock another program holds is waited for as long as SQLite's busy
+        // time-out, then reported busy (55P03) like there, instead of without end.
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;options='-c lock_timeout=1000'"));
     }
 
     bool AskPassword(QSqlDatabase& db) const override
@@ -331,6 +333,10 @@ public:
     }
 
     QString TemplateFolderName() const override { return QStringLiteral("PostgreSQL"); }
+
+    // Brackets are no quotes here, and a quoted name would keep its case while
+    // the schema's unquoted names are folded to lower case: the bare name.
+    QString ColumnName(const QString& column) const override { return PlainColumnName(column); }
 };
 
 } // namespace
@@ -375,6 +381,16 @@ bool TDatabaseEngine::RetryWhileBusy(QSqlQuery& query, const std::function<bool(
             return false;
         QThread::msleep(QRandomGenerator::global()->bounded(10, 60));
     }
+}
+
+QString PlainColumnName(const QString& column)
+{
+    return column.startsWith(u'[') && column.endsWith(u']') ? column.mid(1, column.size() - 2) : column;
+}
+
+QString TDatabaseEngine::ColumnName(const QString& column) const
+{
+    return column;
 }
 
 QString TDatabaseEngine::TextLiteral(const QString& quotedText) const

@@ -34,6 +34,10 @@ public:
     virtual void CheckOpened(QSqlDatabase& db, const QString& path) const;
     // The SQL literal of a text whose quotes are already doubled.
     virtual QString TextLiteral(const QString& quotedText) const;
+    // A column as a statement names it. The program writes a column whose name
+    // is a keyword of T-SQL in brackets ("[Currency]"), which SQL Server and
+    // SQLite understand.
+    virtual QString ColumnName(const QString& column) const;
     virtual bool IsUniqueViolation(const QSqlError& error) const = 0;
     // Whether the values of a template may be bound to a prepared statement
     // instead of written into its text.
@@ -58,6 +62,10 @@ public:
 private:
     bool RetryWhileBusy(QSqlQuery& query, const std::function<bool()>& attempt) const;
 };
+
+// A column as the table names it, without the brackets a statement puts
+// around a reserved word ("[Currency]").
+QString PlainColumnName(const QString& column);
 
 // The engine of a database type; raises "Unknown DatabaseType" for any other number.
 const TDatabaseEngine& DatabaseEngine(quint8 databaseType);

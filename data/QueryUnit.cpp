@@ -1,6 +1,7 @@
 #include "QueryUnit.h"
 
 #include "ConnectionUnit.h"
+#include "DatabaseEngineUnit.h"
 #include "ErrorUnit.h"
 #include "SQLCacheUnit.h"
 #include "ValueConversionUnit.h"
@@ -298,7 +299,7 @@ int TValdrona_ADOQuery::Execute(const QString& table, int statementKind)
 
 QString TValdrona_ADOQuery::Condition(const TSQLParams& param) const
 {
-    return param.Name + u' ' + ComparisonOperator(param.Value) + u' '
+    return GetDatabaseEngine().ColumnName(param.Name) + u' ' + ComparisonOperator(param.Value) + u' '
            + FormatValue(param.Value, false);
 }
 
@@ -314,7 +315,7 @@ int TValdrona_ADOQuery::BuildInsert(const QString& table)
             columns.last() += u',';
             values.last() += u',';
         }
-        columns.append(param.Name);
+        columns.append(GetDatabaseEngine().ColumnName(param.Name));
         values.append(FormatValue(param.Value, false));
     }
     values.append(QStringLiteral(")"));
@@ -329,7 +330,8 @@ int TValdrona_ADOQuery::BuildUpdate(const QString& table)
         if (param.Table != table)
             continue;
         if (param.Kind == pkValue) {
-            const QString assignment = param.Name + QStringLiteral(" = ") + FormatValue(param.Value, false);
+            const QString assignment =
+                GetDatabaseEngine().ColumnName(param.Name) + QStringLiteral(" = ") + FormatValue(param.Value, false);
             assignments.append(assignments.size() > 2 ? QStringLiteral(", ") + assignment : assignment);
         } else if (param.Kind == pkAnd) {
             conditions.append(conditions.size() > 1 ? QStringLiteral(" AND ") + Condition(param) : Condition(param));

@@ -2,6 +2,7 @@
 
 #include "ChangeLogUnit.h"
 #include "ConnectionUnit.h"
+#include "DatabaseEngineUnit.h"
 #include "ErrorUnit.h"
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
@@ -130,7 +131,8 @@ void DeleteInternalAccountValues(const TInternalAccountRelation& relation, int o
     TTransaction transaction;
     TValdrona_ADOQuery stored;
     stored.OpenPrepared(QStringLiteral("select %1, %2 from %3 where %4 = ?")
-                            .arg(relation.DimensionColumn, DataColumn, relation.Table, relation.OwnerColumn),
+                            .arg(relation.DimensionColumn, GetDatabaseEngine().ColumnName(DataColumn), relation.Table,
+                                 relation.OwnerColumn),
                         {ownerId});
     for (; !stored.Eof(); stored.Next())
         LogValueChange(relation, ownerId, stored.Field(0).toInt(), TChangeKind::Delete, stored.Field(1).toString(), {});

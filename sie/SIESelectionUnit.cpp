@@ -104,9 +104,11 @@ int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate, int batchNumb
     update.ApplyPlaceholders(false);
     const int marked = update.ExecText(update.SQL());
     const TColumnValues after = {{state, static_cast<int>(isExported)}, {batch, batchNumber}};
+    std::vector<TRowChange> changes;
     for (; !before.Eof(); before.Next()) {
-        LogRowChange(QStringLiteral("Invoices"), before.FieldAsText(QStringLiteral("Invoice_ID")), TChangeKind::Update,
-                     {{state, before.FieldByName(state)}, {batch, before.FieldByName(batch)}}, after);
+        changes.push_back({before.FieldAsText(QStringLiteral("Invoice_ID")),
+                           {{state, before.FieldByName(state)}, {batch, before.FieldByName(batch)}}, after});
     }
+    LogRowChanges(QStringLiteral("Invoices"), TChangeKind::Update, changes);
     return marked;
 }

@@ -130,6 +130,7 @@ private slots:
     void receiptCommandLines();
 
 private:
+    void MakeCompany(quint8 databaseType);
     TRun Run(const QStringList& arguments) const;
     QStringList ExportArguments(const QString& database = QStringLiteral("company")) const;
     QString OutputFile(const QString& name = QStringLiteral("out.si")) const
@@ -146,7 +147,14 @@ private:
 
 void TestQvbCli::init()
 {
-    m_company = std::make_unique<TSIECompany>();
+    MakeCompany(dtSQLite);
+}
+
+// A company of one invoice coded whole to travel, with qvb-cli in its folder.
+void TestQvbCli::MakeCompany(quint8 databaseType)
+{
+    m_company.reset();   // its end closes the connection and the program path
+    m_company = std::make_unique<TSIECompany>(databaseType);
     const QString program = m_company->Company().Folder() + QStringLiteral("qvb-cli");
     QVERIFY(QFile::copy(TTestCompany::DistDir() + QStringLiteral("/qvb-cli"), program));
     const int travel = m_company->AddAccount(5800, "Resekostnader");
@@ -569,14 +577,20 @@ void TestQvbCli::printRefusesBadInputAndLeavesNoFile()
 
 void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce_data()
 {
+    QTest::addColumn<int>("databaseType");
     QTest::addColumn<int>("delay");   // ms between the two starts
-    QTest::newRow("started together") << 0;
-    QTest::newRow("second started later") << 150;
+    for (const auto& [engine, databaseType] : {std::pair{"SQLite", dtSQLite}, {"PostgreSQL", dtPostgreSQL}}) {
+        QTest::addRow("%s, started together", engine) << int(databaseType) << 0;
+        QTest::addRow("%s, second started later", engine) << int(databaseType) << 150;
+    }
 }
 
 void TestQvbCli::twoExportsAtOnceBookEachInvoiceOnce()
 {
+    QFETCH(int, databaseType);
     QFETCH(int, delay);
+    QVB_SKIP_UNLESS_AVAILABLE(quint8(databaseType));
+    MakeCompany(quint8(databaseType));
     const int travel = m_company->AddAccount(5810, "Biljetter");
     QStringList expected{"1"};
     {

@@ -2,6 +2,7 @@
 #include "ConfigFileUnit.h"
 #include "ConnectionUnit.h"
 #include "ErrorUnit.h"
+#include "OtherProgram.h"
 #include "QueryUnit.h"
 #include "TestCompany.h"
 
@@ -71,6 +72,9 @@ class TestConnection : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { AddEngineRows(); }
+    void init() { QVB_USE_ROW_ENGINE(); }
+    void cleanup() { TTestCompany::SetDefaultType(dtSQLite); }
     void connectAndDisconnect();
     void serverDescriptionKeys_data();
     void serverDescriptionKeys();
@@ -94,11 +98,14 @@ void TestConnection::connectAndDisconnect()
     QVERIFY_THROWS_EXCEPTION(EError, GetConnection());
     company.Connect();
     QVERIFY(IsConnected());
-    QCOMPARE(GetDatabaseType(), quint8(dtSQLite));
+    QCOMPARE(GetDatabaseType(), company.DatabaseType());
     QCOMPARE(GetDatabaseName(), company.Folder() + company.FileName());
-    QCOMPARE(ConnectError(company.Folder(), company.FileName(), dtSQLite), QStringLiteral("Already a DB connected!"));
-    // The busy time-out is part of the connection.
-    QVERIFY(GetConnection().connectOptions().contains(QLatin1String("QSQLITE_BUSY_TIMEOUT=1000")));
+    QCOMPARE(ConnectError(company.Folder(), company.FileName(), company.DatabaseType()),
+             QStringLiteral("Already a DB connected!"));
+    // The wait for another program's lock is part of the connection.
+    QVERIFY(GetConnection().connectOptions().contains(company.DatabaseType() == dtSQLite
+                                                          ? QLatin1String("QSQLITE_BUSY_TIMEOUT=1000")
+                                                          : QLatin1String("lock_timeout=1000")));
     Disconnect();
     Disconnect();   // nothing left to close
     try {
@@ -161,8 +168,17 @@ void TestConnection::badDatabaseFiles_data()
     QTest::newRow("empty file") << QByteArray() << true << "Database file: ";
 }
 
+// The rest are about the file of a SQLite company: its content, its
+// permissions, its lock and its size.
+#define SKIP_UNLESS_SQLITE_FILE()                                                 \
+    do {                                                                          \
+        if (TTestCompany::DefaultType() != dtSQLite)                              \
+            QSKIP("About the database file of a SQLite company");                 \
+    } while (false)
+
 void TestConnection::badDatabaseFiles()
 {
+    SKIP_UNLESS_SQLITE_FILE();
     QFETCH(QByteArray, content);
     QFETCH(bool, create);
     QFETCH(QString, messageStart);
@@ -186,6 +202,7 @@ void TestConnection::badDatabaseFiles()
 
 void TestConnection::readOnlyDatabase()
 {
+    SKIP_UNLESS_SQLITE_FILE();
     if (geteuid() == 0)
         QSKIP("root writes to read-only files");
     TTestCompany company(TTestCompany::TSource::Template, false);
@@ -196,36 +213,31 @@ void TestConnection::readOnlyDatabase()
     QVERIFY(query.OpenScalar(QStringLiteral("select count(*) from expense_Settings"))->toInt() > 0);
 }
 
+// On SQLite the file's lock, on PostgreSQL the lock on the invoices' table.
 void TestConnection::writeTransactionHoldsTheWriteLock()
 {
     TTestCompany company(TTestCompany::TSource::Template);
-    const QString otherName = QStringLiteral("other program");
+    TOtherProgram other(company);
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
-        other.setDatabaseName(company.DatabasePath());
-        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1"));
-        QVERIFY(other.open());
-        QSqlQuery otherQuery(other);
-        {
-            TTransaction transaction;
-            TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
-            QVERIFY(!otherQuery.exec(QStringLiteral("BEGIN IMMEDIATE")));   // the lock is ours from the start
-        }
-        QCOMPARE(*TValdrona_ADOQuery().OpenScalar(QStringLiteral("select count(*) from expense_Settings "
-                                                                 "where SettingName = 'X'")), QVariant(0));
-
-        QVERIFY(otherQuery.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseBusy, TTransaction());
-        QVERIFY(otherQuery.exec(QStringLiteral("ROLLBACK")));
-
         TTransaction transaction;
         TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
-        transaction.Commit();
-        QVERIFY(otherQuery.exec(QStringLiteral("select count(*) from expense_Settings where SettingName = 'X'")));
-        QVERIFY(otherQuery.next());
-        QCOMPARE(otherQuery.value(0).toInt(), 1);
+        QVERIFY(!other.TakeWriteLock());   // the lock is ours from the start
     }
-    QSqlDatabase::removeDatabase(otherName);
+    QCOMPARE(TValdrona_ADOQuery().OpenScalar(QStringLiteral("select count(*) from expense_Settings "
+                                                            "where SettingName = 'X'"))->toInt(), 0);
+
+    // Held by another, the lock is waited for a while and then reported busy.
+    QVERIFY(other.TakeWriteLock());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseBusy, TTransaction());
+    QVERIFY(other.Rollback());
+
+    TTransaction transaction;
+    TValdrona_ADOQuery().ExecText(QStringLiteral("insert into expense_Settings values ('X', '1', 1)"));
+    transaction.Commit();
+    QSqlQuery otherQuery(other.Database());
+    QVERIFY(otherQuery.exec(QStringLiteral("select count(*) from expense_Settings where SettingName = 'X'")));
+    QVERIFY(otherQuery.next());
+    QCOMPARE(otherQuery.value(0).toInt(), 1);
 }
 
 void TestConnection::serverAndPort_data()
@@ -268,6 +280,7 @@ void TestConnection::lockedFile_data()
 // waits for it a while, and then says that it is busy.
 void TestConnection::lockedFile()
 {
+    SKIP_UNLESS_SQLITE_FILE();
     QFETCH(int, heldFor);
     QFETCH(bool, connects);
     TTestCompany company(TTestCompany::TSource::Template, false);
@@ -313,6 +326,8 @@ void TestConnection::statementFaultsTellWhatToDo()
     QFETCH(QString, statement);
     QFETCH(QString, advice);
     QFETCH(bool, busy);
+    if (!fault.isEmpty())
+        SKIP_UNLESS_SQLITE_FILE();
     TTestCompany company(TTestCompany::TSource::Template);
     TValdrona_ADOQuery query;
     if (fault == u"read-only")
@@ -345,7 +360,8 @@ void TestConnection::failedCommitSaysNothingWasSaved()
     query.ExecText(QStringLiteral("create table Parent (Id integer primary key)"));
     query.ExecText(QStringLiteral("create table Child (ParentId integer references Parent (Id) "
                                   "deferrable initially deferred)"));
-    query.ExecText(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (company.DatabaseType() == dtSQLite)
+        query.ExecText(QStringLiteral("PRAGMA foreign_keys = ON"));
     try {
         TTransaction transaction;
         query.ExecText(QStringLiteral("insert into Child values (5)"));
@@ -356,7 +372,8 @@ void TestConnection::failedCommitSaysNothingWasSaved()
                                                 "har sparats. Försök igen, och kontakta support om felet kvarstår.\r\n")
                                      .arg(QDir::toNativeSeparators(company.DatabasePath()));
         QVERIFY2(error.Message().startsWith(expected), qPrintable(error.Message()));
-        QVERIFY2(error.Message().contains(QStringLiteral("FOREIGN KEY")), qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(query.OpenScalar(QStringLiteral("select count(*) from Child"))->toInt(), 0);
 }

@@ -16,7 +16,10 @@ class TestQuery : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { AddEngineRows(); }
     void initTestCase();
+    void init() { QVB_USE_ROW_ENGINE(); }
+    void cleanup() { TTestCompany::SetDefaultType(dtSQLite); }
     void formatValue_data();
     void formatValue();
     void nonFiniteNumbersAreRefused_data();
@@ -34,6 +37,7 @@ private slots:
     void dateTexts();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
+    void bracketedColumnsOnEveryEngine();
     void noConnection();
 };
 
@@ -217,11 +221,11 @@ void TestQuery::fieldReaders()
     QVERIFY_THROWS_EXCEPTION(EError, query.FieldByName(QStringLiteral("nothing")));
 
     // An empty result still has its columns; they read as NULL.
-    query.OpenSQL(QStringLiteral("select 1 as one where 0"));
+    query.OpenSQL(QStringLiteral("select 1 as one where 1 = 0"));
     QVERIFY(query.IsEmpty());
     QVERIFY(query.Eof());
     QCOMPARE(query.FieldAsInteger(QStringLiteral("one")), 0);
-    QVERIFY(!query.OpenScalar(QStringLiteral("select 1 where 0")).has_value());
+    QVERIFY(!query.OpenScalar(QStringLiteral("select 1 where 1 = 0")).has_value());
 }
 
 // A rounded read gives what rounding the value's 15-digit text gives, to the
@@ -245,15 +249,16 @@ void TestQuery::roundedReadsMatchTheirText()
         }
     }
     QSqlQuery table(GetConnection());
-    QVERIFY(table.exec(QStringLiteral("create temp table readings (x real)")));
-    QVERIFY(table.prepare(QStringLiteral("insert into readings (x) values (?)")));
-    for (const double value : values) {
-        table.bindValue(0, value);
+    QVERIFY(table.exec(QStringLiteral("create temp table readings (n integer, x double precision)")));
+    QVERIFY(table.prepare(QStringLiteral("insert into readings (n, x) values (?, ?)")));
+    for (size_t i = 0; i < values.size(); ++i) {
+        table.bindValue(0, qint64(i));
+        table.bindValue(1, values[i]);
         QVERIFY(table.exec());
     }
 
     TValdrona_ADOQuery query;
-    query.OpenSQL(QStringLiteral("select x from readings order by rowid"));
+    query.OpenSQL(QStringLiteral("select x from readings order by n"));
     for (const double value : values) {
         for (const int decimals : {2, 10}) {
             const double expected = RoundToDecimals(decimals, TextToFloat(TValdrona_ADOQuery::FormatFloat(value)));
@@ -315,6 +320,27 @@ void TestQuery::valuesRoundTrip()
     query.AddCondition(table, QStringLiteral("SettingName"), QStringLiteral("ROUNDTRIP"));
     query.Execute(table, skSelect);
     QCOMPARE(query.FieldAsText(QStringLiteral("SettingValue")), text);
+}
+
+// The program writes a column that is a keyword of T-SQL in brackets, as the
+// purchases' [Currency]; every engine must take it in every kind of statement.
+void TestQuery::bracketedColumnsOnEveryEngine()
+{
+    TTestCompany company(TTestCompany::TSource::Template);
+    const QString table = QStringLiteral("expense_Money");
+    TValdrona_ADOQuery query;
+    query.ExecText(QStringLiteral("create table expense_Money (Id integer, Currency text)"));
+    query.AddValue(table, QStringLiteral("Id"), 1);
+    query.AddValue(table, QStringLiteral("[Currency]"), QStringLiteral("EUR"));
+    QCOMPARE(query.Execute(table, skInsert), 1);
+    query.AddValue(table, QStringLiteral("[Currency]"), QStringLiteral("SEK"));
+    query.AddCondition(table, QStringLiteral("[Currency]"), QStringLiteral("EUR"));
+    QCOMPARE(query.Execute(table, skUpdate), 1);
+    query.AddCondition(table, QStringLiteral("[Currency]"), QStringLiteral("SEK"));
+    query.Execute(table, skSelect);
+    QCOMPARE(query.FieldAsInteger(QStringLiteral("Id")), 1);
+    query.AddCondition(table, QStringLiteral("[Currency]"), QStringLiteral("SEK"));
+    QCOMPARE(query.Execute(table, skDelete), 1);
 }
 
 void TestQuery::noConnection()

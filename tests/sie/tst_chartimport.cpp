@@ -93,7 +93,13 @@ QStringList RepresentationTypeAccounts()
 class TestChartImport : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); }
+    void initTestCase_data() { AddEngineRows(); }
+    void init()
+    {
+        QVB_USE_ROW_ENGINE();
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanup() { TTestCompany::SetDefaultType(dtSQLite); }
 
     void newCompanyTakesChartNameAndYears();
     void existingAccountsAndSettingsAreLeftAlone();

@@ -8,6 +8,7 @@
 #include "KnownPassword.h"
 #include "Person_Class.h"
 #include "SIECheckUnit.h"
+#include "OtherProgram.h"
 #include "SIECompanyFixture.h"
 #include "SIEExportProcedureUnit.h"
 #include "ScriptedPrompt.h"
@@ -65,9 +66,19 @@ Q_DECLARE_METATYPE(TSIEExportStep)
 class TestExportBatch : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_output = std::make_unique<QTemporaryDir>(); }
-    void cleanup() { m_output.reset(); }
+    void initTestCase_data() { AddEngineRows(); }
+    void init()
+    {
+        QVB_USE_ROW_ENGINE();
+        m_output = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        m_output.reset();
+        TTestCompany::SetDefaultType(dtSQLite);
+    }
     void theBatchIsRecordedWithItsMarking();
+    void everyMarkingIsLogged();
     void aBatchIsWrittenAgainAsItWasWritten();
     void writingAnUnknownOrDamagedBatchIsRefused();
     void aFailureAfterTheCommitIsFinishedByTheNextExport_data();
@@ -115,6 +126,33 @@ void TestExportBatch::theBatchIsRecordedWithItsMarking()
              6);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
     QCOMPARE(OutputFolder(), QStringList{"export.si"});
+}
+
+// The markings are logged many to a statement; the invoices of several
+// statements and of one part-filled one are each logged once, in key order.
+void TestExportBatch::everyMarkingIsLogged()
+{
+    TSIECompany company;
+    TScriptedPrompt prompt;
+    const int travel = company.AddAccount(5800, "Resekostnader");
+    constexpr int invoices = 123;
+    for (int i = 1; i <= invoices; ++i)
+        company.AddCodedInvoice(travel, QString::number(i), "2024-02-01", 100);
+    QCOMPARE(RunSIEExport(Request(OutputFile()), prompt), TSIEExportResult::Exported);
+
+    TValdrona_ADOQuery log;
+    log.OpenSQL(QStringLiteral("select RowKey, ColumnName, OldValue, NewValue from expense_ChangeLog "
+                               "where TableName = 'Invoices' and ChangeKind = 'U' order by ChangeLog_ID"));
+    QStringList logged;
+    for (; !log.Eof(); log.Next()) {
+        logged << QStringList{log.FieldAsText(QStringLiteral("RowKey")), log.FieldAsText(QStringLiteral("ColumnName")),
+                              log.FieldAsText(QStringLiteral("OldValue")), log.FieldAsText(QStringLiteral("NewValue"))}
+                      .join(u'|');
+    }
+    QStringList expected;
+    for (int key = 1; key <= invoices; ++key)
+        expected << QStringLiteral("%1|State|10|50").arg(key) << QStringLiteral("%1|fkExportBatchID||1").arg(key);
+    QCOMPARE(logged, expected);
 }
 
 void TestExportBatch::aBatchIsWrittenAgainAsItWasWritten()
@@ -278,6 +316,12 @@ void TestExportBatch::aKilledExportLeavesEachInvoiceInOneFileOnce()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+    // The write lock the dead export may have held is free for another program
+    // (the wait only covers the server noticing the closed connection).
+    {
+        TOtherProgram other(company);
+        QVERIFY(other.TakeWriteLock(std::chrono::seconds(10)));
+    }
     company.Connect();
     if (step <= TSIEExportStep::Commit) {
         QCOMPARE(Marks(), (QStringList{"10/", "10/"}));

@@ -4,6 +4,7 @@
 #include "ErrorUnit.h"
 #include "GoldenFile.h"
 #include "QueryUnit.h"
+#include "OtherProgram.h"
 #include "SIECompanyFixture.h"
 #include "SIEClass.h"
 #include "SIEExportProcedureUnit.h"
@@ -81,7 +82,9 @@ Q_DECLARE_METATYPE(TSIEExportStep)
 class TestSIEExport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { AddEngineRows(); }
     void init();
+    void cleanup();
     void writesTheWorkedExample();
     void exportsEachInvoiceOnce();
     void aDifferenceStopsTheWholeExport();
@@ -126,7 +129,13 @@ private:
 
 void TestSIEExport::init()
 {
+    QVB_USE_ROW_ENGINE();
     m_output = std::make_unique<QTemporaryDir>();
+}
+
+void TestSIEExport::cleanup()
+{
+    TTestCompany::SetDefaultType(dtSQLite);
 }
 
 void TestSIEExport::writesTheWorkedExample()
@@ -501,9 +510,9 @@ void TestSIEExport::failureAtEachStepChangesNothing()
     if (earlierFile)
         WriteFile(OutputFile(), EarlierExport);
     if (databaseRefuses) {
-        Run(QStringLiteral("create trigger refuse before update on expense_Invoices "
-                           "when old.Invoice_ID = %1 begin select raise(abort, 'refused'); end")
-                .arg(fixture.Second));
+        CreateRefusingTrigger(QStringLiteral("refuse"), QStringLiteral("before update"),
+                              QStringLiteral("expense_Invoices"),
+                              QStringLiteral("old.Invoice_ID = %1").arg(fixture.Second), QStringLiteral("refused"));
     }
     TSIEExportRequest request = Request(OutputFile());
     QList<TSIEExportStep> reached;
@@ -521,7 +530,7 @@ void TestSIEExport::failureAtEachStepChangesNothing()
     QCOMPARE(prompt.Texts(), QStringList());
 
     // Nothing is left locked: the same export then goes through.
-    Run(QStringLiteral("drop trigger if exists refuse"));
+    DropRefusingTrigger(QStringLiteral("refuse"), QStringLiteral("expense_Invoices"));
     QCOMPARE(Export(OutputFile()), TSIEExportResult::Exported);
     QCOMPARE(VoucherLines(OutputFile()).filter(QRegularExpression("^#VER")).size(), 2);
     QCOMPARE(company.InvoiceStates(), (QList<int>{50, 50}));
@@ -625,13 +634,9 @@ void TestSIEExport::refusedWhileAnotherExportHoldsTheLock()
     TSIECompany company;
     TScriptedPrompt prompt;
     company.AddCodedInvoice(company.AddAccount(5800, "Resekostnader"), "1", "2024-02-01", 100);
-    const QString other = QStringLiteral("other program");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-        db.setDatabaseName(company.Company().DatabasePath());
-        QVERIFY(db.open());
-        QSqlQuery lock(db);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        TOtherProgram other(company.Company());
+        QVERIFY(other.TakeWriteLock());
         TSIEExportRequest request = Request(OutputFile());
         request.LockWait = std::chrono::milliseconds(0);
 
@@ -639,9 +644,8 @@ void TestSIEExport::refusedWhileAnotherExportHoldsTheLock()
         QCOMPARE(prompt.Texts(), QStringList{"En annan export pågår, eller så sparar någon annan just nu.\r\n"
                                              "Försök igen om en stund."});
         QVERIFY(!QFile::exists(OutputFile()));
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(other.Rollback());
     }
-    QSqlDatabase::removeDatabase(other);
     QCOMPARE(company.InvoiceStates(), QList<int>{10});
 }
 

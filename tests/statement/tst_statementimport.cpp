@@ -7,6 +7,7 @@
 #include "ConnectionUnit.h"
 #include "CsvStatementUnit.h"
 #include "Invoice_Class.h"
+#include "OtherProgram.h"
 #include "PurchaseRegistration_Class.h"
 #include "SettingsUnit.h"
 #include "StatementFiles.h"
@@ -63,21 +64,30 @@ QStringList Rows(const QString& sql)
     return rows;
 }
 
+// The SQL of a number's text with that many decimals, as the engine writes it.
+QString Fixed(const QString& column, int decimals)
+{
+    if (GetDatabaseType() == dtPostgreSQL)
+        return QStringLiteral("to_char(%1, 'FM999999990.%2')").arg(column, QString(decimals, u'0'));
+    return QStringLiteral("printf('%.%1f', %2)").arg(decimals).arg(column);
+}
+
 QStringList ImportedInvoices()
 {
     return Rows(QStringLiteral(
-        "select InvoiceNumber, InvoiceDate, DateOfPosting, fkCardID, Comment, printf('%.2f', TotalAmount), fkPersonID, "
+        "select InvoiceNumber, InvoiceDate, DateOfPosting, fkCardID, Comment, %1, fkPersonID, "
         "State, fkCreatedBy, fkImportedFileID, fkCreditAccount from expense_Invoices where Invoice_ID > 3 "
-        "order by Invoice_ID"));
+        "order by Invoice_ID").arg(Fixed(QStringLiteral("TotalAmount"), 2)));
 }
 
 QStringList ImportedPurchases()
 {
     return Rows(QStringLiteral(
-        "select i.InvoiceNumber, p.PurchaseNumber, p.PurchaseDate, p.Comment, printf('%.2f', p.Amount), "
-        "printf('%.2f', p.ForeignAmount), p.Currency, printf('%.6f', p.ExchangeRate), p.fkPersonID, p.fkCreatedBy, "
-        "p.fkImportedFileID, p.IsPrivate from expense_PurchaseRegistrations p join expense_Invoices i on "
-        "i.Invoice_ID = p.fkInvoiceID where p.PurchaseRegistration_ID > 6 order by i.Invoice_ID, p.PurchaseNumber"));
+        "select i.InvoiceNumber, p.PurchaseNumber, p.PurchaseDate, p.Comment, %1, %2, p.Currency, %3, p.fkPersonID, "
+        "p.fkCreatedBy, p.fkImportedFileID, p.IsPrivate from expense_PurchaseRegistrations p join expense_Invoices i on "
+        "i.Invoice_ID = p.fkInvoiceID where p.PurchaseRegistration_ID > 6 order by i.Invoice_ID, p.PurchaseNumber")
+                    .arg(Fixed(QStringLiteral("p.Amount"), 2), Fixed(QStringLiteral("p.ForeignAmount"), 2),
+                         Fixed(QStringLiteral("p.ExchangeRate"), 6)));
 }
 
 // What an import may change, counted.
@@ -120,6 +130,7 @@ void RegisterPurchase(const QString& voucher, const QDate& invoiceDate, double a
 class TestStatementImport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { AddEngineRows(); }
     void init();
     void cleanup();
     void samplesAreStoredWhole_data();
@@ -138,11 +149,13 @@ private slots:
 private:
     std::unique_ptr<TTestCompany> m_company;
     std::unique_ptr<TFixedClock> m_clock;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;   // the test's own files, new for each test
 };
 
 void TestStatementImport::init()
 {
+    QVB_USE_ROW_ENGINE();
+    m_dir = std::make_unique<QTemporaryDir>();
     m_company = std::make_unique<TTestCompany>();
     m_clock = std::make_unique<TFixedClock>(ImportMoment);
     SetChangeLogPerson(1);
@@ -155,6 +168,8 @@ void TestStatementImport::cleanup()
     SetChangeLogPerson(0);
     m_clock.reset();
     m_company.reset();
+    m_dir.reset();
+    TTestCompany::SetDefaultType(dtSQLite);
 }
 
 void TestStatementImport::samplesAreStoredWhole_data()
@@ -230,7 +245,7 @@ void TestStatementImport::sameFileIsRefused()
     PlanFile(path).Import(1);
     const QString before = Counts();
     // Also under another name: the file is known by its content.
-    const QString copy = m_dir.filePath(QStringLiteral("kopia.xml"));
+    const QString copy = m_dir->filePath(QStringLiteral("kopia.xml"));
     QVERIFY(QFile::copy(path, copy));
     for (const QString& again : {path, copy}) {
         try {
@@ -310,7 +325,8 @@ void TestStatementImport::matchingPurchasesAreLeftOutUnlessTicked()
     QCOMPARE(Rows(QStringLiteral("select Comment from expense_PurchaseRegistrations where fkImportedFileID = 1 "
                                  "order by PurchaseNumber")),
              stored);
-    QCOMPARE(Rows(QStringLiteral("select printf('%.2f', TotalAmount) from expense_Invoices where fkImportedFileID = 1")),
+    QCOMPARE(Rows(QStringLiteral("select %1 from expense_Invoices where fkImportedFileID = 1")
+                      .arg(Fixed(QStringLiteral("TotalAmount"), 2))),
              QStringList{total});
 }
 
@@ -318,7 +334,7 @@ void TestStatementImport::unknownCardIsChosen()
 {
     QByteArray bytes = SampleStatement(QStringLiteral("efaktura_april.xml"));
     bytes.replace("541275******4321", "541275******9999");
-    const QString path = m_dir.filePath(QStringLiteral("okant_kort.xml"));
+    const QString path = m_dir->filePath(QStringLiteral("okant_kort.xml"));
     WriteFile(path, bytes);
     TStatementImport import = PlanFile(path);
     QCOMPARE(import.Vouchers().at(0).Card.CardId, 0);
@@ -358,12 +374,13 @@ void TestStatementImport::voucherNumbers()
 void TestStatementImport::failureHalfwayStoresNothing()
 {
     const QString before = Counts();
-    Exec(QStringLiteral("create trigger refuse_third after insert on expense_PurchaseRegistrations "
-                        "when new.PurchaseNumber = 3 begin select raise(abort, 'disk full'); end"));
+    CreateRefusingTrigger(QStringLiteral("refuse_third"), QStringLiteral("after insert"),
+                          QStringLiteral("expense_PurchaseRegistrations"), QStringLiteral("new.PurchaseNumber = 3"),
+                          QStringLiteral("disk full"));
     TStatementImport import = PlanFile(SampleStatementPath(QStringLiteral("efaktura_april.xml")));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, import.Import(1));
     QCOMPARE(Counts(), before);
-    Exec(QStringLiteral("drop trigger refuse_third"));
+    DropRefusingTrigger(QStringLiteral("refuse_third"), QStringLiteral("expense_PurchaseRegistrations"));
     QCOMPARE(import.Import(1), 1);
 }
 
@@ -453,7 +470,7 @@ void TestStatementImport::badInputChangesNothing()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(QString, message);
-    const QString path = m_dir.filePath(QStringLiteral("utdrag") + (source.endsWith(QLatin1String(".csv")) ? ".csv" : ".xml"));
+    const QString path = m_dir->filePath(QStringLiteral("utdrag") + (source.endsWith(QLatin1String(".csv")) ? ".csv" : ".xml"));
     if (before == "100 MB") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

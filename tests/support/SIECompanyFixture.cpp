@@ -26,7 +26,7 @@ QString Number(double value)
 
 } // namespace
 
-TSIECompany::TSIECompany() : m_company(TTestCompany::TSource::Template)
+TSIECompany::TSIECompany(quint8 databaseType) : m_company(TTestCompany::TSource::Template, true, databaseType)
 {
     GiveAdministratorKnownPassword();
     Credit = AddAccount(2890, QStringLiteral("Övriga kortfristiga skulder"));
@@ -36,12 +36,17 @@ TSIECompany::TSIECompany() : m_company(TTestCompany::TSource::Template)
     SetSettingInt(QStringLiteral("INCOMINGVAT"), IncomingVat);
 }
 
-int TSIECompany::Insert(const QString& statement)
+// Keys are handed out here, as the program does, since no engine but SQLite
+// fills in a key left out.
+int TSIECompany::Insert(const QString& table, const QString& key, const QString& columns, const QString& values)
 {
+    const int id = Scalar(QStringLiteral("select coalesce(max(%1), 0) + 1 from %2").arg(key, table)).toInt();
+    const QString statement =
+        QStringLiteral("insert into %1 (%2, %3) values (%4, %5)").arg(table, key, columns).arg(id).arg(values);
     QSqlQuery query(GetConnection());
     if (!query.exec(statement))
         qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    return query.lastInsertId().toInt();
+    return id;
 }
 
 int TSIECompany::AddReceipt(int purchase, const QString& fileName, const QByteArray& content)
@@ -50,24 +55,26 @@ int TSIECompany::AddReceipt(int purchase, const QString& fileName, const QByteAr
     const QString type = lower.endsWith(QLatin1String(".pdf"))   ? QStringLiteral("application/pdf")
                          : lower.endsWith(QLatin1String(".png")) ? QStringLiteral("image/png")
                                                                  : QStringLiteral("image/jpeg");
+    const int id = Scalar(QStringLiteral("select coalesce(max(Receipt_ID), 0) + 1 from expense_Receipts")).toInt();
     QSqlQuery query(GetConnection());
-    query.prepare(QStringLiteral("insert into expense_Receipts (fkPurchaseRegistrationID, FileName, ContentType, "
-                                 "ByteSize, ContentSHA256, Content, DateCreated, fkCreatedBy) "
-                                 "values (?, ?, ?, ?, ?, ?, '2026-05-04T10:00:00', 1)"));
-    const QVariantList values = {purchase, fileName, type, content.size(),
+    query.prepare(QStringLiteral("insert into expense_Receipts (Receipt_ID, fkPurchaseRegistrationID, FileName, "
+                                 "ContentType, ByteSize, ContentSHA256, Content, DateCreated, fkCreatedBy) "
+                                 "values (?, ?, ?, ?, ?, ?, ?, '2026-05-04T10:00:00', 1)"));
+    const QVariantList values = {id, purchase, fileName, type, content.size(),
                                  QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()),
                                  content};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec())
         qFatal("receipt %s: %s", qPrintable(fileName), qPrintable(query.lastError().text()));
-    return query.lastInsertId().toInt();
+    return id;
 }
 
 int TSIECompany::AddAccount(int number, const QString& name)
 {
-    return Insert(QStringLiteral("insert into expense_ChartOfAccounts (AccountNumber, AccountName, SortOrder) "
-                                 "values (%1, %2, %2)").arg(number).arg(Text(name)));
+    return Insert(QStringLiteral("expense_ChartOfAccounts"), QStringLiteral("ChartOfAccount_ID"),
+                  QStringLiteral("AccountNumber, AccountName, SortOrder"),
+                  QStringLiteral("%1, %2, %2").arg(number).arg(Text(name)));
 }
 
 int TSIECompany::AddInternalAccount(const QString& name)
@@ -77,20 +84,23 @@ int TSIECompany::AddInternalAccount(const QString& name)
                                                "where InternalAccountName = %1").arg(Text(name))).toInt();
     if (existing > 0)
         return existing;
-    return Insert(QStringLiteral("insert into expense_InternalAccounts (InternalAccountName) values (%1)").arg(Text(name)));
+    return Insert(QStringLiteral("expense_InternalAccounts"), QStringLiteral("InternalAccount_ID"),
+                  QStringLiteral("InternalAccountName"), Text(name));
 }
 
 int TSIECompany::AddCard(int cardType)
 {
-    return Insert(QStringLiteral("insert into expense_Cards (CardName, CardNumber, fkPersonID, fkCardTypeID) "
-                                 "values ('Kort', '1234', 1, %1)").arg(cardType));
+    return Insert(QStringLiteral("expense_Cards"), QStringLiteral("Card_ID"),
+                  QStringLiteral("CardName, CardNumber, fkPersonID, fkCardTypeID"),
+                  QStringLiteral("'Kort', '1234', 1, %1").arg(cardType));
 }
 
 int TSIECompany::AddPerson(const QString& firstName, const QString& lastName, const QString& username,
                            const QString& password, int state)
 {
-    return Insert(QStringLiteral("insert into expense_Persons (FirstName, LastName, Username, Password, State, "
-                                 "EnableEmail) values (%1, %2, %3, %4, %5, 0)")
+    return Insert(QStringLiteral("expense_Persons"), QStringLiteral("Person_ID"),
+                  QStringLiteral("FirstName, LastName, Username, Password, State, EnableEmail"),
+                  QStringLiteral("%1, %2, %3, %4, %5, 0")
                       .arg(Text(firstName), Text(lastName), Text(username), Text(password))
                       .arg(state));
 }
@@ -98,9 +108,10 @@ int TSIECompany::AddPerson(const QString& firstName, const QString& lastName, co
 int TSIECompany::AddInvoice(const QString& number, const QString& invoiceDate, const QString& dateOfPosting,
                             double total, int creditAccount, int card, int state, int person)
 {
-    return Insert(QStringLiteral("insert into expense_Invoices (InvoiceNumber, InvoiceDate, DateOfPosting, fkCardID, "
-                                 "Comment, TotalAmount, fkPersonID, State, fkCreatedBy, DateCreated, fkCreditAccount) "
-                                 "values (%1, %2, %3, %4, '', %5, %6, %7, %6, %3, %8)")
+    return Insert(QStringLiteral("expense_Invoices"), QStringLiteral("Invoice_ID"),
+                  QStringLiteral("InvoiceNumber, InvoiceDate, DateOfPosting, fkCardID, Comment, TotalAmount, "
+                                 "fkPersonID, State, fkCreatedBy, DateCreated, fkCreditAccount"),
+                  QStringLiteral("%1, %2, %3, %4, '', %5, %6, %7, %6, %3, %8")
                       .arg(Text(number), Text(invoiceDate), Text(dateOfPosting),
                            card > 0 ? QString::number(card) : QStringLiteral("NULL"), Number(total))
                       .arg(person)
@@ -110,9 +121,10 @@ int TSIECompany::AddInvoice(const QString& number, const QString& invoiceDate, c
 
 int TSIECompany::AddPurchase(int invoice, double amount, bool isPrivate)
 {
-    return Insert(QStringLiteral("insert into expense_PurchaseRegistrations (fkInvoiceID, Amount, fkPersonID, "
-                                 "ExchangeRate, fkCreatedBy, Comment, Currency, ForeignAmount, VATAmount, "
-                                 "PurchaseNumber, IsPrivate) values (%1, %2, 1, 1, 1, '', 'SEK', %2, 0, %3, %4)")
+    return Insert(QStringLiteral("expense_PurchaseRegistrations"), QStringLiteral("PurchaseRegistration_ID"),
+                  QStringLiteral("fkInvoiceID, Amount, fkPersonID, ExchangeRate, fkCreatedBy, Comment, Currency, "
+                                 "ForeignAmount, VATAmount, PurchaseNumber, IsPrivate"),
+                  QStringLiteral("%1, %2, 1, 1, 1, '', 'SEK', %2, 0, %3, %4")
                       .arg(invoice)
                       .arg(Number(amount))
                       .arg(++m_purchaseNumber)
@@ -122,16 +134,17 @@ int TSIECompany::AddPurchase(int invoice, double amount, bool isPrivate)
 int TSIECompany::AddCode(int purchase, int account, double amount, double vat, const QString& text,
                          const TObjectValues& objects)
 {
-    const int code = Insert(QStringLiteral("insert into expense_AccountCodes (Amount, ForeignAmount, fkAccountNumber, "
-                                           "fkPurchaseRegistrationID, Type, VatAmount, ExtraText) "
-                                           "values (%1, %1, %2, %3, 0, %4, %5)")
+    const int code = Insert(QStringLiteral("expense_AccountCodes"), QStringLiteral("AccountCode_ID"),
+                            QStringLiteral("Amount, ForeignAmount, fkAccountNumber, fkPurchaseRegistrationID, Type, "
+                                           "VatAmount, ExtraText"),
+                            QStringLiteral("%1, %1, %2, %3, 0, %4, %5")
                                 .arg(Number(amount))
                                 .arg(account)
                                 .arg(purchase)
                                 .arg(Number(vat), Text(text)));
     for (const auto& [internalAccount, value] : objects)
-        Insert(QStringLiteral("insert into expense_PREL (fkAccountCode_ID, fkInternalAccount_ID, Data) "
-                              "values (%1, %2, %3)").arg(code).arg(internalAccount).arg(Text(value)));
+        Exec(QStringLiteral("insert into expense_PREL (fkAccountCode_ID, fkInternalAccount_ID, Data) "
+                            "values (%1, %2, %3)").arg(code).arg(internalAccount).arg(Text(value)));
     return code;
 }
 

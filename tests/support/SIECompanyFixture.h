@@ -16,7 +16,7 @@ public:
     // (internal-account key, value) pairs of one account code.
     using TObjectValues = QList<QPair<int, QString>>;
 
-    TSIECompany();
+    explicit TSIECompany(quint8 databaseType = TTestCompany::DefaultType());
 
     TTestCompany& Company() { return m_company; }
 
@@ -47,7 +47,8 @@ public:
     int Rounding = 0;      // 3740
 
 private:
-    int Insert(const QString& statement);
+    // Inserts a row under the next free key, which it returns.
+    int Insert(const QString& table, const QString& key, const QString& columns, const QString& values);
 
     TTestCompany m_company;
     int m_purchaseNumber = 0;

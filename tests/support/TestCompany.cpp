@@ -44,6 +44,27 @@ TServerCompany TTestCompany::TestServer()
     return server;
 }
 
+namespace {
+quint8 defaultType = dtSQLite;
+}
+
+quint8 TTestCompany::DefaultType()
+{
+    return defaultType;
+}
+
+void TTestCompany::SetDefaultType(quint8 databaseType)
+{
+    defaultType = databaseType;
+}
+
+void AddEngineRows()
+{
+    QTest::addColumn<int>("databaseType");
+    QTest::newRow("SQLite") << int(dtSQLite);
+    QTest::newRow("PostgreSQL") << int(dtPostgreSQL);
+}
+
 TTestCompany::TTestCompany(TSource source, bool connect, quint8 databaseType) : m_databaseType(databaseType)
 {
     if (!m_dir.isValid())

@@ -15,7 +15,7 @@ class TTestCompany {
 public:
     enum class TSource { Demo, Template };
 
-    explicit TTestCompany(TSource source = TSource::Demo, bool connect = true, quint8 databaseType = dtSQLite);
+    explicit TTestCompany(TSource source = TSource::Demo, bool connect = true, quint8 databaseType = DefaultType());
     ~TTestCompany();
     TTestCompany(const TTestCompany&) = delete;
     TTestCompany& operator=(const TTestCompany&) = delete;
@@ -23,6 +23,7 @@ public:
     QString Folder() const;          // with a trailing separator
     QString FileName() const;        // "company.db", or the description "company.pg"
     QString DatabasePath() const;
+    quint8 DatabaseType() const { return m_databaseType; }
     void Connect() const;
     void Disconnect() const;         // also drops the template cache
 
@@ -34,6 +35,10 @@ public:
     static QString Unavailable(quint8 databaseType);
     // The test server named by the environment.
     static TServerCompany TestServer();
+    // The type a company is made of when the test names none: SQLite, or the
+    // engine of the row a test program that runs once per engine is at.
+    static quint8 DefaultType();
+    static void SetDefaultType(quint8 databaseType);
 
 private:
     void CreateOnServer(TSource source);
@@ -48,4 +53,15 @@ private:
     do {                                                                                   \
         if (const QString why = TTestCompany::Unavailable(databaseType); !why.isEmpty())    \
             QSKIP(qPrintable(why));                                                        \
+    } while (false)
+
+// A test program that runs once per engine: its initTestCase_data() calls
+// AddEngineRows(), its init() QVB_USE_ROW_ENGINE() and its cleanup()
+// TTestCompany::SetDefaultType(dtSQLite).
+void AddEngineRows();
+#define QVB_USE_ROW_ENGINE()                                \
+    do {                                                    \
+        QFETCH_GLOBAL(int, databaseType);                   \
+        QVB_SKIP_UNLESS_AVAILABLE(quint8(databaseType));    \
+        TTestCompany::SetDefaultType(quint8(databaseType)); \
     } while (false)
