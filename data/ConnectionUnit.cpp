@@ -124,6 +124,10 @@ QString FaultAdvice(TDatabaseFault fault)
 {
     switch (fault) {
     case TDatabaseFault::ReadOnly:
+        // A company on a server has no file of its own: its user's rights there refuse the write.
+        if (GetDatabaseType() != dtSQLite)
+            return QStringLiteral("Företagets databas %1 kan inte skrivas: servern tillåter inte ändringar för "
+                                  "användaren. Kontrollera behörigheten på servern och försök igen.");
         return QStringLiteral("Företagets databas %1 kan inte skrivas: filen är skrivskyddad. "
                               "Kontrollera behörigheten till filen och försök igen.");
     case TDatabaseFault::Full:

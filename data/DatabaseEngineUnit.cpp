@@ -323,7 +323,8 @@ public:
         if (IsBusy(error))
             return TDatabaseFault::Busy;
         const QString state = error.nativeErrorCode();
-        if (state == QLatin1String("25006"))   // read_only_sql_transaction
+        // A read-only transaction, or a user without the right to change the table.
+        if (state == QLatin1String("25006") || state == QLatin1String("42501"))
             return TDatabaseFault::ReadOnly;
         if (state == QLatin1String("53100"))   // disk_full
             return TDatabaseFault::Full;

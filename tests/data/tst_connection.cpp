@@ -301,21 +301,24 @@ void TestConnection::statementFaultsTellWhatToDo_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("statement");
-    QTest::addColumn<QString>("advice");   // {db}: the company's database file
+    QTest::addColumn<QString>("advice");         // {db}: the company's database
+    QTest::addColumn<QString>("serverAdvice");   // on a server: null, the same; empty, not made there
     QTest::addColumn<bool>("busy");
-    QTest::newRow("read-only file") << "read-only" << "delete from expense_Settings"
-                                    << "Företagets databas {db} kan inte skrivas: filen är skrivskyddad. "
-                                       "Kontrollera behörigheten till filen och försök igen." << false;
+    QTest::newRow("read-only") << "read-only" << "delete from expense_Settings"
+                               << "Företagets databas {db} kan inte skrivas: filen är skrivskyddad. "
+                                  "Kontrollera behörigheten till filen och försök igen."
+                               << "Företagets databas {db} kan inte skrivas: servern tillåter inte ändringar för "
+                                  "användaren. Kontrollera behörigheten på servern och försök igen." << false;
     QTest::newRow("disk full") << "full" << "insert into expense_Settings values ('BIG', hex(randomblob(300000)), 1)"
                                << "Företagets databas {db} kan inte skrivas: disken är full. "
-                                  "Frigör utrymme på disken och försök igen." << false;
+                                  "Frigör utrymme på disken och försök igen." << "" << false;
     QTest::newRow("missing table") << "" << "select * from expense_Nothing"
                                    << "Företagets databas {db} har fel struktur: en tabell eller kolumn som "
                                       "programmet behöver saknas. Kontrollera att databasen hör till den här "
-                                      "versionen av programmet, eller kontakta support." << false;
+                                      "versionen av programmet, eller kontakta support." << QString() << false;
     QTest::newRow("locked beyond the retries") << "locked" << "select count(*) from expense_Settings"
                                                << "Företagets databas {db} är upptagen: ett annat program skriver "
-                                                  "i den just nu. Vänta en stund och försök igen." << true;
+                                                  "i den just nu. Vänta en stund och försök igen." << "" << true;
 }
 
 // The engine's own text ("attempt to write a readonly database Unable to fetch
@@ -325,13 +328,19 @@ void TestConnection::statementFaultsTellWhatToDo()
     QFETCH(QString, fault);
     QFETCH(QString, statement);
     QFETCH(QString, advice);
+    QFETCH(QString, serverAdvice);
     QFETCH(bool, busy);
-    if (!fault.isEmpty())
-        SKIP_UNLESS_SQLITE_FILE();
+    const bool onServer = TTestCompany::DefaultType() != dtSQLite;
+    if (onServer && !serverAdvice.isNull()) {
+        if (serverAdvice.isEmpty())
+            QSKIP("This fault is made on a SQLite file");
+        advice = serverAdvice;
+    }
     TTestCompany company(TTestCompany::TSource::Template);
     TValdrona_ADOQuery query;
     if (fault == u"read-only")
-        query.ExecText(QStringLiteral("PRAGMA query_only = 1"));
+        query.ExecText(onServer ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
+                                : QStringLiteral("PRAGMA query_only = 1"));
     if (fault == u"full") {
         const int pages = query.OpenScalar(QStringLiteral("PRAGMA page_count"))->toInt();
         query.OpenSQL(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
@@ -339,7 +348,7 @@ void TestConnection::statementFaultsTellWhatToDo()
     std::unique_ptr<TLockHolder> holder;
     if (fault == u"locked")
         holder = std::make_unique<TLockHolder>(company.DatabasePath(), 7000);
-    advice.replace(QStringLiteral("{db}"), QDir::toNativeSeparators(company.DatabasePath()));
+    advice.replace(QStringLiteral("{db}"), QDir::toNativeSeparators(GetDatabaseName()));
     try {
         query.OpenSQL(statement);
         QFAIL("no error raised");
