@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* DialogParent()
@@ -114,6 +116,24 @@ TAnswer TGuiPrompt::Message(TMessageKind kind, const QString& text, TButtons but
     return EscapeAnswer(buttons);
 }
 
+namespace {
+
+// A short question would make a box too narrow for its caption, which the
+// window manager then cuts ("Nytt lös... Klient"); the caption as the title bar
+// shows it, with the program's name, sets the field's least width.
+int InputFieldWidth(const QInputDialog& dialog)
+{
+    constexpr int LeastWidth = 320;
+    constexpr int TitleBarButtons = 120;
+    const QString title = dialog.windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    // Title bars commonly draw the caption in bold.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    return std::max(LeastWidth, QFontMetrics(titleFont).horizontalAdvance(title) + TitleBarButtons);
+}
+
+} // namespace
+
 bool TGuiPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value, TEcho echo)
 {
     QInputDialog dialog(DialogParent());
@@ -123,6 +143,9 @@ bool TGuiPrompt::InputQuery(const QString& caption, const QString& prompt, QStri
     dialog.setTextValue(value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Avbryt"));
+    // The dialog's layout sets its size from its fields, so the field is widened.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(InputFieldWidth(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();

@@ -56,6 +56,7 @@ private slots:
     void inputQueryReturnsTypedText_data();
     void inputQueryReturnsTypedText();
     void inputQueryCancelled();
+    void shortQuestionKeepsItsTitleWhole();
     void installsItselfWhileItLives();
 };
 
@@ -204,6 +205,33 @@ void TestGuiPrompt::inputQueryCancelled()
     QCOMPARE(value, QStringLiteral("förslag"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Avbryt", "OK"}));
+}
+
+// A short question in a box as narrow as its text had its caption cut by the
+// title bar, which also carries the program's name, in bold.
+void TestGuiPrompt::shortQuestionKeepsItsTitleWhole()
+{
+    struct TDisplayName {
+        QString Saved = QGuiApplication::applicationDisplayName();
+        ~TDisplayName() { QGuiApplication::setApplicationDisplayName(Saved); }
+    } restored;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Valdrona Kpgm Klient"));
+    const TGuiPrompt prompt;
+    int width = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        width = dialog->width();
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle() + QStringLiteral(" — ")
+                                                          + QGuiApplication::applicationDisplayName());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QString value;
+    Prompt().InputQuery(QStringLiteral("Nytt lösenord"), QStringLiteral("Igen:"), value, TEcho::Hidden);
+    QVERIFY2(width > titleWidth, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(titleWidth)));
 }
 
 void TestGuiPrompt::installsItselfWhileItLives()
