@@ -10,9 +10,10 @@ place=$(mktemp -d /tmp/qvb-unprivileged.XXXXXX)
 trap 'rm -rf "$place"' EXIT
 mkdir "$place/home" "$place/tests"
 cp -r build/dist "$place/dist"
-# Each program with the tests of it that need permissions to bind.
+# Each program with the tests of it that need permissions to bind; a test that
+# runs once per database engine is named with its SQLite row, the one with a file.
 runs=("tst_configfile writeToReadOnlyFolderKeepsFile"
-      "tst_connection readOnlyDatabase"
+      "tst_connection readOnlyDatabase:SQLite"
       "tst_layout readOnlyDatabaseFolder")
 for run in "${runs[@]}"; do cp "build/tests/${run%% *}" "$place/tests/"; done
 chmod -R a+rX "$place"
