@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/install-deps.sh
 # The T-SQL parser that checks the SQL Server scripts.
 if [ ! -d tests/tsql/node_modules/node-sql-parser ]; then
@@ -11,7 +12,8 @@ fi
 # it is stopped when the script ends, also on failure.
 pg_folder=$(mktemp -d /tmp/qvb-pg.XXXXXX)
 chmod 755 "$pg_folder"
-trap 'scripts/pg-cluster.sh stop "$pg_folder/cluster"; rm -rf "$pg_folder"' EXIT
+# The trap names the script by its full path, since the sanitizer run changes folder.
+trap '"$root/scripts/pg-cluster.sh" stop "$pg_folder/cluster"; rm -rf "$pg_folder"' EXIT
 export QVB_PG_HOST=127.0.0.1 QVB_PG_PORT=$((20000 + RANDOM % 30000)) QVB_PG_USER=qvb
 scripts/pg-cluster.sh start "$pg_folder/cluster" "$QVB_PG_PORT"
 scripts/build.sh -DQVB_WERROR=ON
@@ -28,6 +30,9 @@ scripts/test-package.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVB_SANITIZE=ON -DQVB_WERROR=ON >/dev/null
 cmake --build build-asan -j2
 cd build-asan
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+# Without GLib's event loop on Qt's worker threads: the leak checker's tracer
+# crashes on the thread-local blocks GLib leaves behind them (seen after a
+# report scales a receipt on Qt's thread pool), and reports nothing then.
+QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -j2 --output-on-failure -E '^tst_tsql$'
