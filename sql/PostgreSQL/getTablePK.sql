@@ -8,4 +8,5 @@ SELECT MAX(HighestKey) AS HighestKey FROM (
   UNION ALL SELECT MAX(Invoice_ID) FROM expense_Invoices WHERE '{TableName}' = 'Invoices'
   UNION ALL SELECT MAX(PurchaseRegistration_ID) FROM expense_PurchaseRegistrations WHERE '{TableName}' = 'PurchaseRegistrations'
   UNION ALL SELECT MAX(AccountCode_ID) FROM expense_AccountCodes WHERE '{TableName}' = 'AccountCodes'
+  UNION ALL SELECT MAX(Receipt_ID) FROM expense_Receipts WHERE '{TableName}' = 'Receipts'
 ) AS Keys

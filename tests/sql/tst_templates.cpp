@@ -384,6 +384,9 @@ const std::vector<TCase>& Cases()
         {.Row = "highest key only in the table", .Template = "getTablePK.sql",
          .Placeholders = {{"{TableName}", "Cards"}}, .Rows = 1, .Value = "9",
          .Setup = {"INSERT INTO expense_Cards (Card_ID, CardName) VALUES (9, 'Inlagt utanför programmet')"}, .Raw = true},
+        {.Row = "a receipt's key only in the table", .Template = "getTablePK.sql",
+         .Placeholders = {{"{TableName}", "Receipts"}}, .Rows = 1, .Value = "7",
+         .Setup = {"INSERT INTO expense_Receipts (Receipt_ID, fkPurchaseRegistrationID) VALUES (7, 1)"}, .Raw = true},
         {.Row = "no key handed out", .Template = "getTablePK.sql", .Placeholders = {{"{TableName}", "Invoices"}},
          .Value = "", .Source = TSource::Template, .Raw = true},
 
