@@ -2,7 +2,8 @@
 // (5 purchases of 3 codes each, both dimensions on every code, fully coded),
 // against the lower bound of one SQLite query that joins and sums the same rows.
 // The raw query and the exports are each the fastest of five rounds.
-// The same export and raw query on a PostgreSQL server when one is named.
+// The same export and raw query on a PostgreSQL server when one is named, with
+// the selection's read alone and the time of each step of the export.
 // Last, the export of one month on a company that holds only that month and on
 // one that also holds ten years of exported invoices (the medians of a few rounds).
 // Usage: bench_sieexport <installation folder> [invoices [large invoices, 0 = none]]
@@ -13,6 +14,7 @@
 #include "Invoice_Class.h"
 #include "SIECompanyFixture.h"
 #include "SIEExportProcedureUnit.h"
+#include "SIESelectionUnit.h"
 #include "VoucherLinesUnit.h"
 #include "SettingsUnit.h"
 #include "ValueConversionUnit.h"
@@ -199,14 +201,34 @@ private:
     std::clock_t m_cpu;
 };
 
+// When each step of an export began, and its end, in ms of wall time from its start.
+struct TStepTimes {
+    static constexpr size_t End = static_cast<size_t>(TSIEExportStep::Finish) + 1;
+    std::array<double, End + 1> At{};
+    double Between(TSIEExportStep from, TSIEExportStep to) const
+    {
+        return At[static_cast<size_t>(to)] - At[static_cast<size_t>(from)];
+    }
+};
+
 // The export of the request's period (all dates when it names none), as qvb-cli runs it.
-TTimes TimedExport(TSilentPrompt& prompt, TSIEExportRequest request = {}, qint64* bytes = nullptr)
+TTimes TimedExport(TSilentPrompt& prompt, TSIEExportRequest request = {}, qint64* bytes = nullptr,
+                   TStepTimes* steps = nullptr)
 {
     const QTemporaryDir output;
     request.FileName = output.filePath(QStringLiteral("bench.si"));
+    QElapsedTimer sinceStart;
+    if (steps) {
+        request.BeforeStep = [&sinceStart, steps](TSIEExportStep step) {
+            steps->At[static_cast<size_t>(step)] = Milliseconds(sinceStart);
+        };
+    }
     const TStopwatch stopwatch;
+    sinceStart.start();
     const TSIEExportResult result = RunSIEExport(request, prompt);
     const TTimes times = stopwatch.Elapsed();
+    if (steps)
+        steps->At[TStepTimes::End] = Milliseconds(sinceStart);
     if (result != TSIEExportResult::Exported)
         throw EError(QStringLiteral("the export did not run"));
     if (bytes)
@@ -470,17 +492,40 @@ void PostgreSQLFigure(TSilentPrompt& prompt, int invoiceCount)
         const TTimes times = stopwatch.Elapsed();
         raw = times.Wall < raw.Wall ? times : raw;
     }
+    TTimes selection{std::numeric_limits<double>::max(), 0};
+    for (int round = 0; round < Rounds; ++round) {
+        const TStopwatch stopwatch;
+        ReadSIESelectionRows(0, 0, TSIERowsDepth::Codes);
+        const TTimes times = stopwatch.Elapsed();
+        selection = times.Wall < selection.Wall ? times : selection;
+    }
     TTimes exported{std::numeric_limits<double>::max(), 0};
+    TStepTimes steps;
     qint64 bytes = 0;
     for (int round = 0; round < Rounds; ++round) {
         Exec(QStringLiteral("update expense_Invoices set State = 10"));
-        const TTimes times = TimedExport(prompt, {}, &bytes);
-        exported = times.Wall < exported.Wall ? times : exported;
+        // The rounds set the same invoices back and forth, which no company
+        // does: the server's clean-up of their old row versions is done here,
+        // not left for the next export's marking to wade through.
+        Exec(QStringLiteral("vacuum expense_Invoices"));
+        TStepTimes roundSteps;
+        const TTimes times = TimedExport(prompt, {}, &bytes, &roundSteps);
+        if (times.Wall < exported.Wall) {
+            exported = times;
+            steps = roundSteps;
+        }
     }
     std::printf("PostgreSQL raw lower bound (one joined query): %9.1f ms  %6d rows  (CPU here %.1f ms)\n", raw.Wall,
                 rawRows, raw.Cpu);
+    std::printf("PostgreSQL selection's rows read by the export: %8.1f ms  x%.1f raw  (CPU here %.1f ms)\n",
+                selection.Wall, selection.Wall / raw.Wall, selection.Cpu);
     std::printf("PostgreSQL whole SIE export:                   %9.1f ms  %6lld bytes  (CPU here %.1f ms)\n",
                 exported.Wall, static_cast<long long>(bytes), exported.Cpu);
+    using enum TSIEExportStep;
+    std::printf("  its steps: selection, checks and vouchers %.1f ms, file written and flushed %.1f ms, read back "
+                "%.1f ms,\n  marked, logged and batch stored %.1f ms, file put in place %.1f ms\n",
+                steps.At[static_cast<size_t>(Write)], steps.Between(Write, ReadBack), steps.Between(ReadBack, Mark),
+                steps.Between(Mark, Rename), steps.At[TStepTimes::End] - steps.At[static_cast<size_t>(Rename)]);
     Verdict(QStringLiteral("PostgreSQL export of %1 invoices / raw query, wall").arg(invoiceCount),
             exported.Wall / raw.Wall, 3.0, "x");
 }

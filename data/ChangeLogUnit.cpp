@@ -63,6 +63,11 @@ QString KindLetter(TChangeKind kind)
     return {};
 }
 
+QString ChangeTime()
+{
+    return CurrentDateTime().toString(Qt::ISODate);
+}
+
 // One column's change of one row.
 struct TLoggedColumn {
     QString RowKey;
@@ -96,7 +101,7 @@ void WriteLogRows(const QString& table, TChangeKind kind, const std::vector<TLog
 {
     // 8 values a column: 800 bound values stay below the 999 of older SQLite.
     constexpr size_t ColumnsPerStatement = 100;
-    const QString time = CurrentDateTime().toString(Qt::ISODate);
+    const QString time = ChangeTime();
     const QString letter = KindLetter(kind);
     for (size_t first = 0; first < columns.size(); first += ColumnsPerStatement) {
         const size_t count = std::min(ColumnsPerStatement, columns.size() - first);
@@ -149,6 +154,13 @@ void LogRowChanges(const QString& table, TChangeKind kind, const std::vector<TRo
     for (const TRowChange& row : rows)
         AddChangedColumns(columns, row.RowKey, kind, row.Before, row.After);
     WriteLogRows(table, kind, columns);
+}
+
+std::optional<TChangeStamp> CurrentChangeStamp()
+{
+    if (Paused)
+        return std::nullopt;
+    return TChangeStamp{ChangeTime(), ChangingPerson};
 }
 
 TColumnValues StoredColumnValues(const QString& table, const QString& where, const QVariantList& values)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <vector>
 
 // The company's change log: every insert, update and delete the program makes
@@ -33,6 +34,15 @@ struct TRowChange {
 
 // Logs each row's change as LogRowChange does, in a few statements for all.
 void LogRowChanges(const QString& table, TChangeKind kind, const std::vector<TRowChange>& rows);
+
+// Who made a change and when, as the log writes it.
+struct TChangeStamp {
+    QString Time;
+    int Person = 0;
+};
+// The stamp of a change made now, for a statement that logs many rows itself
+// (an insert that selects the changed rows); none while a TChangeLogPause lives.
+std::optional<TChangeStamp> CurrentChangeStamp();
 
 // The values of the stored row(s) that `where` (with "?" markers for `values`)
 // matches in the table, by column; empty when there is none.

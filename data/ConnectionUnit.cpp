@@ -90,7 +90,7 @@ TPreparedStatement& PreparedStatement(const QString& sql)
     if (auto found = state.Statements.find(sql); found != state.Statements.end())
         return found->second;
     QSqlQuery query(GetConnection());
-    query.setForwardOnly(true);
+    query.setForwardOnly(GetDatabaseEngine().ReadsForwardOnly());
     if (!query.prepare(sql))
         RaiseDatabaseError(query.lastError());
     return state.Statements.emplace(sql, TPreparedStatement{std::move(query), {}, {}, false}).first->second;

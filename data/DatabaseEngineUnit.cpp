@@ -284,6 +284,11 @@ public:
         if (!Exec(probe, QStringLiteral("SELECT 1")))
             throw EError(QStringLiteral("Database: ") + path + QStringLiteral(" cannot be read: ")
                          + probe.lastError().text());
+        // An export stores its file of a megabyte or more, and a receipt its
+        // scan: LZ4 compresses them several times faster than the default, at
+        // about the same size. A server built without it keeps its default.
+        QSqlQuery compression(db);
+        compression.exec(QStringLiteral("SET default_toast_compression = lz4"));
     }
 
     // Every transaction that may write takes the invoices' write lock first:
@@ -300,6 +305,11 @@ public:
         db.rollback();
         return error;
     }
+
+    // PostgreSQL's driver reads a forward-only result a row at a time, each
+    // row copied into a result of its own; a period's rows cost several times
+    // what reading the whole result at once does.
+    bool ReadsForwardOnly() const override { return false; }
 
     // SQLSTATE 23505: unique_violation.
     bool IsUniqueViolation(const QSqlError& error) const override

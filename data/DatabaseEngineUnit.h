@@ -56,6 +56,9 @@ public:
     virtual QSqlError BeginTransaction(QSqlDatabase& db) const;
     // Returns the error, which is invalid when the transaction was committed.
     virtual QSqlError CommitTransaction(QSqlDatabase& db) const;
+    // Whether a result is best read forward only. Every result is read whole
+    // into memory at once (TValdrona_ADOQuery), so this is only about speed.
+    virtual bool ReadsForwardOnly() const { return true; }
     // The folder below the template path that holds this type's SQL templates.
     virtual QString TemplateFolderName() const = 0;
 

@@ -391,7 +391,7 @@ bool TValdrona_ADOQuery::AnyRowExists()
 void TValdrona_ADOQuery::ExecuteSQL(bool fetchRows, int* rowsAffected)
 {
     QSqlQuery query(m_connection);
-    query.setForwardOnly(true);
+    query.setForwardOnly(GetDatabaseEngine().ReadsForwardOnly());
     if (!GetDatabaseEngine().Exec(query, m_sql))
         RaiseDatabaseError(query.lastError());
     if (rowsAffected)
@@ -451,6 +451,8 @@ void TValdrona_ADOQuery::ReadValues(QSqlQuery& query)
 {
     const int columnCount = static_cast<int>(m_columns.size());
     // One block for all values: a period's rows would otherwise cost an allocation each.
+    if (const int rows = query.size(); rows > 0)
+        m_values.reserve(m_values.size() + static_cast<size_t>(rows) * static_cast<size_t>(columnCount));
     while (query.next()) {
         // A NULL is an invalid value whatever the driver: PostgreSQL's driver
         // would hand it over as the column type's zero.
@@ -529,12 +531,14 @@ QVariant TValdrona_ADOQuery::Field(int index) const
 
 TColumn TValdrona_ADOQuery::Column(const QString& name) const
 {
-    auto found = m_columnIndex.constFind(name);
-    if (found == m_columnIndex.constEnd())
-        found = m_columnIndex.constFind(name.toLower());
+    if (const auto found = m_columnIndex.constFind(name); found != m_columnIndex.constEnd())
+        return {found.value()};
+    const auto found = m_columnIndex.constFind(name.toLower());
     if (found == m_columnIndex.constEnd())
         throw EError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
-    return {found.value()};
+    const int index = found.value();
+    m_columnIndex.insert(name, index);
+    return {index};
 }
 
 QVariant TValdrona_ADOQuery::FieldByName(const QString& column) const
@@ -587,7 +591,12 @@ int TValdrona_ADOQuery::FieldAsInteger(TColumn column) const
 
 double TValdrona_ADOQuery::FieldAsFloat(const QString& column) const
 {
-    const QVariant value = FieldByName(column);
+    return FieldAsFloat(Column(column));
+}
+
+double TValdrona_ADOQuery::FieldAsFloat(TColumn column) const
+{
+    const QVariant value = Field(column.Index);
     if (IsNullValue(value))
         return 0;
     if (IsFloatType(value.userType()) || IsIntegerType(value.userType()))
@@ -602,7 +611,11 @@ double TValdrona_ADOQuery::FieldAsRoundedFloat(const QString& column, int decima
 
 double TValdrona_ADOQuery::FieldAsRoundedFloat(TColumn column, int decimals) const
 {
-    const QVariant value = Field(column.Index);
+    return RoundedFloat(Field(column.Index), decimals);
+}
+
+double TValdrona_ADOQuery::RoundedFloat(const QVariant& value, int decimals)
+{
     if (IsNullValue(value))
         return 0;
     if (IsFloatType(value.userType()) || IsIntegerType(value.userType())) {

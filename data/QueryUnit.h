@@ -85,6 +85,7 @@ public:
     int FieldAsInteger(const QString& column) const;
     int FieldAsInteger(TColumn column) const;
     double FieldAsFloat(const QString& column) const;
+    double FieldAsFloat(TColumn column) const;
     double FieldAsRoundedFloat(const QString& column, int decimals) const;
     double FieldAsRoundedFloat(TColumn column, int decimals) const;
     double FieldAsAmount(const QString& column) const;   // rounded to öre
@@ -97,6 +98,8 @@ public:
     static QString FormatFloat(double value);
     static QString ComparisonOperator(const QVariant& value);
     static int VariantAsInteger(const QVariant& value);
+    // A number as FieldAsRoundedFloat reads it from a column.
+    static double RoundedFloat(const QVariant& value, int decimals);
 
 private:
     int BuildInsert(const QString& table);
@@ -120,7 +123,10 @@ private:
     QString m_sql;
     bool m_active = false;
     QStringList m_columns;
-    QHash<QString, int> m_columnIndex;   // exact and lower-case names: columns are found without regard to case
+    // Exact and lower-case names, so that columns are found without regard to
+    // case; a name found by its lower case is added as asked for, since the same
+    // names are asked for again on every row (PostgreSQL names them all in lower case).
+    mutable QHash<QString, int> m_columnIndex;
     std::vector<QVariant> m_values;   // row by row, FieldCount() to a row
     int m_rowCount = 0;
     int m_row = 0;

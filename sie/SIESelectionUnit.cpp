@@ -5,6 +5,9 @@
 #include "QueryUnit.h"
 #include "SettingsUnit.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString InvoiceSelection = QStringLiteral("getInvoicesByDateOfPostingLessThanState.sql");
@@ -59,56 +62,112 @@ QStringList UnattestedInSIESelection(TDateTime fromDate, TDateTime toDate)
     return numbers;
 }
 
-QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth)
-{
-    QHash<int, TInvoiceRows> invoices;
-    TValdrona_ADOQuery query;
+namespace {
 
-    OpenSelectionTemplate(query, QStringLiteral("getSIEExportPurchases.sql"), fromDate, toDate);
-    const TColumn invoiceId = query.Column(QStringLiteral("fkInvoiceID"));
-    const TColumn purchaseId = query.Column(QStringLiteral("PurchaseRegistration_ID"));
-    const TColumn purchaseTotal = query.Column(QStringLiteral("TotInkAmount"));
-    const TColumn amount = query.Column(QStringLiteral("Amount"));
-    const TColumn codedAmount = query.Column(QStringLiteral("KonteratAmount"));
-    for (; !query.Eof(); query.Next()) {
-        TInvoiceRows& invoice = invoices[query.FieldAsInteger(invoiceId)];
-        invoice.PurchaseTotal = query.FieldAsAmount(purchaseTotal);
-        invoice.Purchases.push_back(
-            {query.FieldAsInteger(purchaseId), query.FieldAsAmount(amount), query.FieldAsAmount(codedAmount), {}});
+// The purchases and codes of the selection, read from one row per code. The
+// coded sum of a purchase and the total of an invoice's purchases are summed
+// here as the database would sum them, then rounded as an amount is read.
+struct TSelectionRowReader {
+    explicit TSelectionRowReader(TValdrona_ADOQuery& query)
+        : Query(query),
+          Invoice(query.Column(QStringLiteral("fkInvoiceID"))),
+          Purchase(query.Column(QStringLiteral("PurchaseRegistration_ID"))),
+          PurchaseAmount(query.Column(QStringLiteral("PurchaseAmount"))),
+          Code(query.Column(QStringLiteral("AccountCode_ID"))),
+          Account(query.Column(QStringLiteral("fkAccountNumber"))),
+          Amount(query.Column(QStringLiteral("Amount"))),
+          Vat(query.Column(QStringLiteral("VatAmount"))),
+          ExtraText(query.Column(QStringLiteral("ExtraText")))
+    {
     }
 
+    QHash<int, TInvoiceRows> Read()
+    {
+        QHash<int, TInvoiceRows> invoices;
+        int invoiceId = 0;
+        TInvoiceRows invoice;   // the one being read
+        double purchaseTotal = 0;
+        double codedAmount = 0;
+        const auto finishPurchase = [&] {
+            if (!invoice.Purchases.empty())
+                invoice.Purchases.back().CodedAmount = TValdrona_ADOQuery::RoundedFloat(codedAmount, AmountDecimals);
+        };
+        const auto finishInvoice = [&] {
+            if (invoice.Purchases.empty())
+                return;
+            invoice.PurchaseTotal = TValdrona_ADOQuery::RoundedFloat(purchaseTotal, AmountDecimals);
+            invoices.insert(invoiceId, std::exchange(invoice, {}));
+        };
+        for (; !Query.Eof(); Query.Next()) {
+            const int purchaseId = Query.FieldAsInteger(Purchase);
+            if (invoice.Purchases.empty() || invoice.Purchases.back().Id != purchaseId) {
+                finishPurchase();
+                if (const int id = Query.FieldAsInteger(Invoice); id != invoiceId) {
+                    finishInvoice();
+                    invoiceId = id;
+                    purchaseTotal = 0;
+                }
+                purchaseTotal += Query.FieldAsFloat(PurchaseAmount);
+                invoice.Purchases.push_back({purchaseId, Query.FieldAsAmount(PurchaseAmount), 0, {}});
+                codedAmount = 0;
+            }
+            if (Query.Field(Code.Index).isNull())
+                continue;   // a purchase without codes
+            codedAmount += Query.FieldAsFloat(Amount);
+            invoice.Purchases.back().Codes.push_back({Query.FieldAsInteger(Code), Query.FieldAsInteger(Account),
+                                                      Query.FieldAsAmount(Amount), Query.FieldAsAmount(Vat),
+                                                      Query.FieldAsText(ExtraText), {}});
+        }
+        finishPurchase();
+        finishInvoice();
+        return invoices;
+    }
+
+    TValdrona_ADOQuery& Query;
+    const TColumn Invoice, Purchase, PurchaseAmount, Code, Account, Amount, Vat, ExtraText;
+};
+
+} // namespace
+
+QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth)
+{
+    TValdrona_ADOQuery codes;
+    OpenSelectionTemplate(codes, QStringLiteral("getSIEExportCodes.sql"), fromDate, toDate);
+    QHash<int, TInvoiceRows> invoices = TSelectionRowReader(codes).Read();
     if (depth == TSIERowsDepth::Purchases)
         return invoices;
 
-    QHash<int, TPurchaseRow*> purchases;
-    for (TInvoiceRows& invoice : invoices)
-        purchases.insert(PurchasesById(invoice));
-    TValdrona_ADOQuery codes;
-    OpenSelectionTemplate(codes, QStringLiteral("getSIEExportAccountCodes.sql"), fromDate, toDate);
+    QHash<int, TCodeRow*> codeRows;
+    for (TInvoiceRows& invoice : invoices) {
+        for (TPurchaseRow& purchase : invoice.Purchases) {
+            for (TCodeRow& code : purchase.Codes)
+                codeRows.insert(code.Id, &code);
+        }
+    }
     TValdrona_ADOQuery values;
     OpenSelectionTemplate(values, QStringLiteral("getSIEExportPREL.sql"), fromDate, toDate);
-    AddCodeRows(purchases, codes, values);
+    AddInternalAccountValues(codeRows, values);
     return invoices;
 }
 
 int MarkSIESelectionExported(TDateTime fromDate, TDateTime toDate, int batchNumber)
 {
-    // Each invoice's change is logged: read the selection as it stands first.
-    TValdrona_ADOQuery before;
-    OpenSIESelection(before, fromDate, toDate);
-    const QString state = QStringLiteral("State");
-    const QString batch = QStringLiteral("fkExportBatchID");
+    const QString batchPlaceholder = QStringLiteral("{ExportBatch}");
+    // Each invoice's change is logged from its row as it stands, by the
+    // database in one statement: a period of thousands of invoices would
+    // otherwise be read back and logged in as many bound values.
+    if (const std::optional<TChangeStamp> stamp = CurrentChangeStamp()) {
+        TValdrona_ADOQuery log;
+        LoadSelectionTemplate(log, QStringLiteral("logSIESelectionExported.sql"), fromDate, toDate);
+        log.SetPlaceholder(batchPlaceholder, batchNumber);
+        log.SetPlaceholder(QStringLiteral("{ChangeTime}"), stamp->Time);
+        log.SetPlaceholder(QStringLiteral("{ChangedBy}"), stamp->Person);
+        log.ApplyPlaceholders(false);
+        log.ExecText(log.SQL());
+    }
     TValdrona_ADOQuery update;
     LoadSelectionTemplate(update, QStringLiteral("markSIESelectionExported.sql"), fromDate, toDate);
-    update.SetPlaceholder(QStringLiteral("{ExportBatch}"), batchNumber);
+    update.SetPlaceholder(batchPlaceholder, batchNumber);
     update.ApplyPlaceholders(false);
-    const int marked = update.ExecText(update.SQL());
-    const TColumnValues after = {{state, static_cast<int>(isExported)}, {batch, batchNumber}};
-    std::vector<TRowChange> changes;
-    for (; !before.Eof(); before.Next()) {
-        changes.push_back({before.FieldAsText(QStringLiteral("Invoice_ID")),
-                           {{state, before.FieldByName(state)}, {batch, before.FieldByName(batch)}}, after});
-    }
-    LogRowChanges(QStringLiteral("Invoices"), TChangeKind::Update, changes);
-    return marked;
+    return update.ExecText(update.SQL());
 }

@@ -20,13 +20,13 @@ QStringList UnattestedInSIESelection(TDateTime fromDate, TDateTime toDate);
 inline const QString NothingToPrintInPeriodMessage = QStringLiteral("Finns inget att skriva ut på vald period!");
 
 enum class TSIERowsDepth {
-    Purchases,   // enough for the difference check
-    Codes,       // also the account codes with their internal-account values
+    Purchases,   // the purchases and their account codes: enough for the difference check
+    Codes,       // also the codes' internal-account values
 };
 
 // The rows of every invoice of the selection, by Invoice_ID, in one query per
-// level: purchases, account codes, internal-account values. An invoice without
-// non-private purchases has no entry.
+// level: the purchases with their account codes, then the internal-account
+// values. An invoice without non-private purchases has no entry.
 QHash<int, TInvoiceRows> ReadSIESelectionRows(TDateTime fromDate, TDateTime toDate, TSIERowsDepth depth);
 
 // Sets every invoice of the selection to Exported, in the batch, in one

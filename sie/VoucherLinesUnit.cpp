@@ -210,6 +210,11 @@ void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery&
         for (TCodeRow& code : purchase->Codes)
             codeRows.insert(code.Id, &code);
     }
+    AddInternalAccountValues(codeRows, values);
+}
+
+void AddInternalAccountValues(const QHash<int, TCodeRow*>& codeRows, TValdrona_ADOQuery& values)
+{
     const TColumn valueCode = values.Column(QStringLiteral("fkAccountCode_ID"));
     const TColumn internalAccount = values.Column(QStringLiteral("fkInternalAccount_ID"));
     const TColumn data = values.Column(QStringLiteral("Data"));

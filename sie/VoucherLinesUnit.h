@@ -79,6 +79,9 @@ QHash<int, TPurchaseRow*> PurchasesById(TInvoiceRows& rows);
 // (fkAccountCode_ID, fkInternalAccount_ID, Data) to their codes; rows of other
 // purchases are passed over.
 void AddCodeRows(const QHash<int, TPurchaseRow*>& purchases, TValdrona_ADOQuery& codes, TValdrona_ADOQuery& values);
+// Adds the opened internal-account values (fkAccountCode_ID, fkInternalAccount_ID,
+// Data) to their codes, by AccountCode_ID; values of other codes are passed over.
+void AddInternalAccountValues(const QHash<int, TCodeRow*>& codeRows, TValdrona_ADOQuery& values);
 // The amounts the difference rule needs.
 std::vector<TPurchaseAmounts> PurchaseAmounts(const TInvoiceRows& rows);
 

@@ -122,14 +122,15 @@ void TestExportBatch::theBatchIsRecordedWithItsMarking()
     // Each marking is in the change log, as the exporting person's.
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ChangeLog where TableName = 'Invoices' and "
                                   "ChangeKind = 'U' and ((ColumnName = 'State' and OldValue = '10' and NewValue = '50') "
-                                  "or (ColumnName = 'fkExportBatchID' and OldValue is null)) and fkPersonID = 1")),
+                                  "or (ColumnName = 'fkExportBatchID' and OldValue is null)) and fkPersonID = 1 "
+                                  "and ChangeTime = '2024-03-05T14:30:15'")),
              6);
     QCOMPARE(Count(QStringLiteral("select count(*) from expense_ExportBatches where PendingFileName is not null")), 0);
     QCOMPARE(OutputFolder(), QStringList{"export.si"});
 }
 
-// The markings are logged many to a statement; the invoices of several
-// statements and of one part-filled one are each logged once, in key order.
+// Each invoice of a large selection is logged once, in key order, with the
+// batch it carried before: one exported earlier and opened again names it.
 void TestExportBatch::everyMarkingIsLogged()
 {
     TSIECompany company;
@@ -138,6 +139,8 @@ void TestExportBatch::everyMarkingIsLogged()
     constexpr int invoices = 123;
     for (int i = 1; i <= invoices; ++i)
         company.AddCodedInvoice(travel, QString::number(i), "2024-02-01", 100);
+    constexpr int reopened = 2;
+    Exec(QStringLiteral("update expense_Invoices set fkExportBatchID = 7 where Invoice_ID = %1").arg(reopened));
     QCOMPARE(RunSIEExport(Request(OutputFile()), prompt), TSIEExportResult::Exported);
 
     TValdrona_ADOQuery log;
@@ -151,7 +154,8 @@ void TestExportBatch::everyMarkingIsLogged()
     }
     QStringList expected;
     for (int key = 1; key <= invoices; ++key)
-        expected << QStringLiteral("%1|State|10|50").arg(key) << QStringLiteral("%1|fkExportBatchID||1").arg(key);
+        expected << QStringLiteral("%1|State|10|50").arg(key)
+                 << QStringLiteral("%1|fkExportBatchID|%2|1").arg(key).arg(key == reopened ? QStringLiteral("7") : QString());
     QCOMPARE(logged, expected);
 }
 
