@@ -144,7 +144,9 @@ void TestVoucherLines::missingAccountIsLeftEmptyInSIE()
 }
 
 // The export reads the rows of a whole period at once; each invoice's share
-// must be what reading that invoice alone gives, in the same order.
+// must be what reading that invoice alone gives, in the same order. The period
+// sums the coded amounts itself: amounts held just under the öre, a sum that
+// binary fractions put off the öre and half öre must sum as the database sums them.
 void TestVoucherLines::periodRowsAreTheInvoicesOwn()
 {
     TSIECompany company;
@@ -163,11 +165,22 @@ void TestVoucherLines::periodRowsAreTheInvoicesOwn()
     company.AddPurchase(first, 100);                    // not coded
     company.AddPurchase(second, 40, true);              // private
     company.AddCode(company.AddPurchase(first, 0), travel, 0, 0);
+    const int edges = company.AddInvoice("4", "2024-03-04", "2024-03-04", 570.04, company.Credit);
+    const int underTheOre = company.AddPurchase(edges, 549.9299999999);
+    company.AddCode(underTheOre, travel, 0.1, 0);
+    company.AddCode(underTheOre, travel, 0.2, 0);
+    company.AddCode(underTheOre, office, 549.6299999999, 109.93);
+    const int halves = company.AddPurchase(edges, 20.01);
+    company.AddCode(halves, office, 10.005, 1.075);
+    company.AddCode(halves, travel, 10.005, 0);
+    company.AddCode(company.AddPurchase(edges, 0.1), travel, 0.1, 0.0049999999);
 
     const QHash<int, TInvoiceRows> period = ReadSIESelectionRows(0, 0, TSIERowsDepth::Codes);
-    QCOMPARE(period.size(), 2);
+    QCOMPARE(period.size(), 3);
+    QCOMPARE(period[edges].PurchaseTotal, 570.04);
+    QCOMPARE(period[edges].Purchases.front().CodedAmount, 549.93);
     TInvoice invoice;
-    for (const int key : {first, second}) {
+    for (const int key : {first, second, edges}) {
         invoice.LoadById(key);
         const TInvoiceRows own = ReadInvoiceRows(invoice);
         const TInvoiceRows& read = period[key];
