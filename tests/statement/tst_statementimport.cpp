@@ -497,7 +497,9 @@ void TestStatementImport::badInputChangesNothing()
         PlanFile(path).Import(1);
         QFAIL("The file was imported");
     } catch (const EStatementError& error) {
-        QCOMPARE(error.Message(), message.arg(QDir::toNativeSeparators(path)));
+        // Only some messages name the file.
+        const QString expected = message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(path)) : message;
+        QCOMPARE(error.Message(), expected);
     }
     QCOMPARE(Counts(), counted);
 }
