@@ -178,8 +178,15 @@ void AppendPC8(QByteArray& pc8, QStringView text)
 
 QString FromPC8(QByteArrayView bytes)
 {
-    const TCodePage437& table = TCodePage437::Table();
     QString text(bytes.size(), Qt::Uninitialized);
+    AssignFromPC8(text, bytes);
+    return text;
+}
+
+void AssignFromPC8(QString& text, QByteArrayView bytes)
+{
+    const TCodePage437& table = TCodePage437::Table();
+    text.resize(bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char c : bytes) {
         const uchar byte = static_cast<uchar>(c);
@@ -187,5 +194,4 @@ QString FromPC8(QByteArrayView bytes)
             throw EError(QStringLiteral("Cannot convert text from PC8: ") + QString::fromLocal8Bit(std::strerror(EILSEQ)));
         *out++ = table.Character(byte);
     }
-    return text;
 }

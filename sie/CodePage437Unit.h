@@ -21,3 +21,5 @@ QString PC8Text(const QString& text);
 bool IsPC8Text(QStringView text);
 // The text of bytes in code page 437; every byte has its character.
 QString FromPC8(QByteArrayView bytes);
+// FromPC8 into `text`, in the room it already has: a file is read a line at a time.
+void AssignFromPC8(QString& text, QByteArrayView bytes);

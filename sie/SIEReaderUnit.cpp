@@ -160,15 +160,17 @@ private:
     qsizetype m_pos = 0;
 };
 
-// ParseSIELine, sharing the texts equal to those of the previous line where the
-// two lines have the same label.
-TSIERecord ParseLine(QStringView line, int lineNumber, const TSIERecord& previous)
+// ParseSIELine into `record`, in the room it has from an earlier line, sharing
+// the texts equal to those of the previous line where the two lines have the
+// same label.
+void ParseLine(QStringView line, int lineNumber, const TSIERecord& previous, TSIERecord& record)
 {
-    TSIERecord record;
     record.Line = lineNumber;
+    record.Label.clear();
+    record.Fields.clear();
     TLineScanner scanner(line, lineNumber);
     if (scanner.AtEnd())
-        return record;
+        return;
     record.Fields.reserve(6);   // a #TRANS line has up to six
     record.Label = scanner.Label();
     const bool alike = record.Label == previous.Label;
@@ -176,7 +178,6 @@ TSIERecord ParseLine(QStringView line, int lineNumber, const TSIERecord& previou
         const size_t field = record.Fields.size();
         record.Fields.push_back(scanner.Field(alike && field < previous.Fields.size() ? &previous.Fields[field] : nullptr));
     }
-    return record;
 }
 
 // Reads the values of the records this program knows; each voucher goes to the
@@ -472,15 +473,24 @@ QString SIECodePageName(TSIECodePage codePage)
 
 QString DecodeSIEText(QByteArrayView bytes, TSIECodePage codePage)
 {
+    QString text;
+    DecodeSIEText(bytes, codePage, text);
+    return text;
+}
+
+void DecodeSIEText(QByteArrayView bytes, TSIECodePage codePage, QString& text)
+{
     switch (codePage) {
     case TSIECodePage::Utf8:
-        return QString::fromUtf8(bytes);
+        text = QString::fromUtf8(bytes);
+        return;
     case TSIECodePage::Windows1252:
-        return FromWindows1252(bytes);
+        text = FromWindows1252(bytes);
+        return;
     case TSIECodePage::PC8:
         break;
     }
-    return FromPC8(bytes);
+    AssignFromPC8(text, bytes);
 }
 
 void TSIECodePageDetector::Add(QByteArrayView line, int lineNumber)
@@ -560,7 +570,9 @@ QString TSIERecord::Text(int field) const
 
 TSIERecord ParseSIELine(QStringView line, int lineNumber)
 {
-    return ParseLine(line, lineNumber, TSIERecord());
+    TSIERecord record;
+    ParseLine(line, lineNumber, TSIERecord(), record);
+    return record;
 }
 
 const TSIEFiscalYear* TSIEFileContent::FiscalYear(int index) const
@@ -582,7 +594,9 @@ void ReadSIELine(QIODevice& device, QByteArray& line)
         const qsizetype start = buffer->pos();
         const qsizetype end = bytes.indexOf('\n', start);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        line = bytes.sliced(start, next - start);
+        // Copied into the line's own room, which the next line uses again.
+        line.resize(next - start);
+        std::copy(bytes.cbegin() + start, bytes.cbegin() + next, line.begin());
         buffer->seek(next);
         return;
     }
@@ -597,7 +611,11 @@ TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIERead
     TContentReader reader(content, visitors.Voucher);
     bool anyRecord = false;
     QByteArray bytes;
-    TSIERecord previous;
+    QString text;
+    // The record at hand and the one before it, each parsed into the room of
+    // the one before that.
+    std::array<TSIERecord, 2> records;
+    size_t current = 0;
     for (int number = 1; !device.atEnd(); ++number) {
         ReadSIELine(device, bytes);
         if (visitors.Line)
@@ -610,7 +628,9 @@ TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIERead
             content.chop(1);
         if (content.endsWith('\r'))
             content.chop(1);
-        TSIERecord record = ParseLine(DecodeSIEText(content, codePage), number, previous);
+        DecodeSIEText(content, codePage, text);
+        TSIERecord& record = records[current];
+        ParseLine(text, number, records[1 - current], record);
         if (record.Label.isEmpty())
             continue;
         if (!anyRecord && record.Label != QStringLiteral("#FLAGGA"))
@@ -619,7 +639,7 @@ TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIERead
         reader.Read(record);
         if (visitors.Record)
             visitors.Record(record);
-        previous = std::move(record);
+        current = 1 - current;
     }
     // A read error ends the lines like the end of the file does.
     if (const auto* file = qobject_cast<const QFileDevice*>(&device); file && file->error() != QFileDevice::NoError)
