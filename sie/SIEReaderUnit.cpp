@@ -38,6 +38,18 @@ qint64 DigitsValue(QStringView digits)
     return value;
 }
 
+// QString::toInt, whose locale-neutral parsing costs more than the few digits
+// of a dimension number on every object of a file; it takes the rest (a sign,
+// blanks, more digits than surely fit).
+int IntegerOf(const QString& text, bool& ok)
+{
+    constexpr qsizetype SurelyFitting = 9;
+    if (text.isEmpty() || text.size() > SurelyFitting || !IsDigits(text))
+        return text.toInt(&ok);
+    ok = true;
+    return static_cast<int>(DigitsValue(text));
+}
+
 // Walks one line, field by field.
 class TLineScanner {
 public:
@@ -259,7 +271,10 @@ private:
                                          Required(record, 1, QStringLiteral("objektnumret")),
                                          Required(record, 2, QStringLiteral("objektnamnet"))});
         } else if (label == QStringLiteral("#VER")) {
+            // The next voucher is likely to have as many transactions as the last.
+            const size_t transactions = m_voucher.Transactions.size();
             m_voucher = {};
+            m_voucher.Transactions.reserve(transactions);
             m_voucher.Line = record.Line;
             m_voucher.Series = record.Text(0);
             m_voucher.Number = record.Text(1);
@@ -301,7 +316,7 @@ private:
         transaction.Objects.reserve(static_cast<size_t>(items.size() / 2));
         for (qsizetype i = 0; i < items.size(); i += 2) {
             bool ok = false;
-            const int dimension = items[i].toInt(&ok);
+            const int dimension = IntegerOf(items[i], ok);
             if (!ok)
                 throw ESIEError(record.Line, QStringLiteral("dimensionen \"%1\" är inget heltal.").arg(items[i]));
             transaction.Objects.push_back({dimension, items[i + 1]});
@@ -351,7 +366,7 @@ private:
     {
         const QString text = Required(record, field, what);
         bool ok = false;
-        const int value = text.toInt(&ok);
+        const int value = IntegerOf(text, ok);
         if (!ok)
             throw ESIEError(record.Line, QStringLiteral("%1 \"%2\" är inget heltal.").arg(what, text));
         return value;
