@@ -45,7 +45,7 @@ void AppendQuoted(QByteArray& out, QStringView text)
 {
     out += '"';
     qsizetype backslashes = 0;
-    qsizetype unchangedFrom = 0;   // the characters since go in as they are
+    qsizetype unchangedFrom = 0;   // where the run of characters that go in as they are begins
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\\') {
@@ -99,10 +99,11 @@ void AppendSIEDate(QByteArray& out, TDateTime date)
     AppendNumber(out, year * 10000 + month * 100 + dayOfMonth);
 }
 
-// An amount lies within a hair of whole öre, as every amount of a voucher
-// does, and is written from them as the general mask writes it; any other
-// value (nearer a half öre, beyond 10^11 kronor, not finite) goes through the
-// mask itself, which rounds it and says how. Zero, also -0, has no sign.
+// An amount within a hair of whole öre, as every amount of a voucher is, is
+// written from its öre, the digits the general mask gives it; any other value
+// (nearer a half öre, 10^11 kronor or more, not finite) goes through the mask
+// itself, which rounds its 15-digit text half away from zero. Zero, -0 too,
+// is written without a sign, as the mask writes it.
 void AppendSIEAmount(QByteArray& out, double amount)
 {
     if (amount == 0) {

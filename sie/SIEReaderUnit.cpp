@@ -146,6 +146,7 @@ private:
         }
     }
 
+    // The text; the previous line's where it is the same, shared.
     static QString Shared(QStringView text, const QString* previous)
     {
         return previous && *previous == text ? *previous : text.toString();
