@@ -272,10 +272,9 @@ private:
                                          Required(record, 1, QStringLiteral("objektnumret")),
                                          Required(record, 2, QStringLiteral("objektnamnet"))});
         } else if (label == QStringLiteral("#VER")) {
-            // The next voucher is likely to have as many transactions as the last.
-            const size_t transactions = m_voucher.Transactions.size();
-            m_voucher = {};
-            m_voucher.Transactions.reserve(transactions);
+            // Every member is set anew; the transactions keep the room of the
+            // last voucher's, which a new one would take again each time.
+            m_voucher.Transactions.clear();
             m_voucher.Line = record.Line;
             m_voucher.Series = record.Text(0);
             m_voucher.Number = record.Text(1);
