@@ -2,14 +2,18 @@
 // import (import-accounts) of a generated SIE 4 file of a whole bookkeeping,
 // about 50 MB. Each runs in a process of its own, forked from a parent that
 // holds nothing of the file, so that its peak resident memory is its own.
+// First, the CPU time an export spends writing its document and reading the
+// written bytes back to check them, on 2,000 vouchers of 17 lines.
 // Usage: bench_sieread <installation folder> [megabytes]
 #include "BenchSupport.h"
 #include "ChartImportUnit.h"
 #include "CodePage437Unit.h"
 #include "ErrorUnit.h"
 #include "SIECheckUnit.h"
+#include "SIEClass.h"
 #include "TestCompany.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,6 +31,74 @@ namespace {
 
 constexpr int Accounts = 1500;
 constexpr double MemoryLimitMb = 100;
+constexpr int ExportVouchers = 2000;
+constexpr int LinesPerVoucher = 17;
+constexpr int ExportRounds = 5;
+
+// An export's document: card purchases on cost centres and projects, each
+// voucher balanced by its credit line on the card account.
+TSIE ExportDocument()
+{
+    TSIE document(TDimensionList({{1, QStringLiteral("Kostnadsställe")}, {2, QStringLiteral("Projekt")}}));
+    document.ProgramName = QStringLiteral("Kortprogrammet");
+    document.CompanyName = QStringLiteral("Åkeri Norr AB");
+    for (int v = 0; v < ExportVouchers; ++v) {
+        TVer& voucher = document.AddVoucher();
+        voucher.Series = u'K';
+        voucher.Number = QString::number(1000 + v);
+        voucher.Date = EncodeDate(2026, 1 + v % 12, 1 + v % 28);
+        voucher.Text = QStringLiteral("Kortfaktura %1, Åsa Öberg").arg(v);
+        qint64 debitOre = 0;
+        for (int t = 0; t < LinesPerVoucher - 1; ++t) {
+            TTrans& purchase = voucher.AddTransaction();
+            const qint64 ore = 1999 + 7919 * ((v * LinesPerVoucher + t) % 1013);
+            purchase.Account = QString::number(5410 + t % 40);
+            purchase.Amount = ore / 100.0;
+            purchase.Text = QStringLiteral("Inköp på Åhléns %1").arg(t);
+            purchase.AddObject(1, QStringLiteral("%1").arg(100 + t % 9));
+            purchase.AddObject(6, QStringLiteral("P%1").arg(v % 50));
+            debitOre += ore;
+        }
+        TTrans& card = voucher.AddTransaction();
+        card.Account = QStringLiteral("2890");
+        card.Amount = -debitOre / 100.0;
+    }
+    return document;
+}
+
+double CpuMilliseconds(std::clock_t since)
+{
+    return 1000.0 * static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
+}
+
+// The median CPU time of writing the document and of checking what was
+// written against it, as the export does before it marks its invoices.
+void ExportDocumentFigures()
+{
+    const TSIE document = ExportDocument();
+    const TSIEExpectation expected = ExpectationOf(document);
+    std::vector<double> writes;
+    std::vector<double> checks;
+    QByteArray written;
+    for (int round = 0; round < ExportRounds; ++round) {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        QStringList textChanges;
+        const std::clock_t writeStart = std::clock();
+        document.WriteDocument(file, &textChanges);
+        writes.push_back(CpuMilliseconds(writeStart));
+        written = file.data();
+        const std::clock_t checkStart = std::clock();
+        const TSIEProblems problems = CheckSIE(written, expected);
+        checks.push_back(CpuMilliseconds(checkStart));
+        if (HasErrors(problems))
+            throw EError(ProblemLine(problems.front()));
+    }
+    std::printf("export document of %d vouchers of %d lines, %.1f MB (CPU, median of %d)\n", ExportVouchers,
+                LinesPerVoucher, written.size() / 1048576.0, ExportRounds);
+    std::printf("  write                                %10.1f ms\n", Median(writes));
+    std::printf("  read back and check                  %10.1f ms\n\n", Median(checks));
+}
 
 // A header, a chart and vouchers of three lines with an object, until the file
 // has its size; written a block at a time, never held whole.
@@ -126,6 +199,7 @@ int main(int argc, char* argv[])
     qputenv("QVB_DIST_DIR", QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toLocal8Bit());
     const qint64 megabytes = argc > 2 ? std::atoi(argv[2]) : 50;
     try {
+        ExportDocumentFigures();
         const QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("bokforing.se"));
         QElapsedTimer timer;

@@ -118,7 +118,7 @@ private:
 
 } // namespace
 
-bool IsPC8Text(const QString& text)
+bool IsPC8Text(QStringView text)
 {
     const TCodePage437& table = TCodePage437::Table();
     return std::all_of(text.cbegin(), text.cend(), [&table](QChar c) { return table.HasByte(c.unicode()); });
@@ -149,9 +149,19 @@ QString PC8Text(const QString& text)
 
 QByteArray ToPC8(const QString& text)
 {
+    QByteArray pc8;
+    AppendPC8(pc8, text);
+    return pc8;
+}
+
+void AppendPC8(QByteArray& pc8, QStringView text)
+{
     const TCodePage437& table = TCodePage437::Table();
-    QByteArray pc8(text.size(), Qt::Uninitialized);
-    char* out = pc8.data();
+    const qsizetype start = pc8.size();
+    // At most a byte a character; resize grows the buffer geometrically, so
+    // appending a file line by line copies it only a few times.
+    pc8.resize(start + text.size());
+    char* out = pc8.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isSurrogate()) {
@@ -164,13 +174,19 @@ QByteArray ToPC8(const QString& text)
         *out++ = table.Byte(c.unicode());
     }
     pc8.truncate(out - pc8.data());
-    return pc8;
 }
 
-QString FromPC8(const QByteArray& bytes)
+QString FromPC8(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    AssignFromPC8(text, bytes);
+    return text;
+}
+
+void AssignFromPC8(QString& text, QByteArrayView bytes)
 {
     const TCodePage437& table = TCodePage437::Table();
-    QString text(bytes.size(), Qt::Uninitialized);
+    text.resize(bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char c : bytes) {
         const uchar byte = static_cast<uchar>(c);
@@ -178,5 +194,4 @@ QString FromPC8(const QByteArray& bytes)
             throw EError(QStringLiteral("Cannot convert text from PC8: ") + QString::fromLocal8Bit(std::strerror(EILSEQ)));
         *out++ = table.Character(byte);
     }
-    return text;
 }

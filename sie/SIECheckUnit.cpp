@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -96,7 +97,10 @@ private:
 
     void VisitLine(int number, const QByteArray& bytes)
     {
-        m_line = bytes;
+        // Copied into the checker's own room: holding the reader's bytes would
+        // make it take new room for each line it reads.
+        m_line.resize(bytes.size());
+        std::copy(bytes.cbegin(), bytes.cend(), m_line.begin());
         m_lineCount = number;
         m_detector.Add(bytes, number);
         // The label of the line that first showed another code page, kept in
@@ -135,13 +139,13 @@ private:
 
     void VisitRecord(const TSIERecord& record)
     {
-        if ((record.Label == QStringLiteral("#SIETYP") || RequiredRecords.contains(record.Label))
-            && !m_firstLines.contains(record.Label))
-            m_firstLines.insert(record.Label, record.Line);
         const auto warning = [&](TSIEProblems& problems, const QString& text) {
             problems.push_back(Problem(TSIEProblem::TKind::Warning, record.Line, LabelOf(m_line), text));
         };
         if (record.Label != TransactionLabel) {   // most of the file, and none of the records looked for here
+            if ((record.Label == QStringLiteral("#SIETYP") || RequiredRecords.contains(record.Label))
+                && !m_firstLines.contains(record.Label))
+                m_firstLines.insert(record.Label, record.Line);
             if (BareWordRecords.contains(record.Label) && !record.Fields.empty() && record.Fields.front().Quoted)
                 warning(m_recordWarnings, QStringLiteral("värdet står inom citattecken; vanliga program läser det bara utan."));
             if (record.Label == QStringLiteral("#ORGNR") && record.Text(0).isEmpty())

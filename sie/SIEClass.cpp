@@ -10,12 +10,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace {
-
-const QChar Tab = u'\t';
 
 EError ListIndexError(int index)
 {
@@ -30,54 +30,98 @@ T& ItemAt(const std::vector<std::unique_ptr<T>>& items, int index)
     return *items[static_cast<size_t>(index)];
 }
 
+void AppendNumber(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end - digits);
+}
+
 // A text as one quoted field. A quote inside is written as \", a control
 // character (tab, line break, anything below a space) as a space, and a run of
 // backslashes just before a quote, the text's own or the closing one, is
 // doubled; so no text can end its field early or start a record of its own.
-void AppendQuoted(QString& out, QStringView text)
+void AppendQuoted(QByteArray& out, QStringView text)
 {
-    out += u'"';
-    // Most texts hold nothing to rewrite, and go in whole.
-    const bool plain = std::none_of(text.cbegin(), text.cend(),
-                                    [](QChar c) { return c.unicode() < u' ' || c == u'"' || c == u'\\'; });
-    if (plain) {
-        out += text;
-        out += u'"';
-        return;
-    }
+    out += '"';
     qsizetype backslashes = 0;
-    for (const QChar c : text) {
+    qsizetype unchangedFrom = 0;   // where the run of characters that go in as they are begins
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == u'\\') {
             ++backslashes;
-            out += c;
             continue;
         }
-        if (c == u'"')
-            out += QString(backslashes + 1, u'\\') + u'"';
-        else
-            out += c.unicode() < u' ' ? QChar(u' ') : c;
+        if (c == u'"' || c.unicode() < u' ') {
+            AppendPC8(out, text.sliced(unchangedFrom, i - unchangedFrom));
+            unchangedFrom = i + 1;
+            if (c == u'"') {
+                out.append(backslashes + 1, '\\');
+                out += '"';
+            } else {
+                out += ' ';
+            }
+        }
         backslashes = 0;
     }
-    out += QString(backslashes, u'\\') + u'"';
-}
-
-QString Quoted(const QString& text)
-{
-    QString field;
-    AppendQuoted(field, text);
-    return field;
+    AppendPC8(out, text.sliced(unchangedFrom));
+    out.append(backslashes, '\\');
+    out += '"';
 }
 
 // A field written without quotes where the format allows it (organisation
 // number, account): blanks and control characters off its ends; quoted when
 // what is left would otherwise split into several fields.
-QString BareField(const QString& text)
+void AppendBareField(QByteArray& out, const QString& text)
 {
     const QString trimmed = TrimSIEText(text);
     const bool needsQuotes = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) {
         return c.unicode() <= u' ' || c == u'"' || c == u'\\' || c == u'{' || c == u'}';
     });
-    return needsQuotes ? Quoted(trimmed) : trimmed;
+    if (needsQuotes)
+        AppendQuoted(out, trimmed);
+    else
+        AppendPC8(out, trimmed);
+}
+
+void AppendSIEDate(QByteArray& out, TDateTime date)
+{
+    const QDate day = QDateFromDateTime(date);
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (!day.isValid() || year < 1000 || year > 9999) {
+        out += day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        return;
+    }
+    // Written for every voucher and most transactions, so without the general formatter.
+    AppendNumber(out, year * 10000 + month * 100 + dayOfMonth);
+}
+
+// An amount within a hair of whole öre, as every amount of a voucher is, is
+// written from its öre, the digits the general mask gives it; any other value
+// (nearer a half öre, 10^11 kronor or more, not finite) goes through the mask
+// itself, which rounds its 15-digit text half away from zero. Zero, -0 too,
+// is written without a sign, as the mask writes it.
+void AppendSIEAmount(QByteArray& out, double amount)
+{
+    if (amount == 0) {
+        out += "0.00";
+        return;
+    }
+    const std::optional<qint64> ore = NearWholeUnits(amount, AmountDecimals);
+    if (!ore) {
+        out += FormatAmountText(amount).replace(u',', u'.').toLatin1();
+        return;
+    }
+    if (*ore < 0)
+        out += '-';
+    const quint64 magnitude = *ore < 0 ? 0 - static_cast<quint64>(*ore) : static_cast<quint64>(*ore);
+    AppendNumber(out, static_cast<qint64>(magnitude / 100));
+    out += '.';
+    out += static_cast<char>('0' + magnitude / 10 % 10);
+    out += static_cast<char>('0' + magnitude % 10);
 }
 
 // How the writer puts a text into the file: as PC8Text has it, so the file
@@ -91,6 +135,9 @@ public:
     template <typename PlaceOf>
     QString Written(const QString& text, PlaceOf placeOf) const
     {
+        // Nearly every text is in the code page, and goes on shared as it is.
+        if (IsPC8Text(text))
+            return text;
         QString written = PC8Text(text);
         if (m_changes && written != text)
             m_changes->append(EscapeControls(
@@ -114,15 +161,16 @@ QString TransactionPlace(const TVer& voucher, const TTrans& transaction)
 
 // The objects between the braces: "1" "100" "6" "P1".
 template <typename PlaceOf>
-void AppendObjects(QString& out, const TTrans& transaction, const TTextWriter& writer, PlaceOf placeOf)
+void AppendObjects(QByteArray& out, const TTrans& transaction, const TTextWriter& writer, PlaceOf placeOf)
 {
     bool first = true;
     for (const TObjectList& object : transaction.Objects) {
         if (!first)
-            out += u' ';
+            out += ' ';
         first = false;
-        AppendQuoted(out, QString::number(object.DimensionNumber));
-        out += u' ';
+        out += '"';
+        AppendNumber(out, object.DimensionNumber);
+        out += "\" ";
         AppendQuoted(out, writer.Written(TrimSIEText(object.ObjectValue), placeOf));
     }
 }
@@ -169,7 +217,9 @@ QString TTrans::ObjectsText() const
 
 void TTrans::AppendObjectsText(QString& out) const
 {
-    AppendObjects(out, *this, TTextWriter(), [] { return QString(); });
+    QByteArray objects;
+    AppendObjects(objects, *this, TTextWriter(), [] { return QString(); });
+    out += FromPC8(objects);
 }
 
 // ---------------------------------------------------------------- TVer
@@ -316,99 +366,102 @@ int TSIE::RemoveEmptyVouchers()
 
 namespace {
 
-// The complete file, its texts put in by the writer.
+// The complete file, its texts put in by the writer, straight into PC8.
 QByteArray Write(const TSIE& document, const TTextWriter& writer)
 {
-    QString text;
-    const auto line = [&text](const QStringList& fields) { text += fields.join(Tab) + CRLF; };
-
-    line({QStringLiteral("#FLAGGA"), QStringLiteral("0")});
+    QByteArray bytes;
     const auto program = [] { return QStringLiteral("Programmet"); };
-    line({QStringLiteral("#PROGRAM"), Quoted(writer.Written(document.ProgramName, program)),
-          Quoted(writer.Written(document.ProgramVersion, program))});
-    line({QStringLiteral("#FORMAT"), QStringLiteral("PC8")});
-    line({QStringLiteral("#GEN"), FormatSIEDate(Today())});
-    line({QStringLiteral("#SIETYP"), QStringLiteral("4")});
+    bytes += "#FLAGGA\t0\r\n#PROGRAM\t";
+    AppendQuoted(bytes, writer.Written(document.ProgramName, program));
+    bytes += '\t';
+    AppendQuoted(bytes, writer.Written(document.ProgramVersion, program));
+    bytes += "\r\n#FORMAT\tPC8\r\n#GEN\t";
+    AppendSIEDate(bytes, Today());
+    bytes += "\r\n#SIETYP\t4\r\n";
     // A new company has set neither its organisation number nor its fiscal
     // years; the format lets these records be missing, while an empty value
     // makes importers refuse the whole file.
     const QString organizationNumber =
-        BareField(writer.Written(document.OrganizationNumber, [] { return QStringLiteral("Organisationsnumret"); }));
-    if (!organizationNumber.isEmpty())
-        line({QStringLiteral("#ORGNR"), organizationNumber});
-    const QString companyName = writer.Written(document.CompanyName, [] { return QStringLiteral("Företagsnamnet"); });
-    line({QStringLiteral("#FNAMN"), Quoted(companyName)});
-    const auto fiscalYear = [&line](const QString& index, TDateTime begin, TDateTime end) {
-        if (!IsUnsetDate(begin) && !IsUnsetDate(end))
-            line({QStringLiteral("#RAR"), index, FormatSIEDate(begin), FormatSIEDate(end)});
+        writer.Written(document.OrganizationNumber, [] { return QStringLiteral("Organisationsnumret"); });
+    if (!TrimSIEText(organizationNumber).isEmpty()) {
+        bytes += "#ORGNR\t";
+        AppendBareField(bytes, organizationNumber);
+        bytes += "\r\n";
+    }
+    bytes += "#FNAMN\t";
+    AppendQuoted(bytes, writer.Written(document.CompanyName, [] { return QStringLiteral("Företagsnamnet"); }));
+    bytes += "\r\n";
+    const auto fiscalYear = [&bytes](const char* index, TDateTime begin, TDateTime end) {
+        if (IsUnsetDate(begin) || IsUnsetDate(end))
+            return;
+        bytes += "#RAR\t";
+        bytes += index;
+        bytes += '\t';
+        AppendSIEDate(bytes, begin);
+        bytes += '\t';
+        AppendSIEDate(bytes, end);
+        bytes += "\r\n";
     };
-    fiscalYear(QStringLiteral("0"), document.FiscalYearBegin, document.FiscalYearEnd);
-    fiscalYear(QStringLiteral("-1"), document.PreviousFiscalYearBegin, document.PreviousFiscalYearEnd);
+    fiscalYear("0", document.FiscalYearBegin, document.FiscalYearEnd);
+    fiscalYear("-1", document.PreviousFiscalYearBegin, document.PreviousFiscalYearEnd);
 
     const TDimensionList& dimensions = document.Dimensions();
     for (int i = 0; i < dimensions.Count(); ++i) {
         const TDimensionRecord& dimension = dimensions.Item(i);
-        const QString name = Quoted(writer.Written(
-            dimension.Name, [&dimension] { return QStringLiteral("Dimension %1").arg(dimension.DimensionNumber); }));
-        if (dimension.ParentDimensionNumber == 0)
-            line({QStringLiteral("#DIM"), QString::number(dimension.DimensionNumber), name});
-        else
-            line({QStringLiteral("#UNDERDIM"), QString::number(dimension.DimensionNumber),
-                  name + u' ' + QString::number(dimension.ParentDimensionNumber)});
+        bytes += dimension.ParentDimensionNumber == 0 ? "#DIM\t" : "#UNDERDIM\t";
+        AppendNumber(bytes, dimension.DimensionNumber);
+        bytes += '\t';
+        AppendQuoted(bytes, writer.Written(dimension.Name, [&dimension] {
+                         return QStringLiteral("Dimension %1").arg(dimension.DimensionNumber);
+                     }));
+        if (dimension.ParentDimensionNumber != 0) {
+            bytes += ' ';
+            AppendNumber(bytes, dimension.ParentDimensionNumber);
+        }
+        bytes += "\r\n";
     }
 
-    // Appended piece by piece, and converted a voucher at a time: a large
-    // export builds megabytes here.
-    QByteArray bytes = ToPC8(text);
     for (int v = 0; v < document.VoucherCount(); ++v) {
         const TVer& voucher = document.Voucher(v);
         const auto voucherPlace = [&voucher] { return VoucherPlace(voucher); };
-        text.clear();
-        text += QStringLiteral("#VER\t");
-        AppendQuoted(text, writer.Written(TrimSIEText(QString(voucher.Series)), voucherPlace));
-        text += Tab;
-        AppendQuoted(text, writer.Written(voucher.Number, voucherPlace));
-        text += Tab;
-        text += FormatSIEDate(voucher.Date);
-        text += Tab;
+        bytes += "#VER\t";
+        AppendQuoted(bytes, writer.Written(TrimSIEText(QString(voucher.Series)), voucherPlace));
+        bytes += '\t';
+        AppendQuoted(bytes, writer.Written(voucher.Number, voucherPlace));
+        bytes += '\t';
+        AppendSIEDate(bytes, voucher.Date);
+        bytes += '\t';
         const bool hasRegistrationDate = !IsUnsetDate(voucher.RegistrationDate);
         if (!voucher.Text.isEmpty() || hasRegistrationDate) {
-            AppendQuoted(text, writer.Written(voucher.Text, voucherPlace));
-            text += Tab;
+            AppendQuoted(bytes, writer.Written(voucher.Text, voucherPlace));
+            bytes += '\t';
         }
         if (hasRegistrationDate) {
-            text += FormatSIEDate(voucher.RegistrationDate);
-            text += Tab;
+            AppendSIEDate(bytes, voucher.RegistrationDate);
+            bytes += '\t';
         }
-        text += CRLF;
-
-        text += u'{';
-        text += CRLF;
+        bytes += "\r\n{\r\n";
         for (int i = 0; i < voucher.TransactionCount(); ++i) {
             const TTrans& transaction = voucher.Transaction(i);
             const auto transactionPlace = [&voucher, &transaction] { return TransactionPlace(voucher, transaction); };
-            text += QStringLiteral("\t#TRANS\t");
-            text += BareField(writer.Written(transaction.Account, voucherPlace));
-            text += QStringLiteral("\t{");
-            AppendObjects(text, transaction, writer, transactionPlace);
-            text += QStringLiteral("}\t");
-            text += FormatSIEAmount(transaction.Amount);
-            text += Tab;
+            bytes += "\t#TRANS\t";
+            AppendBareField(bytes, writer.Written(transaction.Account, voucherPlace));
+            bytes += "\t{";
+            AppendObjects(bytes, transaction, writer, transactionPlace);
+            bytes += "}\t";
+            AppendSIEAmount(bytes, transaction.Amount);
+            bytes += '\t';
             if (!transaction.Text.isEmpty() || transaction.Quantity != 0) {
-                const TDateTime date =
-                    IsUnsetDate(transaction.TransactionDate) ? voucher.Date : transaction.TransactionDate;
-                text += FormatSIEDate(date);
-                text += Tab;
-                AppendQuoted(text, writer.Written(transaction.Text, transactionPlace));
-                text += Tab;
+                AppendSIEDate(bytes, IsUnsetDate(transaction.TransactionDate) ? voucher.Date : transaction.TransactionDate);
+                bytes += '\t';
+                AppendQuoted(bytes, writer.Written(transaction.Text, transactionPlace));
+                bytes += '\t';
             }
             if (transaction.Quantity != 0)
-                text += QString::number(transaction.Quantity);
-            text += CRLF;
+                AppendNumber(bytes, transaction.Quantity);
+            bytes += "\r\n";
         }
-        text += u'}';
-        text += CRLF;
-        bytes += ToPC8(text);
+        bytes += "}\r\n";
     }
     return bytes;
 }
@@ -438,17 +491,16 @@ void TSIE::WriteDocument(QIODevice& stream, QStringList* textChanges) const
 
 QString FormatSIEAmount(double amount)
 {
-    return FormatAmountText(amount).replace(u',', u'.');
+    QByteArray text;
+    AppendSIEAmount(text, amount);
+    return QString::fromLatin1(text);
 }
 
 QString FormatSIEDate(TDateTime date)
 {
-    const QDate day = QDateFromDateTime(date);
-    if (!day.isValid() || day.year() < 1000 || day.year() > 9999)
-        return day.toString(QStringLiteral("yyyyMMdd"));
-    // Written for every voucher and most transactions, so without the general formatter.
-    const int digits = day.year() * 10000 + day.month() * 100 + day.day();
-    return QString::number(digits);
+    QByteArray text;
+    AppendSIEDate(text, date);
+    return QString::fromLatin1(text);
 }
 
 QString TrimSIEText(const QString& text)

@@ -2,22 +2,52 @@
 
 #include "CodePage437Unit.h"
 #include "SIEClass.h"
+#include "ValueConversionUnit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
 
 const QString LinePrefix = QStringLiteral("Rad %1: %2");
 
+const std::array<QString, 4> VoucherLabels = {QStringLiteral("#TRANS"), QStringLiteral("{"), QStringLiteral("}"),
+                                               QStringLiteral("#VER")};
+
 bool IsBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+bool IsDigits(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The number of ASCII digits that IsDigits has passed; at most 18 of them.
+qint64 DigitsValue(QStringView digits)
+{
+    qint64 value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
+// QString::toInt, whose locale-neutral parsing costs more than the few digits
+// of a dimension number on every object of a file; it takes the rest (a sign,
+// blanks, more digits than surely fit).
+int IntegerOf(const QString& text, bool& ok)
+{
+    constexpr qsizetype SurelyFitting = 9;
+    if (text.isEmpty() || text.size() > SurelyFitting || !IsDigits(text))
+        return text.toInt(&ok);
+    ok = true;
+    return static_cast<int>(DigitsValue(text));
 }
 
 // Walks one line, field by field.
@@ -32,21 +62,32 @@ public:
         return m_pos >= m_line.size();
     }
 
-    // The label: a word, also when it is "{" or "}".
+    // The label: a word, also when it is "{" or "}". The labels of a voucher's
+    // lines, most of a file, are shared rather than made anew for each line.
     QString Label()
     {
         bool quoted = false;
-        return Text(false, quoted);
+        if (m_line[m_pos] == u'"')
+            return Text(false, quoted, nullptr);
+        const QStringView word = Word(false);
+        const auto common = std::find(VoucherLabels.cbegin(), VoucherLabels.cend(), word);
+        return common != VoucherLabels.cend() ? *common : word.toString();
     }
 
-    TSIEField Field()
+    // `previous`: the field at the same place of the previous line of the same
+    // label, or nullptr. A voucher's lines repeat their dates and objects, and
+    // a text equal to the previous one is shared rather than made anew.
+    TSIEField Field(const TSIEField* previous)
     {
         TSIEField field;
         if (m_line[m_pos] != u'{') {
-            field.Text = Text(false, field.Quoted);
+            field.Text = Text(false, field.Quoted, previous && !previous->IsList ? &previous->Text : nullptr);
             return field;
         }
+        const QStringList* previousItems = previous && previous->IsList ? &previous->Items : nullptr;
         field.IsList = true;
+        if (previousItems)
+            field.Items.reserve(previousItems->size());
         ++m_pos;
         for (;;) {
             if (AtEnd())
@@ -56,7 +97,9 @@ public:
                 return field;
             }
             bool quoted = false;
-            field.Items.append(Text(true, quoted));
+            const qsizetype item = field.Items.size();
+            field.Items.append(
+                Text(true, quoted, previousItems && item < previousItems->size() ? &previousItems->at(item) : nullptr));
         }
     }
 
@@ -65,22 +108,25 @@ private:
     // In a quoted text a run of backslashes before a quote stands for half as
     // many, and an odd one out makes the quote part of the text; as the writer
     // doubles them, every text reads back as it was written.
-    QString Text(bool inList, bool& quoted)
+    QString Text(bool inList, bool& quoted, const QString* previous)
     {
-        if (m_line[m_pos] != u'"') {
-            const qsizetype start = m_pos;
-            while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]) && !(inList && m_line[m_pos] == u'}'))
-                ++m_pos;
-            return m_line.mid(start, m_pos - start).toString();
-        }
+        if (m_line[m_pos] != u'"')
+            return Shared(Word(inList), previous);
         quoted = true;
         ++m_pos;
+        // Nearly every text holds no backslash, and is cut out whole.
+        const qsizetype start = m_pos;
+        const qsizetype end = QuoteOrBackslashFrom(start);
+        if (end < m_line.size() && m_line[end] == u'"') {
+            m_pos = end + 1;
+            // "" reads as a null text, as the texts built piece by piece below do.
+            return end == start ? QString() : Shared(m_line.sliced(start, end - start), previous);
+        }
         QString text;
         for (;;) {
-            const qsizetype start = m_pos;
-            while (m_pos < m_line.size() && m_line[m_pos] != u'"' && m_line[m_pos] != u'\\')
-                ++m_pos;
-            text += m_line.mid(start, m_pos - start);
+            const qsizetype from = m_pos;
+            m_pos = QuoteOrBackslashFrom(m_pos);
+            text += m_line.sliced(from, m_pos - from);
             if (m_pos >= m_line.size())
                 throw ESIEError(m_lineNumber, QStringLiteral("en text saknar sitt avslutande citattecken."));
             if (m_line[m_pos] == u'"') {
@@ -100,10 +146,52 @@ private:
         }
     }
 
+    // The text; the previous line's where it is the same, shared.
+    static QString Shared(QStringView text, const QString* previous)
+    {
+        return previous && *previous == text ? *previous : text.toString();
+    }
+
+    QStringView Word(bool inList)
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]) && !(inList && m_line[m_pos] == u'}'))
+            ++m_pos;
+        return m_line.sliced(start, m_pos - start);
+    }
+
+    // The position of the next quote or backslash from `from`; the line's end when none.
+    qsizetype QuoteOrBackslashFrom(qsizetype from) const
+    {
+        while (from < m_line.size() && m_line[from] != u'"' && m_line[from] != u'\\')
+            ++from;
+        return from;
+    }
+
     const QStringView m_line;
     const int m_lineNumber;
     qsizetype m_pos = 0;
 };
+
+// ParseSIELine into `record`, in the room it has from an earlier line, sharing
+// the texts equal to those of the previous line where the two lines have the
+// same label.
+void ParseLine(QStringView line, int lineNumber, const TSIERecord& previous, TSIERecord& record)
+{
+    record.Line = lineNumber;
+    record.Label.clear();
+    record.Fields.clear();
+    TLineScanner scanner(line, lineNumber);
+    if (scanner.AtEnd())
+        return;
+    record.Fields.reserve(6);   // a #TRANS line has up to six
+    record.Label = scanner.Label();
+    const bool alike = record.Label == previous.Label;
+    while (!scanner.AtEnd()) {
+        const size_t field = record.Fields.size();
+        record.Fields.push_back(scanner.Field(alike && field < previous.Fields.size() ? &previous.Fields[field] : nullptr));
+    }
+}
 
 // Reads the values of the records this program knows; each voucher goes to the
 // visitor once it is closed.
@@ -184,7 +272,9 @@ private:
                                          Required(record, 1, QStringLiteral("objektnumret")),
                                          Required(record, 2, QStringLiteral("objektnamnet"))});
         } else if (label == QStringLiteral("#VER")) {
-            m_voucher = {};
+            // Every member is set anew; the transactions keep the room of the
+            // last voucher's, which a new one would take again each time.
+            m_voucher.Transactions.clear();
             m_voucher.Line = record.Line;
             m_voucher.Series = record.Text(0);
             m_voucher.Number = record.Text(1);
@@ -223,9 +313,10 @@ private:
         const QStringList& items = record.Fields[1].Items;
         if (items.size() % 2 != 0)
             throw ESIEError(record.Line, QStringLiteral("objektlistan ska bestå av par av dimension och objekt."));
+        transaction.Objects.reserve(static_cast<size_t>(items.size() / 2));
         for (qsizetype i = 0; i < items.size(); i += 2) {
             bool ok = false;
-            const int dimension = items[i].toInt(&ok);
+            const int dimension = IntegerOf(items[i], ok);
             if (!ok)
                 throw ESIEError(record.Line, QStringLiteral("dimensionen \"%1\" är inget heltal.").arg(items[i]));
             transaction.Objects.push_back({dimension, items[i + 1]});
@@ -246,18 +337,21 @@ private:
     // decimals; no exponent, no "nan" or "inf", no comma. With at most 15 digits
     // it is the quotient of two exact integers, the correctly rounded value, and
     // any sum of a file's amounts in öre stays far from overflowing.
-    static double AmountOf(const QString& text, bool& ok)
+    static double AmountOf(QStringView text, bool& ok)
     {
-        static const QRegularExpression pattern(QStringLiteral(R"(^(-?)(\d*)(?:\.(\d{0,2}))?$)"));
-        const QRegularExpressionMatch match = pattern.match(text);
-        const QString whole = match.captured(2);
-        const QString fraction = match.captured(3);
-        ok = match.hasMatch() && !(whole.isEmpty() && fraction.isEmpty()) && whole.size() + fraction.size() <= 15;
+        const bool negative = text.startsWith(u'-');
+        const QStringView number = negative ? text.sliced(1) : text;
+        const qsizetype point = number.indexOf(u'.');
+        const QStringView whole = point < 0 ? number : number.first(point);
+        const QStringView fraction = point < 0 ? QStringView() : number.sliced(point + 1);
+        ok = IsDigits(whole) && IsDigits(fraction) && fraction.size() <= 2 && !(whole.isEmpty() && fraction.isEmpty())
+             && whole.size() + fraction.size() <= 15;
         if (!ok)
             return 0;
-        const double value = static_cast<double>((whole + fraction).toLongLong())
-                             / (fraction.size() == 0 ? 1 : fraction.size() == 1 ? 10 : 100);
-        return match.captured(1).isEmpty() ? value : -value;
+        const double scale = PowerOfTen(static_cast<int>(fraction.size()));
+        const qint64 units = DigitsValue(whole) * static_cast<qint64>(scale) + DigitsValue(fraction);
+        const double value = static_cast<double>(units) / scale;
+        return negative ? -value : value;
     }
 
     static QString Required(const TSIERecord& record, int field, const QString& what)
@@ -272,7 +366,7 @@ private:
     {
         const QString text = Required(record, field, what);
         bool ok = false;
-        const int value = text.toInt(&ok);
+        const int value = IntegerOf(text, ok);
         if (!ok)
             throw ESIEError(record.Line, QStringLiteral("%1 \"%2\" är inget heltal.").arg(what, text));
         return value;
@@ -284,8 +378,10 @@ private:
         const QString text = required ? Required(record, field, QStringLiteral("datum")) : record.Text(field);
         if (text.isEmpty())
             return {};
-        const bool digits = text.size() == 8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        const QDate date = digits ? QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.right(2).toInt()) : QDate();
+        const QStringView digits = text;
+        const QDate date = digits.size() == 8 && IsDigits(digits)
+            ? QDate(int(DigitsValue(digits.first(4))), int(DigitsValue(digits.sliced(4, 2))), int(DigitsValue(digits.last(2))))
+            : QDate();
         if (!date.isValid())
             throw ESIEError(record.Line, QStringLiteral("\"%1\" är inget datum (ÅÅÅÅMMDD).").arg(text));
         return date;
@@ -347,7 +443,7 @@ qsizetype Utf8SequenceAt(QByteArrayView bytes, qsizetype at)
 
 // Latin-1 but for 0x80-0x9F, where Windows puts marks and a few letters; its five
 // unused bytes keep their Latin-1 control characters.
-QString FromWindows1252(const QByteArray& bytes)
+QString FromWindows1252(QByteArrayView bytes)
 {
     static constexpr char16_t Marks[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -390,17 +486,26 @@ QString SIECodePageName(TSIECodePage codePage)
     return QStringLiteral("PC8");
 }
 
-QString DecodeSIEText(const QByteArray& bytes, TSIECodePage codePage)
+QString DecodeSIEText(QByteArrayView bytes, TSIECodePage codePage)
+{
+    QString text;
+    DecodeSIEText(bytes, codePage, text);
+    return text;
+}
+
+void DecodeSIEText(QByteArrayView bytes, TSIECodePage codePage, QString& text)
 {
     switch (codePage) {
     case TSIECodePage::Utf8:
-        return QString::fromUtf8(bytes);
+        text = QString::fromUtf8(bytes);
+        return;
     case TSIECodePage::Windows1252:
-        return FromWindows1252(bytes);
+        text = FromWindows1252(bytes);
+        return;
     case TSIECodePage::PC8:
         break;
     }
-    return FromPC8(bytes);
+    AssignFromPC8(text, bytes);
 }
 
 void TSIECodePageDetector::Add(QByteArrayView line, int lineNumber)
@@ -481,14 +586,7 @@ QString TSIERecord::Text(int field) const
 TSIERecord ParseSIELine(QStringView line, int lineNumber)
 {
     TSIERecord record;
-    record.Line = lineNumber;
-    TLineScanner scanner(line, lineNumber);
-    if (scanner.AtEnd())
-        return record;
-    record.Fields.reserve(6);   // a #TRANS line has up to six
-    record.Label = scanner.Label();
-    while (!scanner.AtEnd())
-        record.Fields.push_back(scanner.Field());
+    ParseLine(line, lineNumber, TSIERecord(), record);
     return record;
 }
 
@@ -511,7 +609,9 @@ void ReadSIELine(QIODevice& device, QByteArray& line)
         const qsizetype start = buffer->pos();
         const qsizetype end = bytes.indexOf('\n', start);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        line = bytes.sliced(start, next - start);
+        // Copied into the line's own room, which the next line uses again.
+        line.resize(next - start);
+        std::copy(bytes.cbegin() + start, bytes.cbegin() + next, line.begin());
         buffer->seek(next);
         return;
     }
@@ -526,17 +626,26 @@ TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIERead
     TContentReader reader(content, visitors.Voucher);
     bool anyRecord = false;
     QByteArray bytes;
+    QString text;
+    // The record at hand and the one before it, each parsed into the room of
+    // the one before that.
+    std::array<TSIERecord, 2> records;
+    size_t current = 0;
     for (int number = 1; !device.atEnd(); ++number) {
         ReadSIELine(device, bytes);
         if (visitors.Line)
             visitors.Line(number, bytes);
         if (bytes.contains('\0'))
             throw ESIEError(0, notSIE);
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        const TSIERecord record = ParseSIELine(DecodeSIEText(bytes, codePage), number);
+        // Viewed without its line end: the visitor may hold the bytes, which chopping would copy.
+        QByteArrayView content = bytes;
+        if (content.endsWith('\n'))
+            content.chop(1);
+        if (content.endsWith('\r'))
+            content.chop(1);
+        DecodeSIEText(content, codePage, text);
+        TSIERecord& record = records[current];
+        ParseLine(text, number, records[1 - current], record);
         if (record.Label.isEmpty())
             continue;
         if (!anyRecord && record.Label != QStringLiteral("#FLAGGA"))
@@ -545,6 +654,7 @@ TSIEFileContent ReadSIE(QIODevice& device, TSIECodePage codePage, const TSIERead
         reader.Read(record);
         if (visitors.Record)
             visitors.Record(record);
+        current = 1 - current;
     }
     // A read error ends the lines like the end of the file does.
     if (const auto* file = qobject_cast<const QFileDevice*>(&device); file && file->error() != QFileDevice::NoError)

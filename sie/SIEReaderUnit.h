@@ -61,7 +61,9 @@ enum class TSIECodePage { PC8, Utf8, Windows1252 };
 // "PC8", "UTF-8", "Windows-1252".
 QString SIECodePageName(TSIECodePage codePage);
 // The text of one line's bytes in the code page.
-QString DecodeSIEText(const QByteArray& bytes, TSIECodePage codePage);
+QString DecodeSIEText(QByteArrayView bytes, TSIECodePage codePage);
+// The same into `text`, in the room it has from the line before where it can.
+void DecodeSIEText(QByteArrayView bytes, TSIECodePage codePage, QString& text);
 
 // The code page a file's bytes are written in, and the first line that shows it.
 struct TSIECodePageFinding {

@@ -2,6 +2,8 @@
 // faults that make a file unsound, and the warnings about common importers.
 #include "SIECheckUnit.h"
 
+#include "CodePage437Unit.h"
+#include "SIEClass.h"
 #include "SIEReaderUnit.h"
 #include "TestCompany.h"
 #include "TestFiles.h"
@@ -48,6 +50,8 @@ private slots:
     void warnings();
     void expectation_data();
     void expectation();
+    void writtenDocumentReadsBackAsBuilt_data();
+    void writtenDocumentReadsBackAsBuilt();
 };
 
 void TestSIECheck::soundFiles_data()
@@ -190,6 +194,62 @@ void TestSIECheck::expectation()
     QFETCH(qint64, debitOre);
     QFETCH(QStringList, problems);
     QCOMPARE(Lines(CheckSIE(WorkedExample(), TSIEExpectation{vouchers, debitOre})), problems);
+}
+
+void TestSIECheck::writtenDocumentReadsBackAsBuilt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("plain") << "Taxi" << 549.93;
+    QTest::newRow("held just under the öre") << "Tåg" << 549.9299999999;
+    QTest::newRow("negative millions") << "Hotell" << -1234567.89;
+    QTest::newRow("large") << "Maskin" << 99999999999.99;
+    QTest::newRow("quotes, backslashes and braces") << R"(a\"b\ {P1} "c")" << 0.05;
+    QTest::newRow("outside the code page") << "Middag € — Łódź 中" << 10.0;
+}
+
+// What the export checks before it marks its invoices: the written file reads
+// back with the texts and amounts of the document, line by line, and passes
+// the check against the document. The voucher's lines repeat their date and
+// objects, as an export's do, and differ in their texts and amounts.
+void TestSIECheck::writtenDocumentReadsBackAsBuilt()
+{
+    QFETCH(QString, text);
+    QFETCH(double, amount);
+    TSIE document{TDimensionList(std::vector<TInternalAccountRow>{{1, QStringLiteral("Kostnadsställe")}})};
+    document.CompanyName = text;
+    TVer& voucher = document.AddVoucher();
+    voucher.Date = EncodeDate(2026, 3, 31);
+    voucher.Text = text;
+    const QStringList lineTexts = {text, text + QStringLiteral(" 2"), QStringLiteral("Kort")};
+    const QList<double> amounts = {amount, 1.0, -amount - 1.0};
+    const QStringList objects = {text, text, QStringLiteral("200")};
+    for (qsizetype i = 0; i < lineTexts.size(); ++i) {
+        TTrans& transaction = voucher.AddTransaction();
+        transaction.Account = QString::number(5800 + i);
+        transaction.Amount = amounts[i];
+        transaction.Text = lineTexts[i];
+        transaction.AddObject(1, objects[i]);
+    }
+    const QByteArray bytes = document.DocumentBytes();
+
+    QCOMPARE(Lines(CheckSIE(bytes, ExpectationOf(document))), QStringList());
+    const TSIEFileContent file = ReadSIE(bytes);
+    QCOMPARE(file.CompanyName, PC8Text(text));
+    QCOMPARE(file.Vouchers.size(), size_t(1));
+    QCOMPARE(file.Vouchers[0].Text, PC8Text(text));
+    const std::vector<TSIETransaction>& transactions = file.Vouchers[0].Transactions;
+    QCOMPARE(transactions.size(), size_t(lineTexts.size()));
+    for (qsizetype i = 0; i < lineTexts.size(); ++i) {
+        const TSIETransaction& transaction = transactions[size_t(i)];
+        QCOMPARE(transaction.Account, QString::number(5800 + i));
+        QCOMPARE(transaction.AmountText, FormatSIEAmount(amounts[i]));
+        QCOMPARE(transaction.Amount, RoundTo2(amounts[i]));
+        QCOMPARE(transaction.Text, PC8Text(lineTexts[i]));
+        QCOMPARE(transaction.Objects.size(), size_t(1));
+        QCOMPARE(transaction.Objects[0].Value, PC8Text(objects[i]));
+        QCOMPARE(transaction.Date, QDate(2026, 3, 31));
+    }
 }
 
 QTEST_MAIN(TestSIECheck)

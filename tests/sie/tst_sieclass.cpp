@@ -240,6 +240,17 @@ void TestSIEClass::formatsAmounts_data()
     QTest::newRow("zero") << 0.0 << "0.00";
     QTest::newRow("half away from zero") << 0.125 << "0.13";
     QTest::newRow("large") << 12345678901.25 << "12345678901.25";
+    // Amounts at the öre are written from their whole öre, any other value
+    // through the general mask; both give the same text at their border.
+    QTest::newRow("negative zero has no sign") << -0.0 << "0.00";
+    QTest::newRow("at the öre") << 549.93 << "549.93";
+    QTest::newRow("held just under the öre") << 549.9299999999 << "549.93";
+    QTest::newRow("a third decimal held below its half") << 1.005 << "1.01";
+    QTest::newRow("negative millions") << -1234567.89 << "-1234567.89";
+    QTest::newRow("largest written from öre") << 99999999999.99 << "99999999999.99";
+    QTest::newRow("a half öre up to the next power of ten") << 99999999999.995 << "100000000000.00";
+    QTest::newRow("beyond 10^11 kronor") << -9999999999999.99 << "-9999999999999.99";
+    QTest::newRow("beyond what a double holds to the öre") << 1e20 << "100000000000000000000.00";
 }
 
 void TestSIEClass::formatsAmounts()
@@ -479,6 +490,11 @@ void TestSIEClass::escapesTexts_data()
     QTest::newRow("backslash inside") << R"(C:\temp)" << R"("C:\temp")";
     QTest::newRow("a quote from transliteration") << "“24”" << R"("\"24\"")";
     QTest::newRow("tab and line breaks") << "a\tb\r\nc\x01" "d" << R"("a b  c d")";
+    QTest::newRow("braces") << "{P1} 2}" << R"("{P1} 2}")";
+    // The fields are compared as Latin-1 of their bytes: 0x8F is Å and 0x99 Ö in PC8.
+    QTest::newRow("letters of the code page beside a quote and backslashes")
+        << R"(Å"\Ö\)" << QString::fromLatin1("\"\x8F\\\"\\\x99\\\\\"");
+    QTest::newRow("transliterated beside a quote") << "\"€\"" << R"("\"EUR\"")";
     QTest::newRow("crafted balancing transactions")
         << "x\"\r\n\t#TRANS\t1930\t{}\t-999.00\r\n\t#TRANS\t5800\t{}\t999.00\r\n\""
         << R"("x\"   #TRANS 1930 {} -999.00   #TRANS 5800 {} 999.00  \"")";
