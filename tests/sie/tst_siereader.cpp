@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -237,6 +238,9 @@ void TestSIEReader::amountTexts_data()
     for (const char* text : {"1,50", "-", ".", "abc", "1.2.3", "--1", "0.125", "2.675", "1e2", "+3.10", "nan", "inf",
                              "-inf", "0x10", "1234567890123456.78", "12345678901234.56"})
         QTest::newRow(text) << QString::fromLatin1(text) << false;
+    // Digits of other scripts, which only a UTF-8 file can hold, were once read as an amount of 0.
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0660.\u0665\u0660") << false;
+    QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12.50") << false;
 }
 
 // Amounts read as the general number parser reads them, to the bit; anything but
@@ -245,8 +249,9 @@ void TestSIEReader::amountTexts()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    const QByteArray bytes = SIEFile({"#FLAGGA 0", "#SIETYP 4", "#VER \"\" \"1\" 20260101", "{",
-                                      "#TRANS 1930 {} " + text, "}"});
+    const QStringList lines = {"#FLAGGA 0", "#SIETYP 4", "#VER \"\" \"1\" 20260101", "{", "#TRANS 1930 {} " + text, "}"};
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray bytes = ascii ? SIEFile(lines) : (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!valid) {
         QVERIFY_THROWS_EXCEPTION(ESIEError, ReadSIE(bytes));
         return;
