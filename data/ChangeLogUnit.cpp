@@ -115,12 +115,8 @@ void WriteLogRows(const QString& table, TChangeKind kind, const std::vector<TLog
             const TLoggedColumn& logged = columns[i];
             for (const QVariant& value : {QVariant(time), QVariant(ChangingPerson), QVariant(table),
                                           QVariant(logged.RowKey), QVariant(letter), QVariant(logged.Column),
-                                          logged.OldValue, logged.NewValue}) {
-                // A NUL character is dropped from a stored text, so from its logged value
-                // too; PostgreSQL's driver would end the statement at it.
-                query.bindValue(position++, value.typeId() == QMetaType::QString
-                                                ? QVariant(value.toString().remove(QChar(0))) : value);
-            }
+                                          logged.OldValue, logged.NewValue})
+                query.bindValue(position++, BindableValue(value));
         }
         const bool written = GetDatabaseEngine().ExecPrepared(query);
         query.finish();

@@ -306,6 +306,8 @@ public:
         return error;
     }
 
+    bool RefusalEndsTransaction() const override { return true; }
+
     // PostgreSQL's driver reads a forward-only result a row at a time, each
     // row copied into a result of its own; a period's rows cost several times
     // what reading the whole result at once does.

@@ -56,6 +56,9 @@ public:
     virtual QSqlError BeginTransaction(QSqlDatabase& db) const;
     // Returns the error, which is invalid when the transaction was committed.
     virtual QSqlError CommitTransaction(QSqlDatabase& db) const;
+    // Whether a refused statement ends the transaction around it, so that a
+    // statement that may be refused on purpose runs in a savepoint.
+    virtual bool RefusalEndsTransaction() const { return false; }
     // Whether a result is best read forward only. Every result is read whole
     // into memory at once (TValdrona_ADOQuery), so this is only about speed.
     virtual bool ReadsForwardOnly() const { return true; }

@@ -406,14 +406,8 @@ void TValdrona_ADOQuery::OpenPrepared(const QString& text, const QVariantList& v
     m_sql = text;
     TPreparedStatement& statement = PreparedStatement(text);
     QSqlQuery& query = statement.Query;
-    // A NUL character never carries meaning in a text here, and PostgreSQL's
-    // driver would end the statement at it, as the literals above drop it.
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& value = values.at(i);
-        query.bindValue(static_cast<int>(i), value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))
-                                                 ? QVariant(value.toString().remove(QChar(0)))
-                                                 : value);
-    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i), BindableValue(values.at(i)));
     if (!GetDatabaseEngine().ExecPrepared(query)) {
         query.finish();
         RaiseDatabaseError(query.lastError());
@@ -692,6 +686,13 @@ QString TValdrona_ADOQuery::FormatFloat(double value)
         text = digits + QString(exponent + 1 - digits.size(), u'0');
     }
     return negative ? u'-' + text : text;
+}
+
+QVariant BindableValue(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString || !value.toString().contains(QChar(0)))
+        return value;
+    return value.toString().remove(QChar(0));
 }
 
 QString TValdrona_ADOQuery::FormatValue(const QVariant& value, bool raw)

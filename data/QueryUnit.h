@@ -31,6 +31,11 @@ struct TColumn {
 // A date for a parameter, so that it is written as a date literal.
 QVariant DateParam(TDateTime value);
 
+// A value as it is bound to a statement: a text without its NUL characters,
+// which never carry meaning here and at which PostgreSQL's driver would end the
+// statement, as the literals drop them.
+QVariant BindableValue(const QVariant& value);
+
 // The one class through which SQL runs. Every result is read into memory when
 // it is opened, so no statement stays open on the connection between calls.
 class TValdrona_ADOQuery {

@@ -6,6 +6,7 @@
 #include "SqlScriptUnit.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,28 +26,19 @@ QString QuotedName(const QString& name)
 void OnServer(const TServerCompany& company, const QString& database, const std::function<void(QSqlDatabase&)>& work)
 {
     const QString connectionName = QStringLiteral("qvb-server-company");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(DatabaseEngine(dtPostgreSQL).DriverName(), connectionName);
-        db.setHostName(company.Host);
-        if (company.Port > 0)
-            db.setPort(company.Port);
-        db.setDatabaseName(database);
-        db.setUserName(company.User);
-        db.setPassword(company.Password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-        try {
-            if (!db.open())
-                throw EError(db.lastError().text());
-            work(db);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            throw;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    // Declared before the connection, so that it removes it once the connection is let go.
+    const auto remove = qScopeGuard([&connectionName] { QSqlDatabase::removeDatabase(connectionName); });
+    QSqlDatabase db = QSqlDatabase::addDatabase(DatabaseEngine(dtPostgreSQL).DriverName(), connectionName);
+    db.setHostName(company.Host);
+    if (company.Port > 0)
+        db.setPort(company.Port);
+    db.setDatabaseName(database);
+    db.setUserName(company.User);
+    db.setPassword(company.Password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!db.open())
+        throw EError(db.lastError().text());
+    work(db);
 }
 
 // Every server has the maintenance catalogue "postgres"; a new catalogue is made from there.

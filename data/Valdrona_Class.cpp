@@ -147,9 +147,9 @@ int TValdrona::NextId()
     TValdrona_ADOQuery keyQuery;
     int candidate = NextCandidate(HighestKey(keyQuery));
     const QString sequenceTable = TableName + QStringLiteral("_seq");
-    // On PostgreSQL a refused insert ends the whole transaction around it, so
-    // each candidate is tried in a savepoint that a refusal rolls back to.
-    const bool inSavepoint = GetDatabaseType() == dtPostgreSQL;
+    // Where a refused insert ends the whole transaction around it, each
+    // candidate is tried in a savepoint that a refusal rolls back to.
+    const bool inSavepoint = GetDatabaseEngine().RefusalEndsTransaction();
     for (int attempt = 1; attempt <= MaxKeyAttempts; ++attempt) {
         keyQuery.CloseAndClear();
         if (inSavepoint)
