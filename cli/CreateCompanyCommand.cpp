@@ -1,13 +1,13 @@
 #include "CreateCompanyCommand.h"
 
 #include "ConfigFileUnit.h"
+#include "DatabaseOpenUnit.h"
 #include "ErrorUnit.h"
 #include "ServerCompanyUnit.h"
+#include "ValueConversionUnit.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -33,17 +33,15 @@ int CreateCompany(const QCommandLineParser& parser)
     if (!onServer && (parser.isSet(QStringLiteral("catalog")) || parser.isSet(QStringLiteral("user"))))
         RefuseUsage(QStringLiteral("--catalog och --user anges med --server"));
     const QString folder = WithTrailingSeparator(GetDatabasePath());
-    const QString templateFile = GetTemplateDatabaseFileName();
     const QString target = folder + name + (onServer ? QStringLiteral(".pg") : QStringLiteral(".db"));
-    if (QFileInfo::exists(target)) {
-        WriteConsole(stderr, QStringLiteral("Finns redan en databas med namnet %1\n").arg(name));
+    // Any company of the name, of whatever type, would show as the same one in the list.
+    if (const TDatabaseRecord* same = SameNameApartFromCase(name, ListDatabases(folder))) {
+        WriteConsole(stderr, QStringLiteral("Finns redan en databas med namnet %1\n").arg(same->DisplayName()));
         return ecFailed;
     }
     try {
         if (!onServer) {
-            if (!QFile::copy(templateFile, target))
-                throw EError(QStringLiteral("Databasmallen %1 kunde inte kopieras till %2").arg(templateFile, target));
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+            CopyFile(GetTemplateDatabaseFileName(), target);
         } else {
             TServerCompany company;
             ReadServer(parser.value(QStringLiteral("server")), company);

@@ -79,6 +79,15 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder)
     return databases;
 }
 
+const TDatabaseRecord* SameNameApartFromCase(const QString& displayName, const QList<TDatabaseRecord>& databases)
+{
+    for (const TDatabaseRecord& database : databases) {
+        if (database.DisplayName().compare(displayName, Qt::CaseInsensitive) == 0)
+            return &database;
+    }
+    return nullptr;
+}
+
 bool CheckDatabaseVersion()
 {
     const int version = GetSettingInt(CompanySetting::DatabaseVersion);

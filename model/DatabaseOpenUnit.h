@@ -20,9 +20,13 @@ struct TDatabaseRecord {
 bool ConnectDatabase(const TDatabaseRecord& database);
 
 // The databases of a folder: ".db" files as SQLite, ".ini" files as SQL Server
-// descriptions; the extensions are compared case-sensitively. Sorted by display
-// name in Swedish order.
+// and ".pg" files as PostgreSQL descriptions; the extensions are compared
+// case-sensitively. Sorted by display name in Swedish order.
 QList<TDatabaseRecord> ListDatabases(const QString& folder);
+// The database of the list named `displayName` apart from case; nullptr when
+// none is. On the home platform file names ignore case, and "demo" beside
+// "Demo", or "Demo.pg" beside "Demo.db", would look like one in the list.
+const TDatabaseRecord* SameNameApartFromCase(const QString& displayName, const QList<TDatabaseRecord>& databases);
 
 // Stamps a database without DB_VERSION with the expected version, and brings
 // one made by an earlier version up to date; another version is used only

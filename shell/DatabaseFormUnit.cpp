@@ -31,17 +31,6 @@ constexpr qsizetype MaxFileNameBytes = 255;
 constexpr qsizetype SaveFileSuffixLength = 7;
 constexpr int DatabaseHelpContext = 207;
 
-const TDatabaseRecord* SameNameApartFromCase(const QString& displayName, const QList<TDatabaseRecord>& existing)
-{
-    // On the home platform file names ignore case: "demo" beside "Demo" would be
-    // two databases that look like one in the list.
-    for (const TDatabaseRecord& database : existing) {
-        if (database.DisplayName().compare(displayName, Qt::CaseInsensitive) == 0)
-            return &database;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QString NewDatabaseFileName(const QString& typedName)

@@ -102,6 +102,8 @@ private slots:
     void logsInWhenThereAreSeveralPersons();
     void newCompanyWaitsForItsFirstPassword_data();
     void newCompanyWaitsForItsFirstPassword();
+    void newCompanyNeedsANameOfItsOwn_data();
+    void newCompanyNeedsANameOfItsOwn();
     void failsWhenNothingIsExported();
     void refusesToWriteOverWhatIsNoSIEFile_data();
     void refusesToWriteOverWhatIsNoSIEFile();
@@ -428,6 +430,27 @@ void TestQvbCli::newCompanyWaitsForItsFirstPassword()
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Errors, QStringLiteral("Inget lösenord valdes för Ekonomi Admin, så Ekonomi Admin loggades inte in. "
                                         "Lösenordet väljs vid nästa inloggning i programmet.\n"));
+}
+
+void TestQvbCli::newCompanyNeedsANameOfItsOwn_data()
+{
+    QTest::addColumn<QStringList>("place");
+    QTest::newRow("file, the same name") << QStringList{"--database", "company"};
+    QTest::newRow("file, another case") << QStringList{"--database", "COMPANY"};
+    // Refused before any server is asked: "Company.pg" beside "company.db" would list as one.
+    QTest::newRow("server, another case") << QStringList{"--database", "Company", "--server", "localhost", "--user", "x"};
+}
+
+// The company already there stays as it was, and no second file is made beside it.
+void TestQvbCli::newCompanyNeedsANameOfItsOwn()
+{
+    QFETCH(QStringList, place);
+    const QString folder = m_company->Company().Folder();
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    const TRun run = Run(QStringList{"create-company"} + place);
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Errors, QStringLiteral("Finns redan en databas med namnet company\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), before);
 }
 
 void TestQvbCli::refusesToWriteOverWhatIsNoSIEFile_data()
