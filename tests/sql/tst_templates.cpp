@@ -521,32 +521,33 @@ void TestTemplates::templates()
 void TestTemplates::templateFolders_data()
 {
     QTest::addColumn<QStringList>("folders");
-    QTest::addColumn<QString>("replacing");   // a folder whose templates take the place of the same names
+    QTest::addColumn<QStringList>("replacing");   // folders whose templates take the place of the same names
     const QString source = TTestCompany::SourceDir() + QStringLiteral("/sql/");
     for (const QString& engine : {QStringLiteral("SQLite"), QStringLiteral("MSSQL"), QStringLiteral("PostgreSQL")}) {
         QTest::newRow(qPrintable(QStringLiteral("installed ") + engine))
-            << QStringList{TTestCompany::DistDir() + QStringLiteral("/sql/") + engine} << QString();
+            << QStringList{TTestCompany::DistDir() + QStringLiteral("/sql/") + engine} << QStringList();
     }
     QTest::newRow("source SQLite") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("SQLite")}
-                                   << QString();
-    QTest::newRow("source MSSQL") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("MSSQL")}
-                                  << QString();
+                                   << QStringList();
+    QTest::newRow("source MSSQL") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("Server"),
+                                                 source + QStringLiteral("MSSQL")}
+                                  << QStringList();
     QTest::newRow("source PostgreSQL") << QStringList{source + QStringLiteral("Common"), source + QStringLiteral("SQLite")}
-                                       << source + QStringLiteral("PostgreSQL");
+                                       << QStringList{source + QStringLiteral("Server"), source + QStringLiteral("PostgreSQL")};
 }
 
 // Exactly the templates the program runs: none missing, none left over, none twice.
 void TestTemplates::templateFolders()
 {
     QFETCH(QStringList, folders);
-    QFETCH(QString, replacing);
+    QFETCH(QStringList, replacing);
     QStringList expected = TemplateNames;
     expected.sort();
     QStringList found;
     for (const QString& folder : folders)
         found += QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    if (!replacing.isEmpty()) {
-        for (const QString& own : QDir(replacing).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+    for (const QString& folder : replacing) {
+        for (const QString& own : QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
             QVERIFY2(found.removeOne(own), qPrintable(own + " replaces no template"));
             found.append(own);
         }
