@@ -35,7 +35,8 @@ int CreateCompany(const QCommandLineParser& parser)
     const QString folder = WithTrailingSeparator(GetDatabasePath());
     const QString target = folder + name + (onServer ? QStringLiteral(".pg") : QStringLiteral(".db"));
     // Any company of the name, of whatever type, would show as the same one in the list.
-    if (const TDatabaseRecord* same = SameNameApartFromCase(name, ListDatabases(folder))) {
+    const QList<TDatabaseRecord> databases = ListDatabases(folder);
+    if (const TDatabaseRecord* same = SameNameApartFromCase(name, databases)) {
         WriteConsole(stderr, QStringLiteral("Finns redan en databas med namnet %1\n").arg(same->DisplayName()));
         return ecFailed;
     }
