@@ -27,6 +27,8 @@ QList<TDatabaseRecord> ListDatabases(const QString& folder);
 // none is. On the home platform file names ignore case, and "demo" beside
 // "Demo", or "Demo.pg" beside "Demo.db", would look like one in the list.
 const TDatabaseRecord* SameNameApartFromCase(const QString& displayName, const QList<TDatabaseRecord>& databases);
+// The record found would be gone with a list made for the call.
+const TDatabaseRecord* SameNameApartFromCase(const QString& displayName, QList<TDatabaseRecord>&& databases) = delete;
 
 // Stamps a database without DB_VERSION with the expected version, and brings
 // one made by an earlier version up to date; another version is used only
